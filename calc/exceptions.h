@@ -1,0 +1,65 @@
+#pragma once
+// The failures the program raises. Every command ends at its first failure and
+// leaves it to the application to report; nothing of the program catches one.
+// Messages are UTF-8 and exactly the texts the error box shows before the
+// full-stop rule is applied.
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace grifograf {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A text that is not a number of the expected kind.
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+
+// A single-precision result beyond the largest finite float.
+class EOverflow : public Exception {
+public:
+    EOverflow() : Exception("Floating point overflow") {}
+};
+
+// A finite non-zero value divided by zero.
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide() : Exception("Floating point division by zero") {}
+};
+
+// A bitmap too large to be made.
+class EOutOfResources : public Exception {
+public:
+    EOutOfResources() : Exception("Out of system resources") {}
+};
+
+// A canvas with no drawing surface.
+class EInvalidOperation : public Exception {
+public:
+    EInvalidOperation() : Exception("Canvas does not allow drawing") {}
+};
+
+// A file that cannot be created or replaced; the message names it in full.
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const std::string& fileName)
+        : Exception("Cannot create file " + fileName) {}
+};
+
+// A write that came up short.
+class EWriteError : public Exception {
+public:
+    EWriteError() : Exception("Stream write error") {}
+};
+
+}  // namespace grifograf

@@ -1,0 +1,186 @@
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "exceptions.h"
+#include "trunc_to_pixel.h"
+
+namespace grifograf {
+namespace {
+
+std::string fixed41(float x, std::string_view separator = ",") {
+    return FloatToStrF(x, FloatFormat::ffFixed, 4, 1, separator);
+}
+
+std::string convertMessage(const std::string& text) {
+    return "'" + text + "' is not a valid floating point value";
+}
+
+// Runs StrToFloat and returns the message it raised, or "" when it read a value.
+std::string floatError(const std::string& text, std::string_view separator = ",") {
+    try {
+        StrToFloat(text, separator);
+        return "";
+    } catch (const EConvertError& e) {
+        return e.Message();
+    }
+}
+
+TEST(FloatToStrF, WritesTheDistanceForms) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x;
+        const char* text;
+    } cases[] = {
+        {36.35083f, "36,4"},  {12.25f, "12,3"},       {-12.25f, "-12,3"},     {0.96f, "1,0"},
+        {0.05f, "0,1"},       {0.04f, "0,0"},         {-0.04f, "0,0"},        {-0.06f, "-0,1"},
+        {0.0f, "0,0"},        {-0.0f, "0,0"},         {999.96f, "1000,0"},    {1234.56f, "1235,0"},
+        {9999.96f, "1E4"},    {10000.0f, "1E4"},      {12345.6f, "1,235E4"},  {-20078.1f, "-2,008E4"},
+        {1e30f, "1E30"},      {3.4e38f, "3,4E38"},    {nan, "NAN"},           {inf, "INF"},
+        {-inf, "-INF"},       {0.004f, "0,0"},        {103.04669189453125f, "103,0"},
+        {999.94f, "999,9"},   {9999.4f, "9999,0"},    {1e-40f, "0,0"},        {-1e20f, "-1E20"},
+        {455.1259765625f, "455,1"},                   {611.6300048828125f, "611,6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fixed41(c.x), c.text) << "x = " << c.x;
+    }
+}
+
+TEST(FloatToStrF, WritesTheGivenSeparator) {
+    EXPECT_EQ(fixed41(36.35083f, "."), "36.4");
+    EXPECT_EQ(fixed41(12345.6f, "."), "1.235E4");
+    EXPECT_EQ(fixed41(0.0f, "\xD9\xAB"), "0\xD9\xAB" "0");  // ARABIC DECIMAL SEPARATOR
+}
+
+TEST(StrToFloat, ReadsAcceptedTexts) {
+    const struct {
+        const char* text;
+        const char* separator;
+        float value;
+    } cases[] = {
+        {"647,7", ",", 647.70001220703125f},
+        {"  647,7  ", ",", 647.70001220703125f},
+        {"+647,7", ",", 647.70001220703125f},
+        {"6,477E2", ",", 647.70001220703125f},
+        {"647,7e", ",", 647.70001220703125f},
+        {"6477e-1", ",", 647.70001220703125f},
+        {"1,05946", ",", 1.05946004390716552734375f},
+        {"647.7", ".", 647.70001220703125f},
+        {",", ",", 0.0f},
+        {"-,5", ",", -0.5f},
+        {"12,", ",", 12.0f},
+        {"-0", ",", -0.0f},
+        {"1E+3", ",", 1000.0f},
+        {"1e-50", ",", 0.0f},
+        {"1E499", ",", std::numeric_limits<float>::infinity()},  // fits extended, not single
+        {"0E4999", ",", 0.0f},
+        {"1E0000000000000000000002", ",", 100.0f},  // leading zeros keep the exponent below 500
+        {"3,4028235E38", ",", 3.4028235e38f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const long double v = StrToFloat(c.text, c.separator);
+        const float single = static_cast<float>(v);
+        EXPECT_EQ(single, c.value);
+        EXPECT_EQ(std::signbit(single), std::signbit(c.value));
+    }
+}
+
+TEST(StrToFloat, RejectsWithTheTextAsTyped) {
+    const struct {
+        std::string text;
+        const char* separator;
+    } cases[] = {
+        {"", ","},         {"   ", ","},       {"+", ","},        {"-", ","},
+        {"E5", ","},       {"647.7", ","},     {"1 000", ","},    {"1.000,5", ","},
+        {"647,7", "."},    {"\t647,7", ","},   {"647,7\t", ","},  {"1,2,3", ","},
+        {"1E5000", ","},   {"1E4999", ","},    {"1e5000", ","},   {"1E+-5", ","},
+        {"--1", ","},      {"1e500 0", ","},   {"0x10", ","},     {"1e4933", ","},
+        {std::string("64\0" "7", 4), ","},     {"\xFF\xFE", ","}, {" 647,7 мм", ","},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(floatError(c.text, c.separator), convertMessage(c.text));
+    }
+    EXPECT_EQ(floatError(""), "'' is not a valid floating point value");
+}
+
+TEST(StrToFloat, ExponentTakesDigitsUntilFiveHundred) {
+    EXPECT_EQ(floatError("1E499"), "");
+    EXPECT_EQ(floatError("1E-4999"), "");  // reads, and is 0 in single precision
+    EXPECT_EQ(static_cast<float>(StrToFloat("1E-4999", ",")), 0.0f);
+    EXPECT_EQ(floatError("1E-5000"), convertMessage("1E-5000"));
+}
+
+TEST(StrToFloat, LongTextsGiveAValueOrTheError) {
+    const std::string megabyte(1 << 20, '7');
+    EXPECT_EQ(floatError(megabyte), convertMessage(megabyte));  // beyond the extended range
+
+    const std::string tiny = "0," + std::string(1 << 20, '0') + "1";
+    EXPECT_EQ(StrToFloat(tiny, ","), 0.0L);
+
+    const std::string exponent = "1E" + std::string(10000, '0') + "3";
+    EXPECT_EQ(StrToFloat(exponent, ","), 1000.0L);
+    const std::string manyDigits = "1E" + std::string(10000, '9');
+    EXPECT_EQ(floatError(manyDigits), convertMessage(manyDigits));
+}
+
+TEST(ToSingle, OverflowsBeyondTheSingleRange) {
+    EXPECT_THROW(ToSingle(StrToFloat("1e39", ",")), EOverflow);
+    EXPECT_THROW(ToSingle(-3.5e38L), EOverflow);
+    EXPECT_EQ(ToSingle(3.4028235e38L), 3.4028235e38f);
+    EXPECT_EQ(ToSingle(1e-50L), 0.0f);
+    try {
+        ToSingle(1e39L);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Floating point overflow");
+    }
+}
+
+TEST(StrToInt, ReadsDecimalIntegers) {
+    EXPECT_EQ(StrToInt("21"), 21);
+    EXPECT_EQ(StrToInt("-7"), -7);
+    EXPECT_EQ(StrToInt(" +50"), 50);
+    EXPECT_EQ(StrToInt("2147483647"), 2147483647);
+    EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+    for (const char* bad : {"", "x", "2147483648", "5 ", "1,5", "-", "99999999999999999999"}) {
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + std::string(bad) + "' is not a valid integer value");
+        }
+    }
+    EXPECT_EQ(IntToStr(-12), "-12");
+    EXPECT_EQ(IntToStr(50), "50");
+}
+
+TEST(TruncToPixel, TruncatesTowardZeroToTheLow32Bits) {
+    const struct {
+        long double value;
+        int32_t pixel;
+    } cases[] = {
+        {343.5L, 343},
+        {-39.5L, -39},
+        {1097.7000122L, 1097},
+        {std::numeric_limits<long double>::quiet_NaN(), 0},
+        {9223372036854775808.0L, 0},         // 2^63, beyond the range
+        {-9223372036854775808.0L, 0},        // -2^63: low 32 bits are zero
+        {4294967301.0L, 5},                  // 2^32 + 5
+        {2147483648.0L, INT32_MIN},          // 2^31
+        {1e30L, 0},
+        {-1e30L, 0},
+        {std::numeric_limits<long double>::infinity(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TruncToPixel(c.value), c.pixel) << static_cast<double>(c.value);
+    }
+}
+
+}  // namespace
+}  // namespace grifograf

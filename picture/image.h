@@ -1,0 +1,44 @@
+#pragma once
+// The picture control's state: its own width and height (any integer, no
+// constraints) and, once the first drawing made one, its bitmap. A widget shows
+// it; the calculation sizes it; the drawing paints its bitmap.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "bitmap.h"
+#include "fret_table.h"
+
+namespace grifograf {
+
+class Image : public PictureHeightTarget {
+public:
+    Image(int32_t width, int32_t height) : width_(width), height_(height) {}
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    void setWidth(int32_t width);
+    void setHeight(int32_t height);
+    void setPictureHeight(int32_t height) override { setHeight(height); }
+
+    // Null until the first drawing.
+    const Bitmap* picture() const { return bitmap_ ? &*bitmap_ : nullptr; }
+    // The picture's bitmap, made empty (0 x 0) where there is none yet.
+    Bitmap& PictureBitmap();
+
+    // Called after the size or the pixels changed, so a widget can repaint.
+    std::function<void()> onChanged;
+    void notifyChanged() const {
+        if (onChanged) {
+            onChanged();
+        }
+    }
+
+private:
+    int32_t width_;
+    int32_t height_;
+    std::optional<Bitmap> bitmap_;
+};
+
+}  // namespace grifograf

@@ -32,6 +32,14 @@ float divide(float dividend, float divisor) {
 
 }  // namespace
 
+std::string DefaultScaleLengthText(std::string_view decimalSeparator) {
+    return "647" + std::string(decimalSeparator) + "7";
+}
+
+std::string DefaultIntervalCoefText(std::string_view decimalSeparator) {
+    return "1" + std::string(decimalSeparator) + "05946";
+}
+
 FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalSeparator,
                              FretTableTarget& table, PictureHeightTarget& picture,
                              FretSpacingTable& spacing) {

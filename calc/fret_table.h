@@ -57,6 +57,13 @@ struct FretInputs {
     std::string fretCount;      // text of ComboBox1
 };
 
+// The inputs' default texts, "647,7" and "1,05946" written with the given
+// separator, so that the program's own defaults always read.
+std::string DefaultScaleLengthText(std::string_view decimalSeparator);
+std::string DefaultIntervalCoefText(std::string_view decimalSeparator);
+constexpr const char* DefaultFretCountText = "21";
+constexpr const char* DefaultStringCountText = "6";
+
 // Runs the calculation in this order of effects: picture height, then K and N
 // are read, the row count is set, then fret by fret FretSpacing and both cells.
 FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalSeparator,

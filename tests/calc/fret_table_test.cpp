@@ -259,6 +259,19 @@ TEST_F(CalcFretTableTest, FretCountOutsideTheListIsRefused) {
     EXPECT_EQ(failure<EConvertError>("647,7", "1,05946", "x"), "'x' is not a valid integer value");
 }
 
+TEST_F(CalcFretTableTest, DefaultTextsReadUnderAnySeparator) {
+    for (const char* separator : {",", ".", "\xD9\xAB"}) {
+        SCOPED_TRACE(separator);
+        const FretCalcResult result = run(DefaultScaleLengthText(separator),
+                                          DefaultIntervalCoefText(separator),
+                                          DefaultFretCountText, separator);
+        EXPECT_EQ(result.ScaleLength, 647.70001220703125f);
+        EXPECT_EQ(result.LastFretPos, 455.1259765625f);
+    }
+    EXPECT_EQ(DefaultScaleLengthText(","), "647,7");
+    EXPECT_EQ(DefaultIntervalCoefText(","), "1,05946");
+}
+
 TEST(FretSpacingTable, StartsAtZero) {
     for (float s : FretSpacing) {
         EXPECT_EQ(s, 0.0f);

@@ -42,6 +42,9 @@ public:
     virtual ~FretTableTarget() = default;
     virtual void setRowCount(int32_t rows) = 0;
     virtual void setCell(int32_t column, int32_t row, const std::string& text) = 0;
+    // Told each fret's spacing and position as they are stored, before the
+    // fret's cells are written. A grid needs nothing of it.
+    virtual void fretComputed(int32_t /*fret*/, float /*spacing*/, float /*position*/) {}
 };
 
 // The image whose height the calculation sets from M alone.

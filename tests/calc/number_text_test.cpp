@@ -184,3 +184,36 @@ TEST(TruncToPixel, TruncatesTowardZeroToTheLow32Bits) {
 
 }  // namespace
 }  // namespace grifograf
+
+namespace grifograf {
+namespace {
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
+    const struct {
+        const char* message;
+        const char* text;
+    } cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"'647,7' is not a valid floating point value", "'647,7' is not a valid floating point value."},
+        {"Cannot create file /tmp/a.html", "Cannot create file /tmp/a.html."},
+        {"Ends in a digit 7", "Ends in a digit 7."},
+        {"slash/", "slash/."},
+        {"colon:", "colon:."},
+        {"question?", "question?."},
+        {"Already.", "Already."},
+        {"paren)", "paren)"},
+        {"quote'", "quote'"},
+        {"space ", "space "},
+        {"line break\n", "line break\n"},
+        {"comma,", "comma,"},
+        {"minus-", "minus-"},
+        {"Мензура", "Мензура."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorBoxText(c.message), c.text) << c.message;
+    }
+}
+
+}  // namespace
+}  // namespace grifograf

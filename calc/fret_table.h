@@ -55,9 +55,9 @@ public:
 };
 
 struct FretInputs {
-    std::string scaleLength;    // text of Edit1
-    std::string intervalCoef;   // text of Edit2
-    std::string fretCount;      // text of ComboBox1
+    std::string scaleLength;   // text of Edit1
+    std::string intervalCoef;  // text of Edit2
+    std::string fretCount;     // text of ComboBox1
 };
 
 // The inputs' default texts, "647,7" and "1,05946" written with the given

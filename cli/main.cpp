@@ -7,8 +7,8 @@
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const int code = grifograf::RunCli(arguments, grifograf::SystemDecimalSeparator(), std::cout,
-                                       std::cerr);
+    const int code =
+        grifograf::RunCli(arguments, grifograf::SystemDecimalSeparator(), std::cout, std::cerr);
     std::cout.flush();
     return code;
 }

@@ -47,7 +47,9 @@ TEST(Cli, DefaultsPrintTheTable) {
 TEST(Cli, DefaultTextsFollowTheSeparatorInForce) {
     EXPECT_EQ(line(run({}, ".").out, 0), "1\t36.4");
     EXPECT_EQ(line(run({"--decimal", "."}).out, 0), "1\t36.4");
-    EXPECT_EQ(line(run({"--decimal", "\xD9\xAB"}).out, 0), "1\t36\xD9\xAB" "4");
+    EXPECT_EQ(line(run({"--decimal", "\xD9\xAB"}).out, 0),
+              "1\t36\xD9\xAB"
+              "4");
     EXPECT_EQ(line(run({"--frets", "50"}).out, 49), "50\t611,6");
 }
 

@@ -6,16 +6,24 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bitmap.h"
+#include "bitmap_file.h"
 #include "exceptions.h"
 #include "file_support.h"
+#include "fret_table.h"
+#include "grid_cells.h"
+#include "table_page.h"
 
 namespace grifograf {
 namespace {
 
 using testing::failureOf;
+using testing::failureWithFileSizeLimit;
 using testing::folderEntries;
 using testing::readFile;
 using testing::writeFile;
@@ -32,6 +40,87 @@ mode_t modeOf(const std::string& name) {
     EXPECT_EQ(lstat(name.c_str(), &st), 0) << name;
     return st.st_mode;
 }
+
+// The two writers of the program, each with what it writes.
+struct Writer {
+    std::function<void(const std::string&)> save;
+    std::string bytes;
+};
+
+class NoPicture : public PictureHeightTarget {
+public:
+    void setPictureHeight(int32_t) override {}
+};
+
+Writer tablePageWriter() {
+    auto grid = std::make_shared<GridCells>(2, 1);
+    NoPicture picture;
+    FretSpacingTable spacing{};
+    CalcFretTable({"647,7", "1,05946", "21"}, ",", *grid, picture, spacing);
+    const TablePageTexts texts{"647,7", "1,05946", "21", "6"};
+    return {[grid, texts](const std::string& name) { SaveTablePage(name, texts, *grid); },
+            EncodeTablePage(TablePageLines(texts, *grid))};
+}
+
+Writer pictureWriter() {
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->setWidth(500);
+    bitmap->setHeight(1097);
+    bitmap->setPixel(10, 20, clBlack);
+    return {[bitmap](const std::string& name) { SavePictureFile(name, *bitmap); },
+            EncodeBitmapFile(*bitmap)};
+}
+
+class WriterTest : public TempFolder, public ::testing::WithParamInterface<Writer (*)()> {
+protected:
+    Writer writer = GetParam()();
+    const std::string oldContent = "the file saved before";
+};
+
+TEST_P(WriterTest, ReplacesAnOldFile) {
+    writeFile(path("frets"), oldContent);
+    writer.save(path("frets"));
+    EXPECT_EQ(readFile(path("frets")), writer.bytes);
+    writer.save(path("frets"));
+    EXPECT_EQ(readFile(path("frets")), writer.bytes);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"frets"});
+}
+
+TEST_P(WriterTest, MissingFolder) {
+    const std::string name = path("missing/frets");
+    EXPECT_EQ(failureOf([&] { writer.save(name); }), "Cannot create file " + name);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{});
+}
+
+// Refused also when the tests run as root, who could write the file anyway.
+TEST_P(WriterTest, ReadOnlyFileIsLeftAsItWas) {
+    const std::string name = path("frets");
+    writeFile(name, oldContent);
+    ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+    EXPECT_EQ(failureOf([&] { writer.save(name); }), "Cannot create file " + name);
+    EXPECT_EQ(readFile(name), oldContent);
+    EXPECT_EQ(modeOf(name) & 07777, 0444u);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"frets"});
+}
+
+TEST_P(WriterTest, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string name = path("frets");
+    writeFile(name, oldContent);
+    ASSERT_GT(writer.bytes.size(), 512u);
+    EXPECT_EQ(failureWithFileSizeLimit(512, [&] { writer.save(name); }), "Stream write error");
+    EXPECT_EQ(readFile(name), oldContent);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"frets"});
+
+    // A new file that does not fit leaves nothing behind either.
+    EXPECT_EQ(failureWithFileSizeLimit(512, [&] { writer.save(path("new")); }),
+              "Stream write error");
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"frets"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWriters, WriterTest,
+                         ::testing::Values(&tablePageWriter, &pictureWriter), [](const auto& info) {
+                             return info.index == 0 ? "TablePage" : "Picture";
+                         });
 
 using SaveFileReplacingTest = TempFolder;
 

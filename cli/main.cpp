@@ -1,3 +1,5 @@
+#include <QByteArray>
+#include <QGuiApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,7 +8,17 @@
 #include "decimal_separator.h"
 
 int main(int argc, char* argv[]) {
+    // The arguments are read before Qt sees any: Qt would take "-platform" or
+    // "-reverse" for itself, and an option's value may well begin with "-".
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    // Drawing the fret numbers needs Qt's fonts, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+
     const int code =
         grifograf::RunCli(arguments, grifograf::SystemDecimalSeparator(), std::cout, std::cerr);
     std::cout.flush();

@@ -7,6 +7,18 @@
 #include "cli.h"
 #include "decimal_separator.h"
 
+namespace {
+
+// Qt's notes about the session (no runtime folder, no display) are no concern
+// of a batch command; only its critical messages reach stderr.
+void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << message.toStdString() << '\n';
+    }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // The arguments are read before Qt sees any: Qt would take "-platform" or
     // "-reverse" for itself, and an option's value may well begin with "-".
@@ -16,6 +28,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    qInstallMessageHandler(criticalOnly);
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
 

@@ -19,8 +19,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 # Names only, one a line: "libc6 (>= 2.34), fonts-dejavu-core" -> libc6, fonts-dejavu-core.
 depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')"
-needed="libc6 libstdc++6 libqt6core6 fonts-dejavu-core"
-[ "$WINDOW" = 1 ] && needed="$needed libqt6gui6 libqt6widgets6"
+needed="libc6 libstdc++6 libqt6core6 libqt6gui6 fonts-dejavu-core"
+[ "$WINDOW" = 1 ] && needed="$needed libqt6widgets6"
 for package in $needed; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
@@ -42,3 +42,12 @@ env LC_ALL=C.UTF-8 "$cli" >"$tmp/c.txt"
 [ "$(head -n 1 "$tmp/c.txt")" = $'1\t36.4' ] || fail "C first line: $(head -n 1 "$tmp/c.txt")"
 [ "$(wc -l <"$tmp/ru.txt")" = 21 ] || fail "the default table has $(wc -l <"$tmp/ru.txt") lines"
 [ "$(tail -n 1 "$tmp/ru.txt")" = $'21\t455,1' ] || fail "ru_RU last line: $(tail -n 1 "$tmp/ru.txt")"
+
+# The picture needs what Qt loads at run time, not only what it links: the
+# offscreen platform plugin and the fonts of the fret numbers.
+env LC_ALL=C.UTF-8 "$cli" --bmp "$tmp/picture.bmp" >/dev/null 2>"$tmp/bmp.err" ||
+  fail "--bmp: $(cat "$tmp/bmp.err")"
+[ -z "$(cat "$tmp/bmp.err")" ] || fail "--bmp wrote to stderr: $(cat "$tmp/bmp.err")"
+# 500 x 1097 pixels of 4 bytes after the 14- and 40-byte headers.
+[ "$(head -c 2 "$tmp/picture.bmp")" = BM ] || fail "the picture is not a BMP file"
+[ "$(stat -c %s "$tmp/picture.bmp")" = 2194054 ] || fail "the picture has $(stat -c %s "$tmp/picture.bmp") bytes"

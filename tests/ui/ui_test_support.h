@@ -1,0 +1,96 @@
+#pragma once
+// Shared pieces of the window tests: recording stand-ins for the modal boxes
+// and the reporter, the application-wide reporter, and a window fixture.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form1.h"
+#include "message_boxes.h"
+#include "reporting.h"
+
+namespace grifograf::test {
+
+struct ShownBox {
+    enum Kind { Error, Message } kind;
+    QString caption;
+    QString text;
+};
+
+// Records every box instead of showing it; `onShow` runs at the moment a box
+// would open, so a test can look at the window then.
+class RecordingShower : public MessageShower {
+public:
+    std::vector<ShownBox> boxes;
+    std::function<void()> onShow;
+
+    void showError(const QString& caption, const QString& text) override {
+        record({ShownBox::Error, caption, text});
+    }
+    void showMessage(const QString& caption, const QString& text) override {
+        record({ShownBox::Message, caption, text});
+    }
+
+private:
+    void record(ShownBox box) {
+        boxes.push_back(std::move(box));
+        if (onShow) {
+            onShow();
+        }
+    }
+};
+
+class RecordingReporter : public FailureReporter {
+public:
+    std::vector<std::string> messages;
+    void HandleException(const std::string& message) override { messages.push_back(message); }
+};
+
+// The reporter the application object hands escaping failures to.
+RecordingReporter& applicationReporter();
+
+// Set while a test opens a real modal dialog on purpose; any other modal
+// window fails the running test and is closed.
+void expectModal(bool expected);
+
+// A window wired to recording boxes, with a chosen decimal separator.
+class FormFixture : public ::testing::Test {
+protected:
+    RecordingShower shower;
+    ErrorBoxReporter reporter{shower};
+    std::string separator = ",";
+    std::unique_ptr<TForm1> form;
+
+    TForm1& create() {
+        form =
+            std::make_unique<TForm1>(FormServices{reporter, shower, [this] { return separator; }});
+        return *form;
+    }
+    // Creates the window where needed and shows it.
+    TForm1& show() {
+        if (!form) {
+            create();
+        }
+        form->show();
+        return *form;
+    }
+    // The texts of the error boxes shown so far.
+    std::vector<QString> errors() const {
+        std::vector<QString> texts;
+        for (const ShownBox& box : shower.boxes) {
+            if (box.kind == ShownBox::Error) {
+                texts.push_back(box.text);
+            }
+        }
+        return texts;
+    }
+    void TearDown() override { EXPECT_TRUE(applicationReporter().messages.empty()); }
+};
+
+}  // namespace grifograf::test

@@ -1,0 +1,47 @@
+#pragma once
+// How failures reach the user. Commands raise; nothing of the program catches
+// a failure except the guards here, which sit where an event enters the
+// program's code and hand what escapes to a reporter. The real reporter shows
+// the error box; tests hand in their own.
+
+#include <functional>
+#include <string>
+
+namespace grifograf {
+
+class MessageShower;
+
+// Receives every failure that escapes a command.
+class FailureReporter {
+public:
+    virtual ~FailureReporter() = default;
+    virtual void HandleException(const std::string& message) = 0;
+};
+
+// The error box text: the message, with a "." appended when the message is
+// not empty and its last character has a greater code than "." (compared
+// unsigned; every byte of a non-ASCII UTF-8 character is above it).
+std::string errorBoxText(const std::string& message);
+
+// The message of the failure being handled: an Exception's Message(), a
+// standard exception's what(), and "" for anything else. Call only in a catch.
+std::string currentFailureMessage();
+
+// Cancels the mouse capture (closing open drop-down lists) and shows the
+// error box: caption the application title, the stop icon, one OK button.
+class ErrorBoxReporter : public FailureReporter {
+public:
+    explicit ErrorBoxReporter(MessageShower& shower) : shower_(shower) {}
+    void HandleException(const std::string& message) override;
+    // The box alone, without touching the capture.
+    void ShowException(const std::string& message);
+
+private:
+    MessageShower& shower_;
+};
+
+// Runs one handler; a failure leaving it goes to the reporter, and the caller
+// goes on as if the handler had returned.
+void runGuarded(FailureReporter& reporter, const std::function<void()>& handler);
+
+}  // namespace grifograf

@@ -62,4 +62,13 @@ public:
     EWriteError() : Exception("Stream write error") {}
 };
 
+// The text of the error box: the message, and a full stop after it where its
+// last character sorts above "." (so "...value" gains one, "...)." does not).
+inline std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + ".";
+    }
+    return message;
+}
+
 }  // namespace grifograf

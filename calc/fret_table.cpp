@@ -61,6 +61,7 @@ FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalS
         spacing[static_cast<size_t>(r - 1)] = checked(L - a);
         P = checked(P + spacing[static_cast<size_t>(r - 1)]);
         L = a;
+        table.fretComputed(r, spacing[static_cast<size_t>(r - 1)], P);
         table.setCell(0, r, IntToStr(r));
         table.setCell(1, r, FloatToStrF(P, FloatFormat::ffFixed, 4, 1, decimalSeparator));
     }

@@ -42,6 +42,9 @@ public:
     virtual ~FretTableTarget() = default;
     virtual void setRowCount(int32_t rows) = 0;
     virtual void setCell(int32_t column, int32_t row, const std::string& text) = 0;
+    // Told each fret's spacing and position as they are stored, before the
+    // fret's cells are written. A grid needs nothing of it.
+    virtual void fretComputed(int32_t /*fret*/, float /*spacing*/, float /*position*/) {}
 };
 
 // The image whose height the calculation sets from M alone.
@@ -52,9 +55,9 @@ public:
 };
 
 struct FretInputs {
-    std::string scaleLength;    // text of Edit1
-    std::string intervalCoef;   // text of Edit2
-    std::string fretCount;      // text of ComboBox1
+    std::string scaleLength;   // text of Edit1
+    std::string intervalCoef;  // text of Edit2
+    std::string fretCount;     // text of ComboBox1
 };
 
 // The inputs' default texts, "647,7" and "1,05946" written with the given

@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 namespace grifograf {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void rejectFloat(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
@@ -142,7 +145,9 @@ int32_t StrToInt(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-std::string IntToStr(int32_t value) { return std::to_string(value); }
+std::string IntToStr(int32_t value) {
+    return std::to_string(value);
+}
 
 std::string FloatToStrF(long double x, FloatFormat /*format*/, int precision, int digits,
                         std::string_view decimalSeparator) {
@@ -160,14 +165,24 @@ std::string FloatToStrF(long double x, FloatFormat /*format*/, int precision, in
     const bool negative = x < 0;
 
     // 18 significant digits, correctly rounded: |x| = 0.d1..d18 x 10^E.
+    // Every float and double converts exactly through the (much faster)
+    // double path; only a wider value needs the long double one.
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(x));
-    std::string significant;
-    significant.reserve(18);
+    const long double magnitude = std::fabs(x);
+    const auto narrow = static_cast<double>(magnitude);
+    const auto written = static_cast<long double>(narrow) == magnitude
+                             ? std::to_chars(buffer, buffer + sizeof buffer, narrow,
+                                             std::chars_format::scientific, 17)
+                             : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                             std::chars_format::scientific, 17);
+    *written.ptr = '\0';
+    // The digits live in small arrays: a distance is written for every fret.
+    char significant[20];
+    int count = 0;
     const char* p = buffer;
     for (; *p != 'e'; ++p) {
         if (isDigit(*p)) {
-            significant += *p;
+            significant[count++] = *p;
         }
     }
     int E = std::atoi(p + 1) + 1;
@@ -177,32 +192,34 @@ std::string FloatToStrF(long double x, FloatFormat /*format*/, int precision, in
     if (k < 0) {
         return zero;
     }
-    std::string kept = significant.substr(0, static_cast<size_t>(k));
-    if (k < static_cast<int>(significant.size()) && significant[static_cast<size_t>(k)] >= '5') {
+    int keptCount = std::min(k, count);
+    if (k < count && significant[k] >= '5') {
         int j = k - 1;
-        for (; j >= 0 && kept[static_cast<size_t>(j)] == '9'; --j) {
-            kept[static_cast<size_t>(j)] = '0';
+        for (; j >= 0 && significant[j] == '9'; --j) {
+            significant[j] = '0';
         }
         if (j >= 0) {
-            ++kept[static_cast<size_t>(j)];
+            ++significant[j];
         } else {
-            kept = "1";
+            significant[0] = '1';
+            keptCount = 1;
             ++E;
         }
     }
-    while (!kept.empty() && kept.back() == '0') {
-        kept.pop_back();
+    while (keptCount > 0 && significant[keptCount - 1] == '0') {
+        --keptCount;
     }
-    if (kept.empty()) {
+    if (keptCount == 0) {
         return zero;
     }
+    const std::string_view kept(significant, static_cast<size_t>(keptCount));
 
     std::string text = negative ? "-" : "";
     if (E > precision) {
         text += kept[0];
         if (kept.size() > 1) {
             text += decimalSeparator;
-            text.append(kept, 1);
+            text.append(kept.substr(1));
         }
         text += 'E';
         text += std::to_string(E - 1);

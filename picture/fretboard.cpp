@@ -14,7 +14,8 @@ void DrawFretboard(Image& image, const FretCalcResult& /*result*/,
 
 void RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
                            FretTableTarget& table, Image& image, FretSpacingTable& spacing) {
-    const FretCalcResult result = CalcFretTable(inputs.frets, decimalSeparator, table, image, spacing);
+    const FretCalcResult result =
+        CalcFretTable(inputs.frets, decimalSeparator, table, image, spacing);
     DrawFretboard(image, result, inputs.stringCount, spacing);
 }
 

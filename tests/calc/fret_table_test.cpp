@@ -262,9 +262,9 @@ TEST_F(CalcFretTableTest, FretCountOutsideTheListIsRefused) {
 TEST_F(CalcFretTableTest, DefaultTextsReadUnderAnySeparator) {
     for (const char* separator : {",", ".", "\xD9\xAB"}) {
         SCOPED_TRACE(separator);
-        const FretCalcResult result = run(DefaultScaleLengthText(separator),
-                                          DefaultIntervalCoefText(separator),
-                                          DefaultFretCountText, separator);
+        const FretCalcResult result =
+            run(DefaultScaleLengthText(separator), DefaultIntervalCoefText(separator),
+                DefaultFretCountText, separator);
         EXPECT_EQ(result.ScaleLength, 647.70001220703125f);
         EXPECT_EQ(result.LastFretPos, 455.1259765625f);
     }

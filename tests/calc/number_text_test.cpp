@@ -37,24 +37,64 @@ TEST(FloatToStrF, WritesTheDistanceForms) {
         float x;
         const char* text;
     } cases[] = {
-        {36.35083f, "36,4"},  {12.25f, "12,3"},       {-12.25f, "-12,3"},     {0.96f, "1,0"},
-        {0.05f, "0,1"},       {0.04f, "0,0"},         {-0.04f, "0,0"},        {-0.06f, "-0,1"},
-        {0.0f, "0,0"},        {-0.0f, "0,0"},         {999.96f, "1000,0"},    {1234.56f, "1235,0"},
-        {9999.96f, "1E4"},    {10000.0f, "1E4"},      {12345.6f, "1,235E4"},  {-20078.1f, "-2,008E4"},
-        {1e30f, "1E30"},      {3.4e38f, "3,4E38"},    {nan, "NAN"},           {inf, "INF"},
-        {-inf, "-INF"},       {0.004f, "0,0"},        {103.04669189453125f, "103,0"},
-        {999.94f, "999,9"},   {9999.4f, "9999,0"},    {1e-40f, "0,0"},        {-1e20f, "-1E20"},
-        {455.1259765625f, "455,1"},                   {611.6300048828125f, "611,6"},
+        {36.35083f, "36,4"},
+        {12.25f, "12,3"},
+        {-12.25f, "-12,3"},
+        {0.96f, "1,0"},
+        {0.05f, "0,1"},
+        {0.04f, "0,0"},
+        {-0.04f, "0,0"},
+        {-0.06f, "-0,1"},
+        {0.0f, "0,0"},
+        {-0.0f, "0,0"},
+        {999.96f, "1000,0"},
+        {1234.56f, "1235,0"},
+        {9999.96f, "1E4"},
+        {10000.0f, "1E4"},
+        {12345.6f, "1,235E4"},
+        {-20078.1f, "-2,008E4"},
+        {1e30f, "1E30"},
+        {3.4e38f, "3,4E38"},
+        {nan, "NAN"},
+        {inf, "INF"},
+        {-inf, "-INF"},
+        {0.004f, "0,0"},
+        {103.04669189453125f, "103,0"},
+        {999.94f, "999,9"},
+        {9999.4f, "9999,0"},
+        {1e-40f, "0,0"},
+        {-1e20f, "-1E20"},
+        {455.1259765625f, "455,1"},
+        {611.6300048828125f, "611,6"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fixed41(c.x), c.text) << "x = " << c.x;
     }
 }
 
+// Values wider than a double take the extended path; 18 significant digits
+// decide there too (36.35 is just below 36.35 in binary, yet rounds up).
+TEST(FloatToStrF, WritesExtendedValues) {
+    const struct {
+        long double x;
+        const char* text;
+    } cases[] = {
+        {36.35L, "36,4"},      {0.1L, "0,1"},       {-999.95L, "-1000,0"},
+        {12345.5L, "1,235E4"}, {1e4000L, "1E4000"}, {0.0499999L, "0,0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToStrF(c.x, FloatFormat::ffFixed, 4, 1, ","), c.text);
+    }
+    EXPECT_EQ(FloatToStrF(1234.5678L, FloatFormat::ffFixed, 7, 2, ","), "1234,57");
+    EXPECT_EQ(FloatToStrF(0.05L, FloatFormat::ffFixed, 4, 2, ","), "0,05");
+}
+
 TEST(FloatToStrF, WritesTheGivenSeparator) {
     EXPECT_EQ(fixed41(36.35083f, "."), "36.4");
     EXPECT_EQ(fixed41(12345.6f, "."), "1.235E4");
-    EXPECT_EQ(fixed41(0.0f, "\xD9\xAB"), "0\xD9\xAB" "0");  // ARABIC DECIMAL SEPARATOR
+    EXPECT_EQ(fixed41(0.0f, "\xD9\xAB"),
+              "0\xD9\xAB"
+              "0");  // ARABIC DECIMAL SEPARATOR
 }
 
 TEST(StrToFloat, ReadsAcceptedTexts) {
@@ -96,12 +136,32 @@ TEST(StrToFloat, RejectsWithTheTextAsTyped) {
         std::string text;
         const char* separator;
     } cases[] = {
-        {"", ","},         {"   ", ","},       {"+", ","},        {"-", ","},
-        {"E5", ","},       {"647.7", ","},     {"1 000", ","},    {"1.000,5", ","},
-        {"647,7", "."},    {"\t647,7", ","},   {"647,7\t", ","},  {"1,2,3", ","},
-        {"1E5000", ","},   {"1E4999", ","},    {"1e5000", ","},   {"1E+-5", ","},
-        {"--1", ","},      {"1e500 0", ","},   {"0x10", ","},     {"1e4933", ","},
-        {std::string("64\0" "7", 4), ","},     {"\xFF\xFE", ","}, {" 647,7 мм", ","},
+        {"", ","},
+        {"   ", ","},
+        {"+", ","},
+        {"-", ","},
+        {"E5", ","},
+        {"647.7", ","},
+        {"1 000", ","},
+        {"1.000,5", ","},
+        {"647,7", "."},
+        {"\t647,7", ","},
+        {"647,7\t", ","},
+        {"1,2,3", ","},
+        {"1E5000", ","},
+        {"1E4999", ","},
+        {"1e5000", ","},
+        {"1E+-5", ","},
+        {"--1", ","},
+        {"1e500 0", ","},
+        {"0x10", ","},
+        {"1e4933", ","},
+        {std::string("64\0"
+                     "7",
+                     4),
+         ","},
+        {"\xFF\xFE", ","},
+        {" 647,7 мм", ","},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,16 +229,50 @@ TEST(TruncToPixel, TruncatesTowardZeroToTheLow32Bits) {
         {-39.5L, -39},
         {1097.7000122L, 1097},
         {std::numeric_limits<long double>::quiet_NaN(), 0},
-        {9223372036854775808.0L, 0},         // 2^63, beyond the range
-        {-9223372036854775808.0L, 0},        // -2^63: low 32 bits are zero
-        {4294967301.0L, 5},                  // 2^32 + 5
-        {2147483648.0L, INT32_MIN},          // 2^31
+        {9223372036854775808.0L, 0},   // 2^63, beyond the range
+        {-9223372036854775808.0L, 0},  // -2^63: low 32 bits are zero
+        {4294967301.0L, 5},            // 2^32 + 5
+        {2147483648.0L, INT32_MIN},    // 2^31
         {1e30L, 0},
         {-1e30L, 0},
         {std::numeric_limits<long double>::infinity(), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TruncToPixel(c.value), c.pixel) << static_cast<double>(c.value);
+    }
+}
+
+}  // namespace
+}  // namespace grifograf
+
+namespace grifograf {
+namespace {
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
+    const struct {
+        const char* message;
+        const char* text;
+    } cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"'647,7' is not a valid floating point value",
+         "'647,7' is not a valid floating point value."},
+        {"Cannot create file /tmp/a.html", "Cannot create file /tmp/a.html."},
+        {"Ends in a digit 7", "Ends in a digit 7."},
+        {"slash/", "slash/."},
+        {"colon:", "colon:."},
+        {"question?", "question?."},
+        {"Already.", "Already."},
+        {"paren)", "paren)"},
+        {"quote'", "quote'"},
+        {"space ", "space "},
+        {"line break\n", "line break\n"},
+        {"comma,", "comma,"},
+        {"minus-", "minus-"},
+        {"Мензура", "Мензура."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorBoxText(c.message), c.text) << c.message;
     }
 }
 

@@ -1,0 +1,243 @@
+#include "cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+#include "exceptions.h"
+#include "fret_table.h"
+#include "grid_cells.h"
+#include "number_text.h"
+
+#ifndef GRIFOGRAF_VERSION
+#define GRIFOGRAF_VERSION "0"
+#endif
+
+namespace grifograf {
+namespace {
+
+constexpr const char* Usage =
+    "usage: grifograf-cli [--scale TEXT] [--coef TEXT] [--frets N] [--strings N]\n"
+    "                     [--decimal C] [--json]\n"
+    "       grifograf-cli --help | --version\n";
+
+constexpr const char* Help =
+    "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
+    "\n"
+    "  --scale TEXT   scale length in mm, as typed in the window (default 647,7)\n"
+    "  --coef TEXT    interval coefficient, as typed (default 1,05946)\n"
+    "  --frets N      number of frets, 2 to 50 (default 21)\n"
+    "  --strings N    number of strings, 4 to 6 (default 6)\n"
+    "  --decimal C    decimal separator (default: the locale's)\n"
+    "  --json         print one JSON object instead of the table's lines\n"
+    "\n"
+    "The default texts are written with the separator in force.\n";
+
+struct UsageError {
+    std::string reason;
+};
+
+struct Options {
+    std::optional<std::string> scale;
+    std::optional<std::string> coef;
+    int frets = 21;
+    int strings = 6;
+    std::string separator;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Number of bytes of the UTF-8 character starting with `lead`, or 0.
+size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+bool isOneCharacter(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    const size_t length = utf8Length(static_cast<unsigned char>(text[0]));
+    if (length != text.size()) {
+        return false;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int listEntry(const std::string& option, const std::string& value, int low, int high) {
+    int32_t number = 0;
+    try {
+        number = StrToInt(value);
+    } catch (const EConvertError&) {
+        number = low - 1;
+    }
+    if (number < low || number > high) {
+        throw UsageError{option + " takes " + std::to_string(low) + " to " + std::to_string(high) +
+                         ", not '" + value + "'"};
+    }
+    return number;
+}
+
+// Options take their value from the next argument exactly as given (it may be
+// empty or begin with "-"), or after "=" in the same argument.
+Options parse(const std::vector<std::string>& arguments, const std::string& systemSeparator) {
+    Options options;
+    options.separator = systemSeparator;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) {
+                return *inlineValue;
+            }
+            if (i + 1 >= arguments.size()) {
+                throw UsageError{name + " needs a value"};
+            }
+            return arguments[++i];
+        };
+        if (name == "--scale") {
+            options.scale = value();
+        } else if (name == "--coef") {
+            options.coef = value();
+        } else if (name == "--frets") {
+            options.frets = listEntry(name, value(), 2, MaxFrets);
+        } else if (name == "--strings") {
+            options.strings = listEntry(name, value(), 4, 6);
+        } else if (name == "--decimal") {
+            options.separator = value();
+            if (!isOneCharacter(options.separator)) {
+                throw UsageError{"--decimal takes one character, not '" + options.separator + "'"};
+            }
+        } else if (name == "--json" && !inlineValue) {
+            options.json = true;
+        } else if (name == "--help" && !inlineValue) {
+            options.help = true;
+        } else if (name == "--version" && !inlineValue) {
+            options.version = true;
+        } else {
+            throw UsageError{"unknown option '" + arguments[i] + "'"};
+        }
+    }
+    return options;
+}
+
+// Shortest text that reads back to the same float; null where not finite.
+std::string jsonNumber(float value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// Keeps the table's texts and each fret's numbers as the calculation gives them.
+class ResultTable : public GridCells, public PictureHeightTarget {
+public:
+    ResultTable() : GridCells(2, 5) {}
+    struct Fret {
+        float spacing;
+        float position;
+    };
+    std::vector<Fret> frets;
+    int32_t pictureHeight = 0;
+
+    void fretComputed(int32_t, float spacing, float position) override {
+        frets.push_back({spacing, position});
+    }
+    void setPictureHeight(int32_t height) override { pictureHeight = height; }
+};
+
+void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table) {
+    out << "{\"scale_length\": " << jsonNumber(result.ScaleLength)
+        << ", \"picture_height\": " << table.pictureHeight
+        << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos) << ", \"frets\": [";
+    for (size_t i = 0; i < table.frets.size(); ++i) {
+        const auto row = static_cast<int32_t>(i + 1);
+        out << (i == 0 ? "" : ", ") << "{\"fret\": " << row
+            << ", \"spacing\": " << jsonNumber(table.frets[i].spacing)
+            << ", \"position\": " << jsonNumber(table.frets[i].position)
+            << ", \"text\": " << jsonString(table.cell(1, row)) << "}";
+    }
+    out << "]}\n";
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
+           std::ostream& out, std::ostream& err) {
+    Options options;
+    try {
+        options = parse(arguments, systemSeparator);
+    } catch (const UsageError& e) {
+        err << "grifograf-cli: " << e.reason << "\n" << Usage;
+        return ExitUsage;
+    }
+    if (options.help) {
+        out << Usage << "\n" << Help;
+        return ExitOk;
+    }
+    if (options.version) {
+        out << "grifograf-cli " << GRIFOGRAF_VERSION << "\n";
+        return ExitOk;
+    }
+
+    const FretInputs inputs{options.scale.value_or(DefaultScaleLengthText(options.separator)),
+                            options.coef.value_or(DefaultIntervalCoefText(options.separator)),
+                            IntToStr(options.frets)};
+    ResultTable table;
+    std::ostringstream text;
+    try {
+        const FretCalcResult result = CalcFretTable(inputs, options.separator, table, table);
+        if (options.json) {
+            printJson(text, result, table);
+        } else {
+            for (int32_t r = 1; r <= result.FretCount; ++r) {
+                text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';
+            }
+        }
+    } catch (const Exception& e) {
+        err << ErrorBoxText(e.Message()) << "\n";
+        return ExitFailure;
+    }
+    out << text.str();
+    return ExitOk;
+}
+
+}  // namespace grifograf

@@ -1,0 +1,158 @@
+#include "cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace grifograf {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCli(arguments, separator, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string line(const std::string& text, int index) {
+    std::istringstream lines(text);
+    std::string current;
+    for (int i = 0; i <= index && std::getline(lines, current); ++i) {
+    }
+    return current;
+}
+
+TEST(Cli, DefaultsPrintTheTable) {
+    const Outcome r = run({});
+    EXPECT_EQ(r.code, ExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, 30), "1\t36,4\n2\t70,7\n3\t103,0\n4\t133,6\n");
+    EXPECT_EQ(line(r.out, 20), "21\t455,1");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 21);
+}
+
+TEST(Cli, DefaultTextsFollowTheSeparatorInForce) {
+    EXPECT_EQ(line(run({}, ".").out, 0), "1\t36.4");
+    EXPECT_EQ(line(run({"--decimal", "."}).out, 0), "1\t36.4");
+    EXPECT_EQ(line(run({"--decimal", "\xD9\xAB"}).out, 0),
+              "1\t36\xD9\xAB"
+              "4");
+    EXPECT_EQ(line(run({"--frets", "50"}).out, 49), "50\t611,6");
+}
+
+TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
+    const Outcome r = run({"--json", "--frets", "2"});
+    EXPECT_EQ(r.code, ExitOk);
+    EXPECT_EQ(r.out,
+              "{\"scale_length\": 647.7, \"picture_height\": 1097, \"last_fret_pos\": 70.66156, "
+              "\"frets\": [{\"fret\": 1, \"spacing\": 36.35083, \"position\": 36.35083, \"text\": "
+              "\"36,4\"}, {\"fret\": 2, \"spacing\": 34.31073, \"position\": 70.66156, \"text\": "
+              "\"70,7\"}]}\n");
+    EXPECT_EQ(std::stof("70.66156"), 70.66156005859375f);
+    EXPECT_EQ(run({"--json", "--frets", "2", "--scale", "0", "--coef", "0"}).out,
+              "{\"scale_length\": 0, \"picture_height\": 450, \"last_fret_pos\": null, "
+              "\"frets\": [{\"fret\": 1, \"spacing\": null, \"position\": null, \"text\": "
+              "\"NAN\"}, {\"fret\": 2, \"spacing\": null, \"position\": null, \"text\": "
+              "\"NAN\"}]}\n");
+}
+
+TEST(Cli, ValuesAreTakenAsGiven) {
+    EXPECT_EQ(line(run({"--coef", "-1"}).out, 0), "1\t1295,0");
+    EXPECT_EQ(line(run({"--coef=-1"}).out, 1), "2\t0,0");
+    EXPECT_EQ(line(run({"--scale", " +6,477E2 "}).out, 0), "1\t36,4");
+    const Outcome empty = run({"--scale", ""});
+    EXPECT_EQ(empty.err, "'' is not a valid floating point value.\n");
+    const Outcome helpText = run({"--scale", "--help"});
+    EXPECT_EQ(helpText.err, "'--help' is not a valid floating point value.\n");
+}
+
+TEST(Cli, CalculationFailuresPrintTheErrorBoxText) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {{"--coef", "0"}, "Floating point division by zero.\n"},
+        {{"--scale", "1e39"}, "Floating point overflow.\n"},
+        {{"--scale", "647.7"}, "'647.7' is not a valid floating point value.\n"},
+        {{"--coef", "0,1", "--frets", "50"}, "Floating point overflow.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.code, ExitFailure);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--frets", "51"}, "grifograf-cli: --frets takes 2 to 50, not '51'\n"},
+        {{"--frets", "1"}, "grifograf-cli: --frets takes 2 to 50, not '1'\n"},
+        {{"--frets", "x"}, "grifograf-cli: --frets takes 2 to 50, not 'x'\n"},
+        {{"--strings", "7"}, "grifograf-cli: --strings takes 4 to 6, not '7'\n"},
+        {{"--scale"}, "grifograf-cli: --scale needs a value\n"},
+        {{"--decimal", ",,"}, "grifograf-cli: --decimal takes one character, not ',,'\n"},
+        {{"--decimal", ""}, "grifograf-cli: --decimal takes one character, not ''\n"},
+        {{"--bogus"}, "grifograf-cli: unknown option '--bogus'\n"},
+        {{"extra"}, "grifograf-cli: unknown option 'extra'\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.code, ExitUsage);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find("usage:")), c.reason);
+        EXPECT_NE(r.err.find("usage: grifograf-cli"), std::string::npos);
+    }
+}
+
+TEST(Cli, HelpAndVersion) {
+    EXPECT_EQ(run({"--help"}).code, ExitOk);
+    EXPECT_EQ(run({"--help"}).out.rfind("usage: grifograf-cli", 0), 0u);
+    EXPECT_EQ(run({"--version"}).out.rfind("grifograf-cli ", 0), 0u);
+}
+
+// The installed program: exit codes, streams and the locale's separator.
+Outcome runProgram(const std::vector<std::string>& arguments, const char* lang) {
+    std::string command = "LC_ALL=" + std::string(lang) + " " GRIFOGRAF_CLI_PATH;
+    for (const auto& a : arguments) {
+        command += " '" + a + "'";
+    }
+    command += " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        out.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), out, ""};
+}
+
+TEST(CliProgram, ReadsTheLocaleSeparatorAndExitCodes) {
+    EXPECT_EQ(line(runProgram({}, "ru_RU.UTF-8").out, 0), "1\t36,4");
+    EXPECT_EQ(line(runProgram({}, "C.UTF-8").out, 0), "1\t36.4");
+    const Outcome failed = runProgram({"--coef", "0"}, "ru_RU.UTF-8");
+    EXPECT_EQ(failed.code, ExitFailure);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(runProgram({"--frets", "51"}, "C.UTF-8").code, ExitUsage);
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -1,0 +1,26 @@
+#pragma once
+// The picture file: the picture's bitmap as a Windows bitmap (BMP).
+//
+//   Bitmap (top row first, 0x00RRGGBB) ──EncodeBitmapFile──► file header, info header,
+//     rows bottom row first (blue, green, red, 0) ──SaveFileReplacing──► the named file
+//
+// Always 32 bits a pixel, uncompressed, no colour table: every colour of the
+// picture comes out exactly.
+
+#include <string>
+
+#include "bitmap.h"
+
+namespace grifograf {
+
+// The whole file: a 14-byte file header, a 40-byte info header and the pixel
+// rows. A bitmap with no pixels (a width or height of 0) gives no bytes at all.
+// Raises EOutOfResources when the memory for the file cannot be had.
+std::string EncodeBitmapFile(const Bitmap& bitmap);
+
+// Writes the file under exactly `fileName` (UTF-8), replacing an existing one
+// only once the new one is complete. A bitmap with no pixels gives an empty
+// file. Failures as for SaveFileReplacing; an encoding failure touches no file.
+void SavePictureFile(const std::string& fileName, const Bitmap& bitmap);
+
+}  // namespace grifograf

@@ -1,0 +1,161 @@
+#include "bitmap_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "file_support.h"
+
+namespace grifograf {
+namespace {
+
+using testing::folderEntries;
+using testing::readFile;
+using testing::writeFile;
+
+Bitmap makeBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap;
+    bitmap.setWidth(width);
+    bitmap.setHeight(height);
+    return bitmap;
+}
+
+// Every channel varies from pixel to pixel, with bands of the picture's own
+// colours, so that a swapped channel, row or column shows.
+Bitmap variedBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap = makeBitmap(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t red = (x * 37 + y * 11) & 0xFF;
+            const uint32_t green = (x ^ y) & 0xFF;
+            const uint32_t blue = (x * 3 + y * 5 + 1) & 0xFF;
+            bitmap.setPixel(x, y, red << 16 | green << 8 | blue);
+        }
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        bitmap.setPixel(x, 0, clWhite);
+        bitmap.setPixel(x, 1, clSilver);
+        bitmap.setPixel(x, height - 1, clBlack);
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        bitmap.setPixel(width - 1, y, clSilver);
+    }
+    return bitmap;
+}
+
+TEST(EncodeBitmapFile, HeadersOfTheDefaultPicture) {
+    const std::string file = EncodeBitmapFile(makeBitmap(500, 1097));
+    const unsigned char expected[54] = {
+        0x42, 0x4D,              // bfType "BM"
+        0x86, 0x7A, 0x21, 0x00,  // bfSize 2194054
+        0x00, 0x00,              // bfReserved1
+        0x00, 0x00,              // bfReserved2
+        0x36, 0x00, 0x00, 0x00,  // bfOffBits 54
+        0x28, 0x00, 0x00, 0x00,  // biSize 40
+        0xF4, 0x01, 0x00, 0x00,  // biWidth 500
+        0x49, 0x04, 0x00, 0x00,  // biHeight 1097
+        0x01, 0x00,              // biPlanes 1
+        0x20, 0x00,              // biBitCount 32
+        0x00, 0x00, 0x00, 0x00,  // biCompression BI_RGB
+        0x50, 0x7A, 0x21, 0x00,  // biSizeImage 2194000
+        0x00, 0x00, 0x00, 0x00,  // biXPelsPerMeter
+        0x00, 0x00, 0x00, 0x00,  // biYPelsPerMeter
+        0x00, 0x00, 0x00, 0x00,  // biClrUsed
+        0x00, 0x00, 0x00, 0x00,  // biClrImportant
+    };
+    ASSERT_EQ(file.size(), 2194054u);
+    EXPECT_EQ(file.substr(0, 54), std::string(reinterpret_cast<const char*>(expected), 54));
+    // A new bitmap is white: FF FF FF 00 in every pixel.
+    std::string white;
+    for (int i = 0; i < 500 * 1097; ++i) {
+        white.append("\xff\xff\xff\x00", 4);
+    }
+    EXPECT_TRUE(file.compare(54, std::string::npos, white) == 0);
+}
+
+TEST(EncodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
+    Bitmap bitmap = makeBitmap(2, 3);
+    const uint32_t pixels[3][2] = {
+        {0x010203, 0x040506}, {0x070809, 0x0A0B0C}, {0xC0C0C0, 0xFF000000 | 0x0D0E0F}};
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 2; ++x) {
+            bitmap.setPixel(x, y, pixels[y][x]);
+        }
+    }
+    const std::string file = EncodeBitmapFile(bitmap);
+    ASSERT_EQ(file.size(), 54u + 24u);
+    // The fourth byte is 0 even where the bitmap's pixel carries a value there.
+    EXPECT_EQ(file.substr(54), std::string("\xc0\xc0\xc0\x00\x0f\x0e\x0d\x00"
+                                           "\x09\x08\x07\x00\x0c\x0b\x0a\x00"
+                                           "\x03\x02\x01\x00\x06\x05\x04\x00",
+                                           24));
+    EXPECT_EQ(file.substr(18, 8), std::string("\x02\x00\x00\x00\x03\x00\x00\x00", 8));
+    EXPECT_EQ(file.substr(34, 4), std::string("\x18\x00\x00\x00", 4));  // biSizeImage 24
+    EXPECT_EQ(file.substr(2, 4), std::string("\x4e\x00\x00\x00", 4));   // bfSize 78
+}
+
+TEST(EncodeBitmapFile, AnIndependentReaderSeesTheSamePixels) {
+    const struct { int32_t width, height; } sizes[] = {{500, 1097}, {500, 2}, {1, 1}, {7, 3}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const Bitmap bitmap = variedBitmap(size.width, size.height);
+        const std::string file = EncodeBitmapFile(bitmap);
+        const QImage image =
+            QImage::fromData(QByteArray(file.data(), static_cast<qsizetype>(file.size())), "BMP");
+        ASSERT_FALSE(image.isNull());
+        ASSERT_EQ(image.width(), size.width);
+        ASSERT_EQ(image.height(), size.height);
+        for (int32_t y = 0; y < size.height; ++y) {
+            for (int32_t x = 0; x < size.width; ++x) {
+                ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, bitmap.pixel(x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(EncodeBitmapFile, NoPixelsGiveNoBytes) {
+    const struct { int32_t width, height; } sizes[] = {{0, 0}, {500, 0}, {0, 1097}, {0, -5}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const Bitmap bitmap = makeBitmap(size.width, size.height);
+        ASSERT_FALSE(bitmap.hasPixels());
+        EXPECT_EQ(EncodeBitmapFile(bitmap), "");
+    }
+}
+
+class SavePictureFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::string path(const std::string& name) const {
+        return folder.path().toStdString() + "/" + name;
+    }
+};
+
+TEST_F(SavePictureFileTest, WritesExactlyTheNameGivenAndTheSameBytesTwice) {
+    const Bitmap bitmap = variedBitmap(500, 1097);
+    const std::string expected = EncodeBitmapFile(bitmap);
+    for (const std::string name : {"guitar.bmp", "neck", "гриф.bmp"}) {
+        SavePictureFile(path(name), bitmap);
+        EXPECT_EQ(readFile(path(name)), expected) << name;
+        SavePictureFile(path(name), bitmap);
+        EXPECT_EQ(readFile(path(name)), expected) << name;
+    }
+    EXPECT_EQ(folderEntries(folder.path().toStdString()),
+              (std::vector<std::string>{"guitar.bmp", "neck", "гриф.bmp"}));
+}
+
+TEST_F(SavePictureFileTest, PictureWithoutPixelsGivesAnEmptyFile) {
+    writeFile(path("empty.bmp"), "an older picture");
+    SavePictureFile(path("empty.bmp"), makeBitmap(500, 0));
+    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"empty.bmp"});
+    EXPECT_EQ(readFile(path("empty.bmp")), "");
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -14,12 +14,15 @@
 #include <limits>
 
 #include "application.h"
+#include "bitmap_file.h"
 #include "decimal_separator.h"
 #include "fretboard.h"
 #include "message_boxes.h"
 #include "picture_frame.h"
 #include "reporting.h"
+#include "save_dialogs.h"
 #include "string_grid.h"
+#include "table_page.h"
 
 #ifndef GRIFOGRAF_CONTACT
 #error "GRIFOGRAF_CONTACT must name the contact address of the About box"
@@ -78,6 +81,10 @@ TForm1::TForm1(FormServices services)
 
     createControls(client);
     createMenu();
+    SaveDialog1 = services_.saveDialog ? std::move(services_.saveDialog)
+                                       : std::make_unique<QtSaveDialog>(this);
+    SavePictureDialog1 = services_.savePictureDialog ? std::move(services_.savePictureDialog)
+                                                     : std::make_unique<QtSavePictureDialog>(this);
     setTabOrder();
     wireEvents();
 
@@ -86,6 +93,8 @@ TForm1::TForm1(FormServices services)
            DesignedClientSize.height() + MainMenu1->sizeHint().height());
     Edit1->setFocus();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::createControls(QWidget* client) {
     const QFontMetrics metrics(font());
@@ -175,6 +184,8 @@ void TForm1::wireEvents() {
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this,
             [this] { guarded([this] { ComboBox2Change(ComboBox2); }); });
+    connect(html1, &QAction::triggered, this, [this] { guarded([this] { html1Click(html1); }); });
+    connect(bmp1, &QAction::triggered, this, [this] { guarded([this] { bmp1Click(bmp1); }); });
     connect(N2, &QAction::triggered, this, [this] { guarded([this] { N2Click(N2); }); });
     // "выход" ends the program, as its caption says.
     connect(Button2, &QPushButton::clicked, this, &QWidget::close);
@@ -203,6 +214,31 @@ void TForm1::ComboBox2Change(QObject* Sender) {
 
 void TForm1::ComboBox1Change(QObject* Sender) {
     Button1Click(Sender);
+}
+
+void TForm1::html1Click(QObject* /*Sender*/) {
+    if (!SaveDialog1->Execute()) {
+        return;
+    }
+    // The texts standing in the window now, whether or not a calculation has
+    // run since they were typed.
+    const TablePageTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
+                               ComboBox1->currentText().toStdString(),
+                               ComboBox2->currentText().toStdString()};
+    SaveTablePage(SaveDialog1->FileName().toStdString() + ".html", texts, StringGrid1->cells());
+}
+
+void TForm1::bmp1Click(QObject* /*Sender*/) {
+    if (!SavePictureDialog1->Execute()) {
+        return;
+    }
+    // The extension goes on whatever the name ends with and whatever type was listed.
+    const std::string fileName = SavePictureDialog1->FileName().toStdString() + ".bmp";
+    const Bitmap* picture = Image1->image().picture();
+    if (picture == nullptr) {
+        return;
+    }
+    SavePictureFile(fileName, *picture);
 }
 
 void TForm1::N2Click(QObject* /*Sender*/) {

@@ -6,6 +6,8 @@
 //     ──► Button1Click: texts of Edit1, Edit2, ComboBox1, ComboBox2
 //         ──► RunCalculationCommand ──► StringGrid1 (row count, cells)
 //                                   ──► Image1 (size, bitmap) ──► ScrollBox1 extent
+//   html1 ──► SaveDialog1 ──► input texts + StringGrid1 cells ──► SaveTablePage (name + ".html")
+//   bmp1  ──► SavePictureDialog1 ──► Image1's bitmap as drawn ──► SavePictureFile (name + ".bmp")
 //   N2 ("О программе") ──► the About box
 //
 // Every handler runs under a guard: a failure ends the handler and goes to the
@@ -13,9 +15,11 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "anchors.h"
+#include "save_dialogs.h"
 
 class QAction;
 class QComboBox;
@@ -39,6 +43,9 @@ struct FormServices {
     MessageShower& messages;
     // The locale's decimal separator, read at start and on every locale change.
     std::function<std::string()> decimalSeparator;
+    // The save dialogs; where none is given the window makes Qt's own.
+    std::unique_ptr<SaveFileDialog> saveDialog = nullptr;
+    std::unique_ptr<SaveFileDialog> savePictureDialog = nullptr;
 };
 
 // Uses the system's decimal separator.
@@ -48,6 +55,7 @@ class TForm1 : public QMainWindow {
 public:
     // Builds the window hidden, every control in its designed state; runs no command.
     explicit TForm1(FormServices services);
+    ~TForm1() override;
 
     QLineEdit* Edit1;
     QLabel* Label1;
@@ -71,12 +79,16 @@ public:
     QMenu* N1;
     QAction* html1;
     QAction* bmp1;
+    std::unique_ptr<SaveFileDialog> SaveDialog1;
+    std::unique_ptr<SaveFileDialog> SavePictureDialog1;
     QAction* N2;
 
     void Button1Click(QObject* Sender);
     void FormShow(QObject* Sender);
     void ComboBox2Change(QObject* Sender);
     void ComboBox1Change(QObject* Sender);
+    void html1Click(QObject* Sender);
+    void bmp1Click(QObject* Sender);
     void N2Click(QObject* Sender);
 
     // The client area below the menu bar measures this as designed.

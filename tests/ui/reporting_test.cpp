@@ -156,7 +156,7 @@ struct SeenBox {
 
 SeenBox readBox(const std::function<void()>& open) {
     SeenBox seen;
-    expectModal(true);
+    expectModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
     QTimer::singleShot(0, [&seen] {
         QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
@@ -179,7 +179,7 @@ SeenBox readBox(const std::function<void()>& open) {
         }
     });
     open();
-    expectModal(false);
+    expectNoModal();
     return seen;
 }
 

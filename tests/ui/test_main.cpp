@@ -13,15 +13,19 @@ namespace grifograf::test {
 
 namespace {
 RecordingReporter* appReporter = nullptr;
-bool modalExpected = false;
+std::function<bool(QWidget*)> modalExpected;
 }  // namespace
 
 RecordingReporter& applicationReporter() {
     return *appReporter;
 }
 
-void expectModal(bool expected) {
-    modalExpected = expected;
+void expectModal(std::function<bool(QWidget*)> expected) {
+    modalExpected = std::move(expected);
+}
+
+void expectNoModal() {
+    modalExpected = nullptr;
 }
 
 }  // namespace grifograf::test
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
     watchdog.setInterval(2000);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && !grifograf::test::modalExpected) {
+        const auto& expected = grifograf::test::modalExpected;
+        if (modal != nullptr && !(expected && expected(modal))) {
             ADD_FAILURE() << "a modal window opened: " << modal->windowTitle().toStdString();
             modal->close();
         }

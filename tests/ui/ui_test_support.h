@@ -55,9 +55,10 @@ public:
 // The reporter the application object hands escaping failures to.
 RecordingReporter& applicationReporter();
 
-// Set while a test opens a real modal dialog on purpose; any other modal
-// window fails the running test and is closed.
-void expectModal(bool expected);
+// Which modal windows the running test opens on purpose; any other fails the
+// test and is closed. None is expected unless a test says so.
+void expectModal(std::function<bool(QWidget*)> expected);
+void expectNoModal();
 
 // A window wired to recording boxes, with a chosen decimal separator.
 class FormFixture : public ::testing::Test {
@@ -65,11 +66,15 @@ protected:
     RecordingShower shower;
     ErrorBoxReporter reporter{shower};
     std::string separator = ",";
+    // Handed to the window when it is made; none gives Qt's own dialogs.
+    std::unique_ptr<SaveFileDialog> saveDialog;
+    std::unique_ptr<SaveFileDialog> savePictureDialog;
     std::unique_ptr<TForm1> form;
 
     TForm1& create() {
-        form =
-            std::make_unique<TForm1>(FormServices{reporter, shower, [this] { return separator; }});
+        form = std::make_unique<TForm1>(FormServices{reporter, shower, [this] { return separator; },
+                                                     std::move(saveDialog),
+                                                     std::move(savePictureDialog)});
         return *form;
     }
     // Creates the window where needed and shows it.

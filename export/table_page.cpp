@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* PageEncoding = "windows-1251";
 
-// The markup characters of a copied text, written as entities.
+// The markup characters of a copied text, written as entities, and its line
+// breaks as character references: a text pasted with a line break in it must
+// not split a line of the page.
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -32,6 +34,12 @@ std::string escaped(std::string_view text) {
                 break;
             case '>':
                 out += "&gt;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\n':
+                out += "&#10;";
                 break;
             default:
                 out += c;

@@ -1,15 +1,143 @@
 #include "fretboard.h"
 
+#include <iterator>
+
+#include "exceptions.h"
+#include "number_text.h"
+#include "trunc_to_pixel.h"
+
 namespace grifograf {
 
-// Placeholder until the drawing lands: sizes the image and its bitmap only.
-void DrawFretboard(Image& image, const FretCalcResult& /*result*/,
-                   const std::string& /*stringCountText*/, const FretSpacingTable& /*spacing*/) {
-    image.setWidth(500);
+namespace {
+
+// Geometry in pixels, one pixel a millimetre; NutY and BottomMargin are shared
+// with the calculation, which sets the picture's height from them.
+constexpr int32_t NeckLeft = 200;
+constexpr int32_t NeckWidth = 100;
+constexpr int32_t RightMargin = 200;
+constexpr int32_t BridgeDepth = 10;
+constexpr int32_t ShoulderRise = 50;
+constexpr int32_t BodyTail = 50;
+constexpr int32_t LabelGap = 5;
+
+// The string list offers 4, 5 and 6; anything else is refused rather than
+// drawn as thousands of strings or divided by zero.
+constexpr int32_t MinStringCount = 4;
+constexpr int32_t MaxStringCount = 6;
+
+// The headstock outline as offsets from the fingerboard's top-left corner
+// (NeckLeft, NutY), ending on the nut line at the first column right of it.
+constexpr struct {
+    int32_t x;
+    int32_t y;
+} Headstock[] = {{0, 0},      {-50, -50},  {100, -300}, {150, -300},
+                 {200, -250}, {150, -200}, {150, -50},  {100, 0}};
+
+// A fret number with its cell's right side LabelGap left of the fingerboard
+// and its middle on the fret. Positions come from the measured cell only.
+void DrawNumber(Canvas& canvas, float fretY, const std::string& text) {
+    const float w = static_cast<float>(canvas.TextWidth(text));
+    const float h = static_cast<float>(canvas.TextHeight(text));
+    canvas.TextOut(TruncToPixel(NeckLeft - static_cast<long double>(w) - LabelGap),
+                   TruncToPixel(fretY - static_cast<long double>(h) * 0.5L), text);
+}
+
+// Tells the image's watchers once that the drawing ended, also by a failure.
+class NotifyOnExit {
+public:
+    explicit NotifyOnExit(Image& image) : image_(image) {}
+    ~NotifyOnExit() { image_.notifyChanged(); }
+    NotifyOnExit(const NotifyOnExit&) = delete;
+    NotifyOnExit& operator=(const NotifyOnExit&) = delete;
+
+private:
+    Image& image_;
+};
+
+}  // namespace
+
+// Every coordinate is an extended-precision expression of single-precision and
+// integer operands, truncated by TruncToPixel; the width and height are read
+// back from the image at each use.
+void DrawFretboard(Image& image, const FretCalcResult& result, const std::string& stringCountText,
+                   const FretSpacingTable& spacing) {
+    const NotifyOnExit notify(image);
+    const long double lastFretPos = result.LastFretPos;
+    const int32_t NeckEndY = TruncToPixel(NutY + lastFretPos);
+    const int32_t ShoulderY = TruncToPixel(NutY + lastFretPos - ShoulderRise);
+
+    // 1, 2: size the image, then its bitmap. A bitmap too large raises
+    // EOutOfResources here, with the image resized and the old bitmap intact.
+    image.setWidth(RightMargin + NeckLeft + NeckWidth);
     Bitmap& bitmap = image.PictureBitmap();
     bitmap.setWidth(image.Width());
     bitmap.setHeight(image.Height());
-    image.notifyChanged();
+    Canvas& canvas = image.canvas();
+    const int32_t BridgeY = image.Height() - BottomMargin;
+
+    // 3: background.
+    canvas.Pen.Width = 1;
+    canvas.Pen.Color = clWhite;
+    canvas.Brush.Color = clWhite;
+    canvas.Rectangle(0, 0, image.Width(), image.Height());
+
+    // 4: fingerboard, corners passed as they come (reversed when NeckEndY < NutY).
+    canvas.Pen.Color = clSilver;
+    canvas.Brush.Color = clSilver;
+    canvas.Rectangle(NeckLeft, NutY, image.Width() - RightMargin, NeckEndY);
+
+    // 5: bridge.
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clBlack;
+    canvas.Rectangle(NeckLeft, BridgeY, image.Width() - RightMargin, BridgeY + BridgeDepth);
+
+    // 6: headstock outline, one-pixel black pen.
+    canvas.MoveTo(NeckLeft + Headstock[0].x, NutY + Headstock[0].y);
+    for (size_t k = 1; k < std::size(Headstock); ++k) {
+        canvas.LineTo(NeckLeft + Headstock[k].x, NutY + Headstock[k].y);
+    }
+
+    // 7: body outline: the left shoulder, then the right shoulder, the right
+    // side, the bottom and the left side, closing on the left shoulder's start.
+    canvas.MoveTo(NeckLeft - 150, NeckEndY);
+    canvas.LineTo(NeckLeft, ShoulderY);
+    canvas.MoveTo(NeckLeft + 100, ShoulderY);
+    canvas.LineTo(NeckLeft + 250, NeckEndY);
+    canvas.LineTo(NeckLeft + 250, BridgeY + BodyTail);
+    canvas.LineTo(NeckLeft - 150, BridgeY + BodyTail);
+    canvas.LineTo(NeckLeft - 150, NeckEndY);
+
+    // 8: nut. From here on the pen stays black and 3 wide and the brush white,
+    // so every number gets an opaque white cell.
+    canvas.Pen.Width = 3;
+    canvas.Brush.Color = clWhite;
+    canvas.MoveTo(NeckLeft, NutY);
+    canvas.LineTo(NeckLeft + NeckWidth, NutY);
+
+    // 9: the nut's number.
+    float FretY = NutY;
+    DrawNumber(canvas, FretY, "0");
+
+    // 10: frets, placed by a running single-precision sum that starts at the nut.
+    for (int32_t i = 1; i <= result.FretCount; ++i) {
+        FretY = FretY + spacing[static_cast<size_t>(i - 1)];
+        DrawNumber(canvas, FretY, IntToStr(i));
+        canvas.MoveTo(NeckLeft, TruncToPixel(FretY));
+        canvas.LineTo(NeckLeft + NeckWidth, TruncToPixel(FretY));
+    }
+
+    // 11: strings, from the nut to the bridge's top edge.
+    const int32_t StringCount = StrToInt(stringCountText);
+    if (StringCount < MinStringCount || StringCount > MaxStringCount) {
+        throw EConvertError("'" + stringCountText + "' is not a string count from 4 to 6");
+    }
+    const float StringStep = 100.0f / static_cast<float>(StringCount);
+    for (int32_t j = 0; j < StringCount; ++j) {
+        const int32_t x = TruncToPixel(NeckLeft + static_cast<long double>(StringStep) * 0.5L +
+                                       j * static_cast<long double>(StringStep));
+        canvas.MoveTo(x, NutY);
+        canvas.LineTo(x, BridgeY);
+    }
 }
 
 void RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,

@@ -19,4 +19,10 @@ Bitmap& Image::PictureBitmap() {
     return *bitmap_;
 }
 
+Canvas& Image::canvas() {
+    // Bound on every use, so that a copied or moved image draws on its own bitmap.
+    canvas_.setBitmap(PictureBitmap());
+    return canvas_;
+}
+
 }  // namespace grifograf

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "bitmap.h"
+#include "canvas.h"
 #include "fret_table.h"
 
 namespace grifograf {
@@ -26,6 +27,9 @@ public:
     const Bitmap* picture() const { return bitmap_ ? &*bitmap_ : nullptr; }
     // The picture's bitmap, made empty (0 x 0) where there is none yet.
     Bitmap& PictureBitmap();
+    // The bitmap's canvas, made with the bitmap where there is none yet. Its
+    // pen, brush and font stay from one command to the next.
+    Canvas& canvas();
 
     // Called after the size or the pixels changed, so a widget can repaint.
     std::function<void()> onChanged;
@@ -39,6 +43,7 @@ private:
     int32_t width_;
     int32_t height_;
     std::optional<Bitmap> bitmap_;
+    Canvas canvas_;
 };
 
 }  // namespace grifograf

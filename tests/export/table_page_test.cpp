@@ -186,6 +186,8 @@ TEST_F(TablePageTest, MarkupInCopiedTextsIsEscaped) {
         {"&amp;", "&amp;amp;"},
         {"&#10003;", "&amp;#10003;"},
         {"\"'", "\"'"},
+        {"647,7\r\n", "647,7&#13;&#10;"},  // pasted with its line break
+        {"a\nb", "a&#10;b"},
     };
     calculate();
     for (const auto& c : cases) {

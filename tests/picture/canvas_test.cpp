@@ -1,0 +1,418 @@
+#include "canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <chrono>
+#include <climits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pixel_probes.h"
+
+namespace grifograf {
+namespace {
+
+using Picture = std::vector<std::string>;
+constexpr uint32_t Red = 0xFF0000;
+constexpr uint32_t Blue = 0x0000FF;
+
+TEST(CanvasRectangle, PaintsFromTheFirstCornerUpToTheSecond) {
+    // clang-format off
+    const struct {
+        int32_t x1, y1, x2, y2;
+        // The painted pixels: left <= x < right, top <= y < bottom.
+        int32_t left, top, right, bottom;
+    } cases[] = {
+        {2, 1, 6, 4, 2, 1, 6, 4},
+        // Reversed corners are normalised: the same pixels whichever corner comes first.
+        {6, 4, 2, 1, 2, 1, 6, 4},
+        {6, 1, 2, 4, 2, 1, 6, 4},
+        {2, 4, 6, 1, 2, 1, 6, 4},
+        // No width or no height paints nothing.
+        {3, 1, 3, 8, 0, 0, 0, 0},
+        {1, 5, 9, 5, 0, 0, 0, 0},
+        // Clipped to the bitmap.
+        {-5, -5, 3, 2, 0, 0, 3, 2},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0, 12, 8},
+        {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, 0, 0, 12, 8},
+        {20, 2, 30, 6, 0, 0, 0, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Rectangle(" << c.x1 << ", " << c.y1 << ", " << c.x2
+                                        << ", " << c.y2 << ")");
+        Bitmap bitmap = WhiteBitmap(12, 8);
+        Canvas canvas(bitmap);
+        canvas.Pen.Color = clSilver;
+        canvas.Brush.Color = clSilver;
+        canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+        for (int32_t y = 0; y < 8; ++y) {
+            for (int32_t x = 0; x < 12; ++x) {
+                const bool inside = c.left <= x && x < c.right && c.top <= y && y < c.bottom;
+                EXPECT_EQ(bitmap.pixel(x, y), inside ? clSilver : clWhite) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(CanvasRectangle, FramesInsideItsEdgeWithThePen) {
+    Bitmap bitmap = WhiteBitmap(10, 7);
+    Canvas canvas(bitmap);
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clSilver;
+    canvas.Rectangle(1, 1, 8, 6);
+    canvas.Pen.Width = 2;
+    canvas.Pen.Color = Red;
+    canvas.Brush.Color = Blue;
+    canvas.Rectangle(9, 6, 4, 0);  // reversed: x 4..8, y 0..5
+    // clang-format off
+    const Picture expected = {
+        "....rrrrr.",
+        ".###rrrrr.",
+        ".#ssrrbrr.",
+        ".#ssrrbrr.",
+        ".#ssrrrrr.",
+        ".###rrrrr.",
+        "..........",
+    };
+    // clang-format on
+    EXPECT_EQ(Rows(bitmap), expected);
+}
+
+TEST(CanvasRectangle, NeitherUsesNorMovesTheCurrentPosition) {
+    Bitmap bitmap = WhiteBitmap(8, 3);
+    Canvas canvas(bitmap);
+    canvas.MoveTo(1, 1);
+    canvas.Brush.Color = clSilver;
+    canvas.Pen.Color = clSilver;
+    canvas.Rectangle(5, 0, 7, 3);
+    canvas.Pen.Color = clBlack;
+    canvas.LineTo(4, 1);
+    // clang-format off
+    const Picture expected = {
+        ".....ss.",
+        ".###.ss.",
+        ".....ss.",
+    };
+    // clang-format on
+    EXPECT_EQ(Rows(bitmap), expected);
+}
+
+TEST(CanvasLine, MoveToPaintsNothing) {
+    Bitmap bitmap = WhiteBitmap(4, 4);
+    Canvas canvas(bitmap);
+    canvas.MoveTo(1, 1);
+    canvas.Pen.Width = 3;
+    canvas.MoveTo(2, 2);
+    EXPECT_EQ(Rows(bitmap), Picture(4, "...."));
+}
+
+TEST(CanvasLine, OnePixelLinePaintsItsStartAndLeavesOutItsEnd) {
+    // clang-format off
+    const struct {
+        int32_t x0, y0, x1, y1;
+        Picture expected;
+    } cases[] = {
+        {1, 1, 6, 1, {"........", ".#####..", "........", "........"}},
+        {6, 2, 1, 2, {"........", "........", "..#####.", "........"}},
+        {2, 0, 2, 3, {"..#.....", "..#.....", "..#.....", "........"}},
+        {0, 0, 3, 3, {"#.......", ".#......", "..#.....", "........"}},
+        // Slanted: one pixel per column, each on the row nearest the ideal path.
+        {0, 0, 5, 2, {"##......", "..##....", "....#...", "........"}},
+        {7, 3, 2, 1, {"........", "...#....", "....##..", "......##"}},
+        // Midway between two rows the one farther from the start is taken.
+        {0, 0, 4, 2, {"#.......", ".##.....", "...#....", "........"}},
+        {4, 2, 0, 0, {".#......", "..##....", "....#...", "........"}},
+        // A line to the current position paints nothing.
+        {3, 2, 3, 2, {"........", "........", "........", "........"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")");
+        Bitmap bitmap = WhiteBitmap(8, 4);
+        Canvas canvas(bitmap);
+        canvas.MoveTo(c.x0, c.y0);
+        canvas.LineTo(c.x1, c.y1);
+        EXPECT_EQ(Rows(bitmap), c.expected);
+    }
+}
+
+TEST(CanvasLine, ChainPaintsEachJointOnceAndLeavesOutItsLastPoint) {
+    Bitmap bitmap = WhiteBitmap(8, 6);
+    Canvas canvas(bitmap);
+    canvas.MoveTo(1, 1);
+    canvas.Pen.Color = Red;
+    canvas.LineTo(6, 1);
+    canvas.Pen.Color = Blue;
+    canvas.LineTo(6, 4);
+    canvas.Pen.Color = clBlack;
+    canvas.LineTo(1, 4);
+    canvas.Pen.Color = clSilver;
+    canvas.LineTo(1, 1);  // closes on the first point, which keeps the first segment's colour
+    canvas.MoveTo(3, 2);
+    canvas.Pen.Color = clBlack;
+    canvas.LineTo(4, 2);
+    canvas.LineTo(4, 3);  // an open chain: its last point (4, 3) stays white
+    // clang-format off
+    const Picture expected = {
+        "........",
+        ".rrrrrb.",
+        ".s.##.b.",
+        ".s....b.",
+        ".s#####.",
+        "........",
+    };
+    // clang-format on
+    EXPECT_EQ(Rows(bitmap), expected);
+}
+
+TEST(CanvasLine, LineToMakesItsEndTheCurrentPosition) {
+    Bitmap bitmap = WhiteBitmap(6, 3);
+    Canvas canvas(bitmap);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(3, 0);
+    canvas.LineTo(3, 2);
+    canvas.MoveTo(5, 2);
+    canvas.LineTo(4, 2);
+    // clang-format off
+    const Picture expected = {
+        "####..",
+        "...#..",
+        ".....#",
+    };
+    // clang-format on
+    EXPECT_EQ(Rows(bitmap), expected);
+}
+
+TEST(CanvasLine, ThreePixelLinesCoverThreeRowsOrColumnsAndBothEnds) {
+    // clang-format off
+    const struct {
+        int32_t x0, y0, x1, y1;
+        Picture expected;
+    } cases[] = {
+        // Rows y-1..y+1 from start to end; the round caps reach one pixel past each end.
+        {3, 3, 8, 3,
+         {
+          "............",
+          "............",
+          "...######...",
+          "..########..",
+          "...######...",
+          "............",
+          "............",
+         }},
+        {8, 3, 3, 3,
+         {
+          "............",
+          "............",
+          "...######...",
+          "..########..",
+          "...######...",
+          "............",
+          "............",
+         }},
+        // Columns x-1..x+1.
+        {5, 1, 5, 5,
+         {
+          ".....#......",
+          "....###.....",
+          "....###.....",
+          "....###.....",
+          "....###.....",
+          "....###.....",
+          ".....#......",
+         }},
+        {5, 5, 5, 1,
+         {
+          ".....#......",
+          "....###.....",
+          "....###.....",
+          "....###.....",
+          "....###.....",
+          "....###.....",
+          ".....#......",
+         }},
+        // Clipped at the bitmap's edges.
+        {0, 0, 11, 0,
+         {
+          "############",
+          "############",
+          "............",
+          "............",
+          "............",
+          "............",
+          "............",
+         }},
+        // A line to the current position paints the pen's disc.
+        {2, 4, 2, 4,
+         {
+          "............",
+          "............",
+          "............",
+          "..#.........",
+          ".###........",
+          "..#.........",
+          "............",
+         }},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")");
+        Bitmap bitmap = WhiteBitmap(12, 7);
+        Canvas canvas(bitmap);
+        canvas.Pen.Width = 3;
+        canvas.MoveTo(c.x0, c.y0);
+        canvas.LineTo(c.x1, c.y1);
+        EXPECT_EQ(Rows(bitmap), c.expected);
+    }
+}
+
+TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingThem) {
+    const auto start = std::chrono::steady_clock::now();
+    Bitmap bitmap = WhiteBitmap(6, 4);
+    Canvas canvas(bitmap);
+    canvas.MoveTo(-2000000000, -2000000000);
+    canvas.LineTo(2000000000, 2000000000);
+    canvas.MoveTo(INT32_MIN, 3);
+    canvas.LineTo(INT32_MAX, 3);
+    canvas.Pen.Width = 3;
+    canvas.MoveTo(5, INT32_MIN);
+    canvas.LineTo(5, INT32_MAX);
+    // clang-format off
+    const Picture expected = {
+        "#...##",
+        ".#..##",
+        "..#.##",
+        "######",
+    };
+    // clang-format on
+    EXPECT_EQ(Rows(bitmap), expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(CanvasText, MeasuresTheSubstituteFaceAtEightPoints) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
+    EXPECT_EQ(FontPixelSize(8), 11);
+    Canvas canvas;
+    EXPECT_EQ(canvas.Font.Name, "MS Sans Serif");
+    EXPECT_EQ(canvas.Font.Size, 8);
+    EXPECT_EQ(canvas.TextHeight("0"), 13);
+    EXPECT_EQ(canvas.TextHeight("21"), 13);
+    EXPECT_EQ(canvas.TextWidth("0"), 7);
+    EXPECT_EQ(canvas.TextWidth("1"), 7);
+    EXPECT_EQ(canvas.TextWidth("21"), 14);
+    EXPECT_EQ(canvas.TextWidth("50"), 14);
+}
+
+TEST(CanvasText, FillsAnOpaqueCellThenDrawsTheGlyphs) {
+    Bitmap bitmap = WhiteBitmap(30, 20);
+    Canvas canvas(bitmap);
+    canvas.Pen.Color = clSilver;
+    canvas.Brush.Color = clSilver;
+    canvas.Rectangle(0, 0, 30, 20);
+    canvas.Brush.Color = clWhite;
+    canvas.TextOut(4, 3, "48");
+
+    ExpectTextCell(bitmap, "48", 4, 3);
+    std::set<uint32_t> inCell;
+    for (int32_t y = 0; y < 20; ++y) {
+        for (int32_t x = 0; x < 30; ++x) {
+            const bool cell = 4 <= x && x < 4 + 14 && 3 <= y && y < 3 + 13;
+            if (cell) {
+                inCell.insert(bitmap.pixel(x, y));
+            } else {
+                EXPECT_EQ(bitmap.pixel(x, y), clSilver) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(inCell, (std::set<uint32_t>{clWhite, ColorToRGB(clWindowText)}));
+}
+
+TEST(CanvasText, GlyphsAreQtsOwnForEveryFretNumber) {
+    Bitmap bitmap = WhiteBitmap(40, 20);
+    Canvas canvas(bitmap);
+    for (int n = 0; n <= 50; ++n) {
+        const std::string text = std::to_string(n);
+        canvas.TextOut(5, 2, text);
+        ExpectTextCell(bitmap, text, 5, 2);
+    }
+}
+
+TEST(CanvasText, CellIsClippedAtTheBitmapsEdges) {
+    Bitmap bitmap = WhiteBitmap(10, 8);
+    Canvas canvas(bitmap);
+    canvas.Brush.Color = clSilver;
+    canvas.TextOut(-3, -4, "0");
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 10; ++x) {
+            const uint32_t pixel = bitmap.pixel(x, y);
+            if (x < 4 && y < 9) {
+                EXPECT_TRUE(pixel == clSilver || pixel == clBlack) << x << ", " << y;
+            } else {
+                EXPECT_EQ(pixel, clWhite) << x << ", " << y;
+            }
+        }
+    }
+    canvas.TextOut(INT32_MAX, INT32_MAX, "21");
+    canvas.TextOut(INT32_MIN, INT32_MIN, "21");
+}
+
+TEST(CanvasText, WindowTextIsThePalettesColour) {
+    EXPECT_EQ(ColorToRGB(clWindowText),
+              QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
+    EXPECT_EQ(ColorToRGB(clWindowText), clBlack);  // the default scheme
+    EXPECT_EQ(ColorToRGB(clSilver), clSilver);
+    EXPECT_EQ(CanvasFont{}.Color, clWindowText);
+}
+
+TEST(Canvas, StartsWithABlackOnePixelPenAndAWhiteBrush) {
+    const Canvas canvas;
+    EXPECT_EQ(canvas.Pen.Color, clBlack);
+    EXPECT_EQ(canvas.Pen.Width, 1);
+    EXPECT_EQ(canvas.Brush.Color, clWhite);
+}
+
+TEST(Canvas, DrawingWithoutPixelsDoesNothing) {
+    Bitmap empty;
+    Bitmap noHeight;
+    noHeight.setWidth(500);
+    Bitmap noWidth;
+    noWidth.setHeight(20);
+    for (Bitmap* bitmap : {&empty, &noHeight, &noWidth}) {
+        ASSERT_FALSE(bitmap->hasPixels());
+        Canvas canvas(*bitmap);
+        for (int32_t width : {1, 3}) {
+            canvas.Pen.Width = width;
+            canvas.Rectangle(0, 0, 500, 20);
+            canvas.MoveTo(0, 0);
+            canvas.LineTo(400, 10);
+            canvas.TextOut(0, 0, "21");
+        }
+        EXPECT_FALSE(bitmap->hasPixels());
+    }
+    Canvas unbound;
+    unbound.Rectangle(0, 0, 5, 5);
+    unbound.LineTo(3, 3);
+    unbound.TextOut(0, 0, "1");
+}
+
+TEST(Canvas, KeepsItsStateWhenItsBitmapChanges) {
+    Bitmap first = WhiteBitmap(5, 3);
+    Bitmap second = WhiteBitmap(5, 3);
+    Canvas canvas(first);
+    canvas.Pen.Color = Red;
+    canvas.MoveTo(0, 1);
+    canvas.setBitmap(second);
+    canvas.LineTo(4, 1);
+    EXPECT_EQ(Rows(first), Picture(3, "....."));
+    EXPECT_EQ(Rows(second), (Picture{".....", "rrrr.", "....."}));
+}
+
+}  // namespace
+}  // namespace grifograf

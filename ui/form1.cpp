@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <algorithm>
 #include <limits>
 
 #include "application.h"
@@ -23,6 +24,7 @@
 #include "save_dialogs.h"
 #include "string_grid.h"
 #include "table_page.h"
+#include "text_shapes.h"
 
 #ifndef GRIFOGRAF_CONTACT
 #error "GRIFOGRAF_CONTACT must name the contact address of the About box"
@@ -35,8 +37,8 @@ namespace {
 constexpr QPoint DesignedPosition{237, 156};
 constexpr QPoint ImagePosition{11, 11};
 constexpr QSize InitialImageSize{270, 310};
-constexpr int FontPixelSize = 11;  // 8 points at 96 dots per inch
-constexpr int LabelHeight = 13;    // the text cell of the designed font
+constexpr int FontPointSize = 8;
+constexpr int LabelHeight = 13;  // the text cell of the designed font
 constexpr int ListRows = 8;
 
 const char* const CreditAddress = "https://en.wikipedia.org/wiki/Fret";
@@ -71,7 +73,7 @@ TForm1::TForm1(FormServices services)
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(FontPixelSize);
+    font.setPixelSize(FontPixelSize(FontPointSize));
     setFont(font);
 
     auto* client = new ClientArea([this](QSize size) { anchors_.place(size); });
@@ -102,7 +104,9 @@ void TForm1::createControls(QWidget* client) {
     auto label = [&](int left, int top, const QString& text, int anchors = DefaultAnchors) {
         auto* control = new QLabel(text, client);
         control->setTextFormat(Qt::PlainText);
-        anchors_.add(control, QRect(left, top, metrics.horizontalAdvance(text), LabelHeight),
+        anchors_.add(control,
+                     QRect(left, top, metrics.horizontalAdvance(text),
+                           std::max(LabelHeight, metrics.height())),
                      anchors);
         return control;
     };

@@ -99,6 +99,25 @@ TEST_F(CommandTest, ShowingTheWindowWritesTheHeadersAndRunsTheFirstCalculation) 
     EXPECT_EQ(f.focusWidget(), f.Edit1);
 }
 
+TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
+    TForm1& f = show();
+    const Bitmap* bitmap = f.Image1->image().picture();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->pixel(215, 370), clSilver);
+    // Down the fingerboard between the first two strings: the nut, then the frets.
+    EXPECT_EQ(blackRunsDown(215, 352, 806), 21);
+    // Across the strings below the fingerboard.
+    EXPECT_EQ(blackRunsAcross(900, 200, 300), 6);
+}
+
+TEST_F(CommandTest, ChoosingAStringCountRedrawsWithThatManyStrings) {
+    TForm1& f = show();
+    pickWithMouse(f.ComboBox2, "4");
+    EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(blackRunsAcross(900, 200, 300), 4);
+    EXPECT_EQ(f.Image1->image().picture()->pixel(237, 900), clBlack);
+}
+
 TEST_F(CommandTest, ChoosingTwelveFretsRecalculatesAtOnce) {
     TForm1& f = show();
     auto spy = spyCalculations();

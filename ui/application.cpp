@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 #include "reporting.h"
 
@@ -31,6 +32,18 @@ Application::Application(int& argc, char** argv, FailureReporter& reporter)
     }
     // The name doubles as the X11 window class, which is what task bars show.
     setApplicationName(applicationTitleOf(program));
+}
+
+int runApplication(FailureReporter& reporter,
+                   const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {
+    try {
+        const std::unique_ptr<QWidget> window = createMainWindow();
+        window->show();
+        QApplication::exec();
+    } catch (...) {
+        reporter.ShowException(currentFailureMessage());
+    }
+    return 0;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

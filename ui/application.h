@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace grifograf {
 
@@ -16,6 +18,13 @@ QString applicationTitleOf(const QString& programPath);
 
 // The title of this run, set when the application object is made.
 QString applicationTitle();
+
+// Runs the program: makes the main window, shows it and runs the message loop
+// until the window is closed. A failure while making or first showing the
+// window is shown with ShowException and ends the run; failures of commands
+// are reported inside the loop. The exit code is 0 in every case.
+int runApplication(FailureReporter& reporter,
+                   const std::function<std::unique_ptr<QWidget>()>& createMainWindow);
 
 class Application : public QApplication {
 public:

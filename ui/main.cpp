@@ -10,14 +10,8 @@ int main(int argc, char* argv[]) {
     grifograf::QtMessageShower shower;
     grifograf::ErrorBoxReporter reporter(shower);
     grifograf::Application app(argc, argv, reporter);
-    // A failure while making or first showing the window is shown, and then
-    // the program ends; failures of commands are reported inside the loop.
-    try {
-        grifograf::TForm1 Form1(grifograf::standardFormServices(reporter, shower));
-        Form1.show();
-        app.exec();
-    } catch (...) {
-        reporter.ShowException(grifograf::currentFailureMessage());
-    }
-    return 0;
+    return grifograf::runApplication(reporter, [&]() -> std::unique_ptr<QWidget> {
+        return std::make_unique<grifograf::TForm1>(
+            grifograf::standardFormServices(reporter, shower));
+    });
 }

@@ -15,7 +15,10 @@ class MessageShower;
 class FailureReporter {
 public:
     virtual ~FailureReporter() = default;
+    // A failure of a command: the window stays usable afterwards.
     virtual void HandleException(const std::string& message) = 0;
+    // The error box alone, for a failure that ends the program.
+    virtual void ShowException(const std::string& message) = 0;
 };
 
 // The error box text: the message, with a "." appended when the message is
@@ -33,8 +36,7 @@ class ErrorBoxReporter : public FailureReporter {
 public:
     explicit ErrorBoxReporter(MessageShower& shower) : shower_(shower) {}
     void HandleException(const std::string& message) override;
-    // The box alone, without touching the capture.
-    void ShowException(const std::string& message);
+    void ShowException(const std::string& message) override;
 
 private:
     MessageShower& shower_;

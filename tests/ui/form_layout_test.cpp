@@ -117,6 +117,15 @@ TEST_F(LayoutTest, WindowOpensAtItsDesignedPlaceWithItsCaptionAndFont) {
     EXPECT_EQ(f.centralWidget()->backgroundRole(), QPalette::Button);
 }
 
+TEST_F(LayoutTest, EditBoxesTakeATextOfAnyLength) {
+    TForm1& f = create();
+    const QString longText(100000, u'7');
+    for (QLineEdit* edit : {f.Edit1, f.Edit2}) {
+        edit->setText(longText);
+        EXPECT_EQ(edit->text(), longText);
+    }
+}
+
 TEST_F(LayoutTest, ListsOfferTheirEntriesOnlyWithTheDesignedSelection) {
     TForm1& f = create();
     struct List {

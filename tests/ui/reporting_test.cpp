@@ -113,6 +113,48 @@ TEST(ApplicationGuard, EveryFailureEscapingAnEventIsReportedAndTheLoopGoesOn) {
     EXPECT_EQ(receiver.handled, 8);
 }
 
+TEST(ProgramRun, AFailureWhileMakingTheWindowIsShownAndTheExitCodeIsZero) {
+    struct Case {
+        std::function<void()> raise;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {[] { throw EOutOfResources(); }, "Out of system resources"},
+        {[] { throw 7; }, ""},
+    };
+    for (const Case& c : cases) {
+        RecordingReporter reporter;
+        const int code = runApplication(reporter, [&]() -> std::unique_ptr<QWidget> {
+            c.raise();
+            return nullptr;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(reporter.shown, std::vector<std::string>{c.shown});
+        EXPECT_TRUE(reporter.messages.empty());
+    }
+}
+
+TEST(ProgramRun, ClosingTheWindowEndsTheRunWithExitCodeZero) {
+    RecordingReporter reporter;
+    QWidget* shown = nullptr;
+    const int code = runApplication(reporter, [&] {
+        auto window = std::make_unique<QWidget>();
+        shown = window.get();
+        QTimer::singleShot(0, window.get(), [&] {
+            EXPECT_TRUE(shown->isVisible());
+            // The loop ends as it does for a user: the last window closes.
+            shown->close();
+        });
+        QTimer::singleShot(5000, window.get(), [] {
+            ADD_FAILURE() << "closing the window did not end the loop";
+            QCoreApplication::quit();
+        });
+        return window;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(reporter.shown.empty());
+}
+
 TEST(HandlerGuard, ReportsAndReturns) {
     RecordingReporter reporter;
     bool after = false;

@@ -48,8 +48,10 @@ private:
 
 class RecordingReporter : public FailureReporter {
 public:
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // handled, the program going on
+    std::vector<std::string> shown;     // shown, the program ending
     void HandleException(const std::string& message) override { messages.push_back(message); }
+    void ShowException(const std::string& message) override { shown.push_back(message); }
 };
 
 // The reporter the application object hands escaping failures to.
@@ -95,7 +97,10 @@ protected:
         }
         return texts;
     }
-    void TearDown() override { EXPECT_TRUE(applicationReporter().messages.empty()); }
+    void TearDown() override {
+        EXPECT_TRUE(applicationReporter().messages.empty());
+        EXPECT_TRUE(applicationReporter().shown.empty());
+    }
 };
 
 }  // namespace grifograf::test

@@ -87,7 +87,7 @@ TForm1::TForm1(FormServices services)
                                        : std::make_unique<QtSaveDialog>(this);
     SavePictureDialog1 = services_.savePictureDialog ? std::move(services_.savePictureDialog)
                                                      : std::make_unique<QtSavePictureDialog>(this);
-    setTabOrder();
+    chainTabOrder();
     wireEvents();
 
     move(DesignedPosition);
@@ -172,11 +172,10 @@ void TForm1::createMenu() {
     N2 = MainMenu1->addAction(QStringLiteral("О программе"));
 }
 
-void TForm1::setTabOrder() {
-    const QWidget* const order[] = {Edit1,       Edit2,     Button1, ComboBox1,
-                                    StringGrid1, ComboBox2, Button2};
+void TForm1::chainTabOrder() {
+    QWidget* const order[] = {Edit1, Edit2, Button1, ComboBox1, StringGrid1, ComboBox2, Button2};
     for (size_t i = 1; i < std::size(order); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        setTabOrder(order[i - 1], order[i]);
     }
 }
 

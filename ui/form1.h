@@ -102,7 +102,7 @@ private:
     void createControls(QWidget* client);
     void createMenu();
     void wireEvents();
-    void setTabOrder();
+    void chainTabOrder();
     // Runs a handler the way the application runs every event's handler.
     void guarded(const std::function<void()>& handler);
 

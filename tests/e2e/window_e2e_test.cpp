@@ -47,6 +47,10 @@ struct Locale {
     const char* numeric;  // LC_NUMERIC, or "" for none
 };
 
+void PrintTo(const Locale& locale, std::ostream* out) {
+    *out << locale.name;
+}
+
 class WindowProgram : public ::testing::TestWithParam<Locale> {
 protected:
     QProcess xvfb;
@@ -176,8 +180,7 @@ std::optional<QPoint> pictureOrigin(const QImage& shot) {
 }
 
 // Polls the screen until the picture shows, as the first paint may come late.
-std::optional<QPoint> waitForPicture(WindowProgram& test, QImage& shot,
-                                     const std::function<QImage()>& take) {
+std::optional<QPoint> waitForPicture(QImage& shot, const std::function<QImage()>& take) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 15000) {
@@ -187,7 +190,6 @@ std::optional<QPoint> waitForPicture(WindowProgram& test, QImage& shot,
         }
         QThread::msleep(200);
     }
-    (void)test;
     return std::nullopt;
 }
 
@@ -207,7 +209,7 @@ TEST_P(WindowProgram, OpensDrawsGrowsAndEndsWithExitCodeZero) {
     // As designed, the frame shows the top of the picture: the nut across the
     // fingerboard, the silver below it and the first strings.
     QImage shot;
-    auto origin = waitForPicture(*this, shot, [&] { return screenshot(window); });
+    auto origin = waitForPicture(shot, [&] { return screenshot(window); });
     if (!origin) {
         shot.save(QStringLiteral("window_e2e_screen.png"), "PNG");
     }

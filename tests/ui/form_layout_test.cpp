@@ -246,6 +246,10 @@ struct ResizeCase {
     int label6Top;
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AnchorTest : public FormFixture, public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(AnchorTest, AnchoredControlsKeepTheirDistancesToTheEdges) {

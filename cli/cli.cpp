@@ -5,10 +5,14 @@
 #include <optional>
 #include <sstream>
 
+#include "bitmap_file.h"
 #include "exceptions.h"
 #include "fret_table.h"
+#include "fretboard.h"
 #include "grid_cells.h"
+#include "image.h"
 #include "number_text.h"
+#include "table_page.h"
 
 #ifndef GRIFOGRAF_VERSION
 #define GRIFOGRAF_VERSION "0"
@@ -19,7 +23,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: grifograf-cli [--scale TEXT] [--coef TEXT] [--frets N] [--strings N]\n"
-    "                     [--decimal C] [--json]\n"
+    "                     [--decimal C] [--json] [--html FILE] [--bmp FILE]\n"
     "       grifograf-cli --help | --version\n";
 
 constexpr const char* Help =
@@ -31,6 +35,8 @@ constexpr const char* Help =
     "  --strings N    number of strings, 4 to 6 (default 6)\n"
     "  --decimal C    decimal separator (default: the locale's)\n"
     "  --json         print one JSON object instead of the table's lines\n"
+    "  --html FILE    also save the table page to FILE, as named (Windows-1251)\n"
+    "  --bmp FILE     also draw the picture and save it to FILE, as named\n"
     "\n"
     "The default texts are written with the separator in force.\n";
 
@@ -45,6 +51,8 @@ struct Options {
     int strings = 6;
     std::string separator;
     bool json = false;
+    std::optional<std::string> html;
+    std::optional<std::string> bmp;
     bool help = false;
     bool version = false;
 };
@@ -127,6 +135,10 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             if (!isOneCharacter(options.separator)) {
                 throw UsageError{"--decimal takes one character, not '" + options.separator + "'"};
             }
+        } else if (name == "--html") {
+            options.html = value();
+        } else if (name == "--bmp") {
+            options.bmp = value();
         } else if (name == "--json" && !inlineValue) {
             options.json = true;
         } else if (name == "--help" && !inlineValue) {
@@ -168,7 +180,7 @@ std::string jsonString(const std::string& text) {
 }
 
 // Keeps the table's texts and each fret's numbers as the calculation gives them.
-class ResultTable : public GridCells, public PictureHeightTarget {
+class ResultTable : public GridCells {
 public:
     ResultTable() : GridCells(2, 5) {}
     struct Fret {
@@ -176,17 +188,16 @@ public:
         float position;
     };
     std::vector<Fret> frets;
-    int32_t pictureHeight = 0;
 
     void fretComputed(int32_t, float spacing, float position) override {
         frets.push_back({spacing, position});
     }
-    void setPictureHeight(int32_t height) override { pictureHeight = height; }
 };
 
-void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table) {
+void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table,
+               int32_t pictureHeight) {
     out << "{\"scale_length\": " << jsonNumber(result.ScaleLength)
-        << ", \"picture_height\": " << table.pictureHeight
+        << ", \"picture_height\": " << pictureHeight
         << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos) << ", \"frets\": [";
     for (size_t i = 0; i < table.frets.size(); ++i) {
         const auto row = static_cast<int32_t>(i + 1);
@@ -218,15 +229,31 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
         return ExitOk;
     }
 
-    const FretInputs inputs{options.scale.value_or(DefaultScaleLengthText(options.separator)),
-                            options.coef.value_or(DefaultIntervalCoefText(options.separator)),
-                            IntToStr(options.frets)};
+    const CommandInputs inputs{{options.scale.value_or(DefaultScaleLengthText(options.separator)),
+                                options.coef.value_or(DefaultIntervalCoefText(options.separator)),
+                                IntToStr(options.frets)},
+                               IntToStr(options.strings)};
     ResultTable table;
+    // The window's picture control, as it stands before its first drawing.
+    Image image(270, 310);
     std::ostringstream text;
     try {
-        const FretCalcResult result = CalcFretTable(inputs, options.separator, table, table);
+        // The picture is drawn only when it is wanted: the table alone needs
+        // the calculation's first half.
+        const FretCalcResult result =
+            options.bmp ? RunCalculationCommand(inputs, options.separator, table, image)
+                        : CalcFretTable(inputs.frets, options.separator, table, image);
+        if (options.html) {
+            SaveTablePage(*options.html,
+                          {inputs.frets.scaleLength, inputs.frets.intervalCoef,
+                           inputs.frets.fretCount, inputs.stringCount},
+                          table);
+        }
+        if (options.bmp) {
+            SavePictureFile(*options.bmp, *image.picture());
+        }
         if (options.json) {
-            printJson(text, result, table);
+            printJson(text, result, table, image.Height());
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';

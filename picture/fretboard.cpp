@@ -140,11 +140,13 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
     }
 }
 
-void RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
-                           FretTableTarget& table, Image& image, FretSpacingTable& spacing) {
+FretCalcResult RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
+                                     FretTableTarget& table, Image& image,
+                                     FretSpacingTable& spacing) {
     const FretCalcResult result =
         CalcFretTable(inputs.frets, decimalSeparator, table, image, spacing);
     DrawFretboard(image, result, inputs.stringCount, spacing);
+    return result;
 }
 
 }  // namespace grifograf

@@ -26,9 +26,10 @@ struct CommandInputs {
 };
 
 // The calculation command: CalcFretTable, then DrawFretboard, back to back.
-// Used by the window's Button1Click and by the batch command alike.
-void RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
-                           FretTableTarget& table, Image& image,
-                           FretSpacingTable& spacing = FretSpacing);
+// Used by the window's Button1Click and by the batch command alike; returns
+// what the calculation handed to the drawing.
+FretCalcResult RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
+                                     FretTableTarget& table, Image& image,
+                                     FretSpacingTable& spacing = FretSpacing);
 
 }  // namespace grifograf

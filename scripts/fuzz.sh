@@ -15,7 +15,7 @@ for target in "$build"/fuzz/fuzz_*; do
   work=$(mktemp -d)
   echo "fuzz: $name for ${seconds}s"
   # The working corpus is a copy, so runs never grow the checked-in seeds.
-  if ! QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -max_len=4096 \
+  if ! QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=4096 \
        -print_final_stats=1 "$work" "fuzz/corpus/$name" >"$work.log" 2>&1; then
     status=1
     tail -40 "$work.log"

@@ -1,0 +1,1 @@
+grifograf_fuzzer(fuzz_command picture)

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+
+namespace grifograf {
+namespace {
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t le32(const std::string& bytes, size_t offset) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    }
+    return value;
+}
+
+class CliFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string path(const char* name) { return dir.filePath(name).toStdString(); }
+    int run(const std::vector<std::string>& arguments) {
+        out.str("");
+        err.str("");
+        return RunCli(arguments, ",", out, err);
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(CliFiles, HtmlWritesTheDefaultPageUnderTheGivenName) {
+    const std::string page = path("frets.html");
+    ASSERT_EQ(run({"--html", page}), ExitOk);
+    EXPECT_EQ(err.str(), "");
+    const std::string bytes = readFile(page);
+    size_t lines = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        lines += bytes.compare(i, 2, "\r\n") == 0;
+    }
+    EXPECT_EQ(lines, 51u);
+    // "Мензура = 647,7 мм" in Windows-1251.
+    EXPECT_EQ(bytes.substr(7, 20), "\xCC\xE5\xED\xE7\xF3\xF0\xE0 = 647,7 \xEC\xEC\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 10), "</table>\r\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(page + ".html")));
+    EXPECT_EQ(out.str().substr(0, 7), "1\t36,4\n");
+}
+
+TEST_F(CliFiles, BmpWritesTheDrawnPicture) {
+    const std::string picture = path("neck");
+    ASSERT_EQ(run({"--bmp", picture, "--strings", "4"}), ExitOk) << err.str();
+    const std::string bytes = readFile(picture);
+    ASSERT_EQ(bytes.size(), 2194054u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(le32(bytes, 18), 500u);
+    EXPECT_EQ(le32(bytes, 22), 1097u);
+
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(picture), "BMP"));
+    const struct {
+        int x, y;
+        QRgb color;
+    } probes[] = {
+        {0, 0, 0xFFFFFFFF},     {250, 360, 0xFFC0C0C0}, {250, 386, 0xFF000000},
+        {212, 600, 0xFF000000}, {224, 600, 0xFFC0C0C0}, {200, 1000, 0xFF000000},
+    };
+    for (const auto& p : probes) {
+        EXPECT_EQ(image.pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(CliFiles, FailuresWriteNoFileAndNothingToStdout) {
+    const std::string picture = path("p.bmp");
+    const std::string page = path("t.html");
+    EXPECT_EQ(run({"--coef", "0", "--bmp", picture, "--html", page}), ExitFailure);
+    EXPECT_EQ(err.str(), "Floating point division by zero.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(picture)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(page)));
+
+    const std::string missing = path("no/such/folder.bmp");
+    EXPECT_EQ(run({"--bmp", missing}), ExitFailure);
+    EXPECT_EQ(err.str(), "Cannot create file " + missing + ".\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(CliFiles, ZeroHighPictureGivesAnEmptyFile) {
+    const std::string picture = path("flat.bmp");
+    ASSERT_EQ(run({"--scale", "-450", "--bmp", picture}), ExitOk) << err.str();
+    EXPECT_EQ(readFile(picture), "");
+}
+
+TEST_F(CliFiles, TooLargePictureIsOutOfResources) {
+    EXPECT_EQ(run({"--scale", "1e6", "--bmp", path("big.bmp")}), ExitFailure);
+    EXPECT_EQ(err.str(), "Out of system resources.\n");
+    // Without a picture wanted, the table alone is computed.
+    EXPECT_EQ(run({"--scale", "1e6", "--frets", "2"}), ExitOk);
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -10,13 +10,6 @@
 
 namespace grifograf {
 
-std::string errorBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        return message + ".";
-    }
-    return message;
-}
-
 std::string currentFailureMessage() {
     try {
         throw;
@@ -43,7 +36,7 @@ void ErrorBoxReporter::HandleException(const std::string& message) {
 }
 
 void ErrorBoxReporter::ShowException(const std::string& message) {
-    shower_.showError(applicationTitle(), QString::fromStdString(errorBoxText(message)));
+    shower_.showError(applicationTitle(), QString::fromStdString(ErrorBoxText(message)));
 }
 
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {

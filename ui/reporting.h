@@ -21,11 +21,6 @@ public:
     virtual void ShowException(const std::string& message) = 0;
 };
 
-// The error box text: the message, with a "." appended when the message is
-// not empty and its last character has a greater code than "." (compared
-// unsigned; every byte of a non-ASCII UTF-8 character is above it).
-std::string errorBoxText(const std::string& message);
-
 // The message of the failure being handled: an Exception's Message(), a
 // standard exception's what(), and "" for anything else. Call only in a catch.
 std::string currentFailureMessage();

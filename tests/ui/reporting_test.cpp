@@ -1,4 +1,4 @@
-// The error box text, the application title, and the guards that hand every
+// The application title and the guards that hand every
 // escaping failure to the reporter.
 
 #include <QAbstractItemView>
@@ -18,35 +18,6 @@
 
 namespace grifograf::test {
 namespace {
-
-TEST(ErrorBoxText, AddsAFullStopAfterACharacterAboveTheFullStop) {
-    struct Case {
-        std::string message, text;
-    };
-    const Case cases[] = {
-        {"Floating point division by zero", "Floating point division by zero."},
-        {"'647,7' is not a valid floating point value",
-         "'647,7' is not a valid floating point value."},
-        {"Cannot create file /tmp/x.html", "Cannot create file /tmp/x.html."},
-        {"ends in a digit 7", "ends in a digit 7."},
-        {"a/", "a/."},
-        {"a:", "a:."},
-        {"a?", "a?."},
-        {"нет файла", "нет файла."},
-        {"already ends.", "already ends."},
-        {"(closed)", "(closed)"},
-        {"'quoted'", "'quoted'"},
-        {"trailing space ", "trailing space "},
-        {"line break\n", "line break\n"},
-        {"dash-", "dash-"},
-        {"comma,", "comma,"},
-        {"bang!", "bang!"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(errorBoxText(c.message), c.text) << c.message;
-    }
-}
 
 TEST(ApplicationTitle, ComesFromTheProgramFileName) {
     struct Case {

@@ -9,6 +9,7 @@ scripts/setup-debian.sh
 case "${1:-}" in
   run)   exec make --no-print-directory run ;;
   test)  exec make --no-print-directory test ;;
+  check) exec make --no-print-directory check ;;
   bench) exec make --no-print-directory bench ;;
   *) echo "usage: ./build.sh run|test|bench" >&2; exit 2 ;;
 esac

@@ -269,6 +269,9 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
         {"comma,", "comma,"},
         {"minus-", "minus-"},
         {"Мензура", "Мензура."},
+        {"нет файла", "нет файла."},
+        {"(closed)", "(closed)"},
+        {"bang!", "bang!"},
         {"", ""},
     };
     for (const auto& c : cases) {

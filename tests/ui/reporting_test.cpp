@@ -1,0 +1,226 @@
+// The application title and the guards that hand every
+// escaping failure to the reporter.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "application.h"
+#include "exceptions.h"
+#include "ui_test_support.h"
+
+namespace grifograf::test {
+namespace {
+
+TEST(ApplicationTitle, ComesFromTheProgramFileName) {
+    struct Case {
+        const char* path;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"FRETS.EXE", "Frets"},
+        {"/usr/bin/grifograf", "grifograf"},
+        {"/opt/tools/Grifograf", "Grifograf"},
+        {"/home/u/My.Fret.Tool", "My"},
+        {"/srv/ГРИФОГРАФ.bin", "Грифограф"},
+        {"/srv/x", "x"},
+        {"/srv/.hidden", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(applicationTitleOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
+            << c.path;
+    }
+    EXPECT_EQ(applicationTitle(), applicationTitleOf(QCoreApplication::applicationFilePath()));
+}
+
+// Raises from its event handler, as a command does.
+class Failing : public QObject {
+public:
+    std::function<void()> failure;
+    int handled = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) {
+            return QObject::event(e);
+        }
+        ++handled;
+        failure();
+        return true;
+    }
+};
+
+TEST(ApplicationGuard, EveryFailureEscapingAnEventIsReportedAndTheLoopGoesOn) {
+    RecordingReporter& reporter = applicationReporter();
+    Failing receiver;
+    struct Case {
+        std::function<void()> raise;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[] { throw EZeroDivide(); }, "Floating point division by zero"},
+        {[] { throw EConvertError("'x' is not a valid floating point value"); },
+         "'x' is not a valid floating point value"},
+        {[] { throw std::runtime_error("standard"); }, "standard"},
+        {[] { throw 42; }, ""},
+    };
+    for (const Case& c : cases) {
+        receiver.failure = c.raise;
+        QEvent sent(QEvent::User);
+        QCoreApplication::sendEvent(&receiver, &sent);
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reporter.messages, std::vector<std::string>(2, c.message));
+        reporter.messages.clear();
+    }
+    EXPECT_EQ(receiver.handled, 8);
+}
+
+TEST(ProgramRun, AFailureWhileMakingTheWindowIsShownAndTheExitCodeIsZero) {
+    struct Case {
+        std::function<void()> raise;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {[] { throw EOutOfResources(); }, "Out of system resources"},
+        {[] { throw 7; }, ""},
+    };
+    for (const Case& c : cases) {
+        RecordingReporter reporter;
+        const int code = runApplication(reporter, [&]() -> std::unique_ptr<QWidget> {
+            c.raise();
+            return nullptr;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(reporter.shown, std::vector<std::string>{c.shown});
+        EXPECT_TRUE(reporter.messages.empty());
+    }
+}
+
+TEST(ProgramRun, ClosingTheWindowEndsTheRunWithExitCodeZero) {
+    RecordingReporter reporter;
+    QWidget* shown = nullptr;
+    const int code = runApplication(reporter, [&] {
+        auto window = std::make_unique<QWidget>();
+        shown = window.get();
+        QTimer::singleShot(0, window.get(), [&] {
+            EXPECT_TRUE(shown->isVisible());
+            // The loop ends as it does for a user: the last window closes.
+            shown->close();
+        });
+        QTimer::singleShot(5000, window.get(), [] {
+            ADD_FAILURE() << "closing the window did not end the loop";
+            QCoreApplication::quit();
+        });
+        return window;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(reporter.shown.empty());
+}
+
+TEST(HandlerGuard, ReportsAndReturns) {
+    RecordingReporter reporter;
+    bool after = false;
+    runGuarded(reporter, [] { throw EOverflow(); });
+    runGuarded(reporter, [&] { after = true; });
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{"Floating point overflow"});
+    EXPECT_TRUE(after);
+}
+
+TEST(ErrorBoxReporter, ShowsTheTextUnderTheTitleAfterClosingAnOpenList) {
+    RecordingShower shower;
+    ErrorBoxReporter reporter(shower);
+    QComboBox list;
+    list.addItems({"1", "2"});
+    list.show();
+    list.showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    bool popupWhenShown = true;
+    shower.onShow = [&] { popupWhenShown = QApplication::activePopupWidget() != nullptr; };
+
+    reporter.HandleException("Stream write error");
+    ASSERT_EQ(shower.boxes.size(), 1u);
+    EXPECT_EQ(shower.boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(shower.boxes[0].caption, applicationTitle());
+    EXPECT_EQ(shower.boxes[0].text, QStringLiteral("Stream write error."));
+    EXPECT_FALSE(popupWhenShown);
+
+    reporter.ShowException("");
+    EXPECT_EQ(shower.boxes.back().text, QString());
+}
+
+// The real boxes, read from inside their own loop and closed with Esc.
+struct SeenBox {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::Question;
+    QStringList buttons;
+    Qt::TextFormat format = Qt::AutoText;
+    bool applicationModal = false;
+    bool closedByEscape = false;
+};
+
+SeenBox readBox(const std::function<void()>& open) {
+    SeenBox seen;
+    expectModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
+    QTimer::singleShot(0, [&seen] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box open";
+            return;
+        }
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.format = box->textFormat();
+        seen.applicationModal =
+            box->parentWidget() == nullptr && box->windowModality() == Qt::ApplicationModal;
+        for (QAbstractButton* button : box->buttons()) {
+            seen.buttons << button->text();
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        seen.closedByEscape = box.isNull() || !box->isVisible();
+        if (!seen.closedByEscape) {
+            box->close();
+        }
+    });
+    open();
+    expectNoModal();
+    return seen;
+}
+
+TEST(QtMessageShower, ErrorBoxHasTheStopIconAndOneOkButton) {
+    QtMessageShower shower;
+    const SeenBox seen = readBox([&] {
+        shower.showError(QStringLiteral("grifograf"), QStringLiteral("'<b>1</b>' is not a valid."));
+    });
+    EXPECT_EQ(seen.caption, QStringLiteral("grifograf"));
+    EXPECT_EQ(seen.text, QStringLiteral("'<b>1</b>' is not a valid."));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(seen.applicationModal);
+    EXPECT_TRUE(seen.closedByEscape);
+}
+
+TEST(QtMessageShower, MessageBoxHasNoIconAndOneOkButton) {
+    QtMessageShower shower;
+    const SeenBox seen = readBox(
+        [&] { shower.showMessage(QStringLiteral("grifograf"), QStringLiteral("сюда: a@b")); });
+    EXPECT_EQ(seen.caption, QStringLiteral("grifograf"));
+    EXPECT_EQ(seen.text, QStringLiteral("сюда: a@b"));
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(seen.applicationModal);
+    EXPECT_TRUE(seen.closedByEscape);
+}
+
+}  // namespace
+}  // namespace grifograf::test

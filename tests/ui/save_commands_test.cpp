@@ -1,0 +1,392 @@
+// The two save commands as the menu runs them: the dialog's answer, the name
+// with its extension appended, what goes into the file, and the failures.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <optional>
+
+#include "picture_frame.h"
+#include "save_dialogs.h"
+#include "string_grid.h"
+#include "ui_test_support.h"
+
+namespace grifograf::test {
+namespace {
+
+// Answers each opening with the next name, or cancels where none is given.
+class FakeDialog : public SaveFileDialog {
+public:
+    std::deque<std::optional<QString>> answers;
+    int opened = 0;
+
+    bool Execute() override {
+        ++opened;
+        if (answers.empty()) {
+            ADD_FAILURE() << "the dialog opened once more than expected";
+            return false;
+        }
+        const std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        if (!answer) {
+            return false;
+        }
+        name_ = *answer;
+        return true;
+    }
+    QString FileName() const override { return name_; }
+
+private:
+    QString name_;
+};
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+// The page's lines, decoded from Windows-1251; every line must end in CR LF.
+QStringList pageLines(const QString& path) {
+    const QByteArray bytes = contentOf(path);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringDecoder decode("windows-1251");
+    QString text = decode(bytes);
+    EXPECT_FALSE(decode.hasError());
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+class SaveTest : public FormFixture {
+protected:
+    QTemporaryDir dir;
+    FakeDialog* tableDialog = nullptr;
+    FakeDialog* pictureDialog = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        auto table = std::make_unique<FakeDialog>();
+        auto picture = std::make_unique<FakeDialog>();
+        tableDialog = table.get();
+        pictureDialog = picture.get();
+        saveDialog = std::move(table);
+        savePictureDialog = std::move(picture);
+    }
+    QString at(const QString& name) const { return dir.filePath(name); }
+    QStringList files() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+    void saveTable(std::optional<QString> answer) {
+        tableDialog->answers.push_back(std::move(answer));
+        form->html1->trigger();
+    }
+    void savePicture(std::optional<QString> answer) {
+        pictureDialog->answers.push_back(std::move(answer));
+        form->bmp1->trigger();
+    }
+};
+
+TEST_F(SaveTest, TablePageCopiesTheInputsAndRowsUnderTheNameWithHtmlAppended) {
+    show();
+    saveTable(at("frets.html"));
+    EXPECT_TRUE(shower.boxes.empty());
+    EXPECT_EQ(files(), QStringList{"frets.html.html"});
+    const QStringList lines = pageLines(at("frets.html.html"));
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(lines[0], QStringLiteral("<pre>"));
+    EXPECT_EQ(lines[1], QStringLiteral("Мензура = 647,7 мм"));
+    EXPECT_EQ(lines[2], QStringLiteral("Коэффициент интервала = 1,05946 мм"));
+    EXPECT_EQ(lines[3], QStringLiteral("Количество ладов = 21"));
+    EXPECT_EQ(lines[4], QStringLiteral("Количество струн = 6"));
+    EXPECT_EQ(lines[8], QStringLiteral("<tr><td>1</td>"));
+    EXPECT_EQ(lines[9], QStringLiteral("<td>36,4</td></tr>"));
+    EXPECT_EQ(lines[48], QStringLiteral("<tr><td>21</td>"));
+    EXPECT_EQ(lines[49], QStringLiteral("<td>455,1</td></tr>"));
+    EXPECT_EQ(lines[50], QStringLiteral("</table>"));
+}
+
+TEST_F(SaveTest, ChoosingAnExistingPageWritesBesideItAndLeavesItUntouched) {
+    show();
+    QFile old(at("table.html"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("keep me");
+    old.close();
+    saveTable(at("table.html"));
+    EXPECT_EQ(contentOf(at("table.html")), QByteArray("keep me"));
+    EXPECT_EQ(pageLines(at("table.html.html")).size(), 51);
+}
+
+TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
+    TForm1& f = show();
+    saveTable(at("frets"));
+    f.Edit1->setText(QStringLiteral("700"));
+    saveTable(at("frets"));
+    EXPECT_TRUE(shower.boxes.empty());
+    EXPECT_EQ(files(), QStringList{"frets.html"});
+    EXPECT_EQ(pageLines(at("frets.html"))[1], QStringLiteral("Мензура = 700 мм"));
+}
+
+TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
+    TForm1& f = show();
+    f.Edit1->selectAll();
+    QTest::keyClicks(f.Edit1, "100");
+    saveTable(at("edited"));
+    const QStringList lines = pageLines(at("edited.html"));
+    EXPECT_EQ(lines[1], QStringLiteral("Мензура = 100 мм"));
+    EXPECT_EQ(lines[9], QStringLiteral("<td>36,4</td></tr>"));
+}
+
+TEST_F(SaveTest, PageFollowsTheFretCountEvenWhenItsCalculationFailed) {
+    TForm1& f = show();
+    f.Edit1->setText(QStringLiteral("abc"));
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("23"));
+    ASSERT_EQ(errors().size(), 1u);
+    saveTable(at("more"));
+    const QStringList lines = pageLines(at("more.html"));
+    ASSERT_EQ(lines.size(), 9 + 2 * 23);
+    EXPECT_EQ(lines[3], QStringLiteral("Количество ладов = 23"));
+    EXPECT_EQ(lines[49], QStringLiteral("<td>455,1</td></tr>"));
+    EXPECT_EQ(lines[52], QStringLiteral("<tr><td></td>"));
+    EXPECT_EQ(lines[53], QStringLiteral("<td></td></tr>"));
+}
+
+TEST_F(SaveTest, CancelWritesNothingAndShowsNothing) {
+    show();
+    saveTable(std::nullopt);
+    savePicture(std::nullopt);
+    EXPECT_EQ(tableDialog->opened, 1);
+    EXPECT_EQ(pictureDialog->opened, 1);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+TEST_F(SaveTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
+    show();
+    saveTable(at("missing/frets"));
+    savePicture(at("missing/neck"));
+    EXPECT_EQ(errors(), (std::vector<QString>{
+                            "Cannot create file " + at("missing/frets") + ".html.",
+                            "Cannot create file " + at("missing/neck") + ".bmp.",
+                        }));
+    EXPECT_FALSE(QDir(at("missing")).exists());
+}
+
+TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
+    TForm1& f = show();
+    savePicture(at("guitar.bmp"));
+    EXPECT_TRUE(shower.boxes.empty());
+    EXPECT_EQ(files(), QStringList{"guitar.bmp.bmp"});
+    const QByteArray bytes = contentOf(at("guitar.bmp.bmp"));
+    EXPECT_EQ(bytes.size(), 2194054);
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(bytes, "BMP"));
+    const Bitmap& bitmap = *f.Image1->image().picture();
+    ASSERT_EQ(read.size(), QSize(500, 1097));
+    for (int y = 0; y < read.height(); ++y) {
+        for (int x = 0; x < read.width(); ++x) {
+            ASSERT_EQ(read.pixel(x, y) & 0xFFFFFF, bitmap.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
+    TForm1& f = create();
+    f.Edit1->setText(QStringLiteral("abc"));
+    f.show();
+    ASSERT_EQ(f.Image1->image().picture(), nullptr);
+    shower.boxes.clear();
+    savePicture(at("none"));
+    EXPECT_EQ(pictureDialog->opened, 1);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+TEST_F(SaveTest, APictureWithoutPixelsGivesAnEmptyFile) {
+    TForm1& f = create();
+    f.Edit1->setText(QStringLiteral("-450"));
+    f.show();
+    ASSERT_EQ(f.Image1->image().Height(), 0);
+    savePicture(at("flat"));
+    EXPECT_TRUE(shower.boxes.empty());
+    EXPECT_EQ(files(), QStringList{"flat.bmp"});
+    EXPECT_EQ(QFileInfo(at("flat.bmp")).size(), 0);
+}
+
+TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {
+    TForm1& f = show();
+    savePicture(at("before"));
+    f.Edit1->setText(QStringLiteral("100"));
+    f.Edit2->setText(QStringLiteral("0"));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
+    ASSERT_EQ(f.Image1->image().Height(), 550);
+    savePicture(at("after"));
+    savePicture(at("again"));
+    const QByteArray before = contentOf(at("before.bmp"));
+    EXPECT_EQ(before.size(), 2194054);
+    EXPECT_EQ(contentOf(at("after.bmp")), before);
+    EXPECT_EQ(contentOf(at("again.bmp")), before);
+}
+
+// Qt's own dialog, driven as a user drives it: the window's real wiring.
+class RealDialogTest : public FormFixture {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
+    }
+    void TearDown() override {
+        expectNoModal();
+        FormFixture::TearDown();
+    }
+    // Answers the next file dialog from inside its own loop.
+    static void answer(std::function<void(QFileDialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no file dialog open";
+                return;
+            }
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+    }
+    static QLineEdit* nameEdit(QFileDialog& dialog) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    }
+    // Goes to the test's folder, types a name and presses Enter.
+    void typeAndAccept(QFileDialog& dialog, const QString& name) {
+        dialog.setDirectory(dir.path());
+        QLineEdit* edit = nameEdit(dialog);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
+    TForm1& f = show();
+    QString offered = QStringLiteral("unset");
+    bool native = true;
+    bool typeListShown = true;
+    answer([&](QFileDialog& dialog) {
+        native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        typeListShown = types != nullptr && types->isVisible();
+        offered = nameEdit(dialog)->text();
+        typeAndAccept(dialog, QStringLiteral("frets"));
+    });
+    f.html1->trigger();
+    EXPECT_FALSE(native);
+    EXPECT_FALSE(typeListShown);
+    EXPECT_EQ(offered, QString());
+    EXPECT_EQ(pageLines(dir.filePath("frets.html")).size(), 51);
+
+    // An existing file is taken without a question.
+    QFile::remove(dir.filePath("frets.html"));
+    QFile existing(dir.filePath("frets"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QString offeredFolder;
+    answer([&](QFileDialog& dialog) {
+        offered = nameEdit(dialog)->text();
+        offeredFolder = dialog.directory().absolutePath();
+        QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
+    });
+    f.html1->trigger();
+    EXPECT_EQ(offered, QStringLiteral("frets"));
+    EXPECT_EQ(offeredFolder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(pageLines(dir.filePath("frets.html")).size(), 51);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
+    TForm1& f = show();
+    QStringList filters;
+    QString firstSelected;
+    answer([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        firstSelected = dialog.selectedNameFilter();
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, Qt::Key_Down);
+        QTest::keyClick(types, Qt::Key_Down);
+        typeAndAccept(dialog, QStringLiteral("neck"));
+    });
+    f.bmp1->trigger();
+    EXPECT_EQ(filters,
+              (QStringList{"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
+                           "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
+    EXPECT_EQ(firstSelected, filters.value(0));
+    QImage written;
+    ASSERT_TRUE(written.load(dir.filePath("neck.bmp"), "BMP"));
+    EXPECT_EQ(written.size(), QSize(500, 1097));
+
+    QString selectedAgain, offered;
+    QSize previewSize;
+    answer([&](QFileDialog& dialog) {
+        selectedAgain = dialog.selectedNameFilter();
+        offered = nameEdit(dialog)->text();
+        emit dialog.currentChanged(dir.filePath("neck.bmp"));
+        auto* preview = dialog.findChild<QLabel*>(QStringLiteral("picturePreview"));
+        if (preview != nullptr && preview->isVisible()) {
+            previewSize = preview->pixmap().size();
+        }
+        dialog.reject();
+    });
+    f.bmp1->trigger();
+    EXPECT_EQ(selectedAgain, QStringLiteral("Icons (*.ico)"));
+    EXPECT_EQ(offered, QStringLiteral("neck"));
+    EXPECT_EQ(previewSize, QSize(500, 1097).scaled(160, 160, Qt::KeepAspectRatio));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"neck.bmp"});
+}
+
+TEST(PicturePreview, ShowsNothingForAFileThatIsNoPicture) {
+    QTemporaryDir dir;
+    QFile text(dir.filePath("notes.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    QImage small(20, 10, QImage::Format_RGB32);
+    small.fill(0x336699);
+    ASSERT_TRUE(small.save(dir.filePath("small.png")));
+
+    QWidget owner;
+    QtSavePictureDialog dialog(&owner);
+    expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
+    QTimer::singleShot(0, [&] {
+        dialog.showPreview(dir.filePath("small.png"));
+        const QImage shown = dialog.preview()->pixmap().toImage();
+        EXPECT_EQ(shown.size(), QSize(20, 10));
+        EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0x336699u);
+        dialog.showPreview(dir.filePath("notes.bmp"));
+        EXPECT_TRUE(dialog.preview()->pixmap().isNull());
+        dialog.dialog()->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+    expectNoModal();
+}
+
+}  // namespace
+}  // namespace grifograf::test

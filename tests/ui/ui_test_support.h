@@ -1,0 +1,106 @@
+#pragma once
+// Shared pieces of the window tests: recording stand-ins for the modal boxes
+// and the reporter, the application-wide reporter, and a window fixture.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form1.h"
+#include "message_boxes.h"
+#include "reporting.h"
+
+namespace grifograf::test {
+
+struct ShownBox {
+    enum Kind { Error, Message } kind;
+    QString caption;
+    QString text;
+};
+
+// Records every box instead of showing it; `onShow` runs at the moment a box
+// would open, so a test can look at the window then.
+class RecordingShower : public MessageShower {
+public:
+    std::vector<ShownBox> boxes;
+    std::function<void()> onShow;
+
+    void showError(const QString& caption, const QString& text) override {
+        record({ShownBox::Error, caption, text});
+    }
+    void showMessage(const QString& caption, const QString& text) override {
+        record({ShownBox::Message, caption, text});
+    }
+
+private:
+    void record(ShownBox box) {
+        boxes.push_back(std::move(box));
+        if (onShow) {
+            onShow();
+        }
+    }
+};
+
+class RecordingReporter : public FailureReporter {
+public:
+    std::vector<std::string> messages;  // handled, the program going on
+    std::vector<std::string> shown;     // shown, the program ending
+    void HandleException(const std::string& message) override { messages.push_back(message); }
+    void ShowException(const std::string& message) override { shown.push_back(message); }
+};
+
+// The reporter the application object hands escaping failures to.
+RecordingReporter& applicationReporter();
+
+// Which modal windows the running test opens on purpose; any other fails the
+// test and is closed. None is expected unless a test says so.
+void expectModal(std::function<bool(QWidget*)> expected);
+void expectNoModal();
+
+// A window wired to recording boxes, with a chosen decimal separator.
+class FormFixture : public ::testing::Test {
+protected:
+    RecordingShower shower;
+    ErrorBoxReporter reporter{shower};
+    std::string separator = ",";
+    // Handed to the window when it is made; none gives Qt's own dialogs.
+    std::unique_ptr<SaveFileDialog> saveDialog;
+    std::unique_ptr<SaveFileDialog> savePictureDialog;
+    std::unique_ptr<TForm1> form;
+
+    TForm1& create() {
+        form = std::make_unique<TForm1>(FormServices{reporter, shower, [this] { return separator; },
+                                                     std::move(saveDialog),
+                                                     std::move(savePictureDialog)});
+        return *form;
+    }
+    // Creates the window where needed and shows it.
+    TForm1& show() {
+        if (!form) {
+            create();
+        }
+        form->show();
+        return *form;
+    }
+    // The texts of the error boxes shown so far.
+    std::vector<QString> errors() const {
+        std::vector<QString> texts;
+        for (const ShownBox& box : shower.boxes) {
+            if (box.kind == ShownBox::Error) {
+                texts.push_back(box.text);
+            }
+        }
+        return texts;
+    }
+    void TearDown() override {
+        EXPECT_TRUE(applicationReporter().messages.empty());
+        EXPECT_TRUE(applicationReporter().shown.empty());
+    }
+};
+
+}  // namespace grifograf::test

@@ -1,0 +1,58 @@
+#include "application.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "reporting.h"
+
+namespace grifograf {
+
+QString applicationTitleOf(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.isEmpty()) {
+        return name;
+    }
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
+}
+
+QString applicationTitle() {
+    return QCoreApplication::applicationName();
+}
+
+Application::Application(int& argc, char** argv, FailureReporter& reporter)
+    : QApplication(argc, argv), reporter_(reporter) {
+    QString program = applicationFilePath();
+    if (program.isEmpty()) {
+        program = arguments().value(0);
+    }
+    // The name doubles as the X11 window class, which is what task bars show.
+    setApplicationName(applicationTitleOf(program));
+}
+
+int runApplication(FailureReporter& reporter,
+                   const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {
+    try {
+        const std::unique_ptr<QWidget> window = createMainWindow();
+        window->show();
+        QApplication::exec();
+    } catch (...) {
+        reporter.ShowException(currentFailureMessage());
+    }
+    return 0;
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reporter_.HandleException(currentFailureMessage());
+        return false;
+    }
+}
+
+}  // namespace grifograf

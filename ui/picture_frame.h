@@ -1,0 +1,52 @@
+#pragma once
+// The picture control and the scrolling frame around it.
+//
+// TImage holds the picture control's state (its own Width and Height and,
+// after the first drawing, the bitmap), takes that size as a widget and paints
+// the bitmap unscaled from its top-left corner; where the control is larger
+// than the bitmap, the frame's background shows. TScrollBox scrolls over an
+// extent that ends exactly at the image's right and bottom edges.
+
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+
+#include "image.h"
+
+namespace grifograf {
+
+class TImage : public QWidget {
+public:
+    TImage(int32_t width, int32_t height, QWidget* parent = nullptr);
+
+    Image& image() { return image_; }
+    const Image& image() const { return image_; }
+
+    // Called after the control took a new size.
+    std::function<void()> onResized;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void followImage();
+
+    Image image_;
+};
+
+class TScrollBox : public QScrollArea {
+public:
+    explicit TScrollBox(QWidget* parent = nullptr);
+
+    // Places the image at (left, top) inside the frame; the frame then scrolls
+    // over left + the image's width and top + its height.
+    void holdImage(TImage* image, int left, int top);
+
+private:
+    void updateExtent();
+
+    QWidget* content_;
+    TImage* image_ = nullptr;
+};
+
+}  // namespace grifograf

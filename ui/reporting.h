@@ -1,0 +1,44 @@
+#pragma once
+// How failures reach the user. Commands raise; nothing of the program catches
+// a failure except the guards here, which sit where an event enters the
+// program's code and hand what escapes to a reporter. The real reporter shows
+// the error box; tests hand in their own.
+
+#include <functional>
+#include <string>
+
+namespace grifograf {
+
+class MessageShower;
+
+// Receives every failure that escapes a command.
+class FailureReporter {
+public:
+    virtual ~FailureReporter() = default;
+    // A failure of a command: the window stays usable afterwards.
+    virtual void HandleException(const std::string& message) = 0;
+    // The error box alone, for a failure that ends the program.
+    virtual void ShowException(const std::string& message) = 0;
+};
+
+// The message of the failure being handled: an Exception's Message(), a
+// standard exception's what(), and "" for anything else. Call only in a catch.
+std::string currentFailureMessage();
+
+// Cancels the mouse capture (closing open drop-down lists) and shows the
+// error box: caption the application title, the stop icon, one OK button.
+class ErrorBoxReporter : public FailureReporter {
+public:
+    explicit ErrorBoxReporter(MessageShower& shower) : shower_(shower) {}
+    void HandleException(const std::string& message) override;
+    void ShowException(const std::string& message) override;
+
+private:
+    MessageShower& shower_;
+};
+
+// Runs one handler; a failure leaving it goes to the reporter, and the caller
+// goes on as if the handler had returned.
+void runGuarded(FailureReporter& reporter, const std::function<void()>& handler);
+
+}  // namespace grifograf

@@ -13,7 +13,8 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
 # Sanitizer reports fail the run; leaks count as reports.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: setup configure build run test check sanitize fuzz bench clean

@@ -4,12 +4,17 @@
 #include "application.h"
 #include "form1.h"
 #include "message_boxes.h"
+#include "program_icon.h"
 #include "reporting.h"
 
 int main(int argc, char* argv[]) {
     grifograf::QtMessageShower shower;
     grifograf::ErrorBoxReporter reporter(shower);
     grifograf::Application app(argc, argv, reporter);
+    // The desktop file name lets task bars match the window to its menu entry
+    // and icon.
+    QApplication::setWindowIcon(grifograf::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("grifograf"));
     return grifograf::runApplication(reporter, [&]() -> std::unique_ptr<QWidget> {
         return std::make_unique<grifograf::TForm1>(
             grifograf::standardFormServices(reporter, shower));

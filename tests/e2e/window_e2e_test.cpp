@@ -205,6 +205,13 @@ TEST_P(WindowProgram, OpensDrawsGrowsAndEndsWithExitCodeZero) {
             {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")}, env);
     EXPECT_EQ(QString::fromUtf8(title).trimmed(),
               QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Грифограф\""));
+    // The task bar takes the window's icon from here, in every size it has.
+    const QByteArray icon =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")}, env);
+    for (const char* size : {"Icon (16 x 16)", "Icon (32 x 32)", "Icon (48 x 48)"}) {
+        EXPECT_TRUE(icon.contains(size)) << size;
+    }
 
     // As designed, the frame shows the top of the picture: the nut across the
     // fingerboard, the silver below it and the first strings.

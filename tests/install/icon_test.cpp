@@ -1,5 +1,5 @@
-// The window's icon as the window builds it: from the PNG sizes in
-// data/icons.qrc, read by Qt with no image plugin.
+// The window's icon: the PNG sizes in data/icons.qrc, read by Qt with no
+// image plugin.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -7,26 +7,20 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "program_icon.h"
+
 namespace {
 
-constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-
-QIcon windowIcon() {
-    QIcon icon;
-    for (const int size : IconSizes) {
-        icon.addFile(QStringLiteral(":/icons/grifograf-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
+using grifograf::ProgramIconSizes;
 
 TEST(WindowIcon, HasEverySizeAtItsOwnSize) {
-    const QIcon icon = windowIcon();
+    const QIcon icon = grifograf::programIcon();
     QList<QSize> expected;
-    for (const int size : IconSizes) {
+    for (const int size : ProgramIconSizes) {
         expected.append(QSize(size, size));
     }
     EXPECT_EQ(icon.availableSizes(), expected);
-    for (const int size : IconSizes) {
+    for (const int size : ProgramIconSizes) {
         const QImage image(QStringLiteral(":/icons/grifograf-%1.png").arg(size));
         ASSERT_FALSE(image.isNull()) << size;
         EXPECT_EQ(image.size(), QSize(size, size));
@@ -52,8 +46,8 @@ TEST(WindowIcon, UsesThePictureColours) {
         {256, 128, 30, 0xFFFFFFFF},   // the tile above the nut
     };
     for (const Probe& p : probes) {
-        const QImage image = QImage(QStringLiteral(":/icons/grifograf-%1.png").arg(p.size))
-                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage image = grifograf::programIcon().pixmap(p.size).toImage().convertToFormat(
+            QImage::Format_ARGB32);
         EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.size << " at " << p.x << "," << p.y;
     }
 }

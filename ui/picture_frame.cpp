@@ -32,9 +32,11 @@ void TImage::followImage() {
     const QSize size(widgetExtent(image_.Width()), widgetExtent(image_.Height()));
     if (size != this->size()) {
         resize(size);
-        if (onResized) {
-            onResized();
-        }
+    }
+    // Also when the widget's size stays: many Width and Height values clamp to
+    // the same widget size, each with an extent of its own.
+    if (onResized) {
+        onResized();
     }
     update();
 }

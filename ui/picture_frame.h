@@ -22,7 +22,7 @@ public:
     Image& image() { return image_; }
     const Image& image() const { return image_; }
 
-    // Called after the control took a new size.
+    // Called after the control's own Width or Height may have changed.
     std::function<void()> onResized;
 
 protected:

@@ -69,6 +69,23 @@ TEST(TImage, TakesNoNegativeOrOversizedWidgetSize) {
     }
 }
 
+TEST(TImage, FrameExtentFollowsTheControlsOwnSizeWhileTheWidgetSizeStays) {
+    TScrollBox frame;
+    auto* image = new TImage(500, -197);
+    frame.holdImage(image, 11, 11);
+    ASSERT_EQ(frame.widget()->size(), QSize(511, 0));
+    // Negative and zero heights all give a widget 0 high, yet different extents.
+    image->image().setHeight(0);
+    EXPECT_EQ(image->size(), QSize(500, 0));
+    EXPECT_EQ(frame.widget()->size(), QSize(511, 11));
+    image->image().setHeight(-5);
+    EXPECT_EQ(frame.widget()->size(), QSize(511, 6));
+    image->image().setWidth(-5);
+    image->image().setWidth(-20);
+    EXPECT_EQ(image->size(), QSize(0, 0));
+    EXPECT_EQ(frame.widget()->size(), QSize(0, 6));
+}
+
 TEST(TImage, ShowsNothingBeforeTheFirstDrawing) {
     TScrollBox frame;
     auto* image = new TImage(4, 3);

@@ -1,0 +1,775 @@
+// A long random run of the window: thousands of user actions drawn from a
+// seed (typing and pasting into the edit boxes, picking list entries with the
+// keyboard and the wheel, Button1, saving the page and the picture, resizing,
+// a change of the decimal separator), with the window's invariants checked
+// after every action against a model worked out from the texts alone.
+//
+// GRIFOGRAF_SEED replays a run (decimal or 0x-hex); GRIFOGRAF_ACTIONS sets
+// its length. A failure names the seed, the action's index and what it did
+// and the actions before it; the same seed and length give the same run:
+//   GRIFOGRAF_SEED=12345 build/tests/stress/stress_tests
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtEndian>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "application.h"
+#include "bitmap.h"
+#include "picture_frame.h"
+#include "random_input.h"
+#include "string_grid.h"
+#include "ui_test_support.h"
+#include "window_model.h"
+
+namespace grifograf::test {
+namespace {
+
+constexpr uint64_t DefaultSeed = 20240607;
+constexpr int DefaultActions = 5000;
+constexpr int32_t PictureWidth = 500;
+constexpr int32_t BudgetRows = static_cast<int32_t>(Bitmap::MaxPixels / PictureWidth);
+// Pictures taller than this cost real time to draw and to save: the run
+// makes them only on purpose, a few times.
+constexpr int32_t LargeRows = 20000;
+
+uint64_t numberFromEnvironment(const char* name, uint64_t fallback) {
+    const QByteArray text = qgetenv(name);
+    if (text.isEmpty()) {
+        return fallback;
+    }
+    char* end = nullptr;
+    const uint64_t value = std::strtoull(text.constData(), &end, 0);
+    if (end == nullptr || *end != '\0') {
+        ADD_FAILURE() << name << " is no number: " << text.constData();
+        return fallback;
+    }
+    return value;
+}
+
+// Answers each opening with the answer set for it: a name, or a cancel.
+class AnsweringDialog : public SaveFileDialog {
+public:
+    void prepare(std::optional<QString> answer) {
+        answer_ = std::move(answer);
+        armed_ = true;
+    }
+    bool Execute() override {
+        if (!armed_) {
+            ADD_FAILURE() << "a save dialog opened that no action asked for";
+            return false;
+        }
+        armed_ = false;
+        if (!answer_) {
+            return false;
+        }
+        name_ = *answer_;
+        return true;
+    }
+    QString FileName() const override { return name_; }
+
+private:
+    std::optional<QString> answer_;
+    bool armed_ = false;
+    QString name_;
+};
+
+// The offscreen platform notes every popup it cannot raise or give the
+// keyboard to; the run opens hundreds of list popups.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void dropPopupNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QStringLiteral("This plugin does not support"))) {
+        return;
+    }
+    previousMessageHandler(type, context, message);
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::ostream& operator<<(std::ostream& out, const QRect& r) {
+    return out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+struct ExpectedBox {
+    ShownBox::Kind kind;
+    QString text;
+};
+
+class WindowRandomRun : public FormFixture {
+protected:
+    const uint64_t seed = numberFromEnvironment("GRIFOGRAF_SEED", DefaultSeed);
+    const int actionCount =
+        static_cast<int>(numberFromEnvironment("GRIFOGRAF_ACTIONS", DefaultActions));
+    RandomSource random{seed};
+    // In memory where the system has such a folder: every save flushes its file
+    // to the disk, and the run saves hundreds of them.
+    QTemporaryDir dir{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                          ? QStringLiteral("/dev/shm/grifograf-stress-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/grifograf-stress-XXXXXX")};
+    AnsweringDialog* pageDialog = nullptr;
+    AnsweringDialog* pictureDialog = nullptr;
+
+    // What the window must show.
+    WindowState expected;
+    std::vector<ExpectedBox> expectedBoxes;
+    QString edit1Text, edit2Text;
+    // Every entry the folder must hold.
+    std::set<QString> folderEntries;
+    std::map<std::string, int> outcomes;  // how often each kind of thing happened
+    int32_t largestBitmap = 0;
+    // The edit box named by the last error box, while it may still be wrong.
+    QLineEdit* unreadable = nullptr;
+
+    // Actions queued to run next, before any random one.
+    std::deque<std::function<std::string()>> queued;
+    // Problems found by the action's own checks, then by checkWindow.
+    std::vector<std::string> pending;
+    // The boxes already compared with those expected.
+    size_t checkedBoxes = 0;
+
+    void SetUp() override {
+        previousMessageHandler = qInstallMessageHandler(dropPopupNotes);
+        ASSERT_TRUE(dir.isValid());
+        auto page = std::make_unique<AnsweringDialog>();
+        auto picture = std::make_unique<AnsweringDialog>();
+        pageDialog = page.get();
+        pictureDialog = picture.get();
+        saveDialog = std::move(page);
+        savePictureDialog = std::move(picture);
+        // Names that exist as a folder, and files no one may write.
+        for (const char* name : {"blocked.html", "blocked.bmp"}) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+            folderEntries.insert(name);
+        }
+        for (const char* name : {"locked.html", "locked.bmp"}) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("keep");
+            file.close();
+            ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+            folderEntries.insert(name);
+        }
+    }
+
+    void TearDown() override {
+        qInstallMessageHandler(previousMessageHandler);
+        FormFixture::TearDown();
+    }
+
+    // --- the model's side of a calculation ---------------------------------
+
+    void calculated() {
+        const CalculationInputs inputs{edit1Text, edit2Text, form->ComboBox1->currentText(),
+                                       form->ComboBox2->currentText(),
+                                       QString::fromStdString(separator)};
+        ++outcomes["calculations"];
+        const std::optional<CalculationFailure> failure = applyCalculation(inputs, expected);
+        unreadable = nullptr;
+        if (failure) {
+            expectedBoxes.push_back({ShownBox::Error, failure->text});
+            static const char* const steps[] = {"M", "K", "rows", "picture"};
+            const bool reading = failure->text.endsWith(QStringLiteral("floating point value."));
+            ++outcomes[std::string(steps[failure->step]) + ": " +
+                       (reading ? std::string("unreadable") : failure->text.toStdString())];
+            if (reading) {
+                unreadable =
+                    failure->step == CalculationFailure::ScaleLength ? form->Edit1 : form->Edit2;
+            }
+        }
+        largestBitmap = std::max(largestBitmap, expected.bitmapHeight);
+    }
+
+    // --- actions -------------------------------------------------------------
+
+    static void typeText(QWidget* widget, const QString& text) {
+        for (const char32_t c : text.toUcs4()) {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                Qt::NoModifier);
+        }
+    }
+
+    QString edit1Candidate() {
+        const QString sep = QString::fromStdString(separator);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QString text = scaleLengthText(random, sep);
+            const std::optional<int32_t> rows = pictureRowsOf(text, sep);
+            if (!rows || *rows <= LargeRows || *rows > BudgetRows) {
+                return text;
+            }
+        }
+        return numberText(random, sep, 2000, false);
+    }
+
+    std::string editAction(QLineEdit* edit, QString& model, bool scale) {
+        const QString sep = QString::fromStdString(separator);
+        const QString text = scale ? edit1Candidate() : intervalCoefText(random, sep);
+        const std::string name = scale ? "Edit1" : "Edit2";
+        std::string what;
+        switch (random.below(12)) {
+            case 0:
+            case 1:
+                QGuiApplication::clipboard()->setText(text);
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                what = "paste over " + name + ": ";
+                break;
+            case 2: {
+                // A few characters more at the end, unless that makes a large picture.
+                const QString suffix = text.left(3);
+                const std::optional<int32_t> rows = pictureRowsOf(model + suffix, sep);
+                if (scale && rows && *rows > LargeRows && *rows <= BudgetRows) {
+                    return "leave " + name + " as it is";
+                }
+                QTest::keyClick(edit, Qt::Key_End);
+                typeText(edit, suffix);
+                what = "type at the end of " + name + ": ";
+                model = edit->text();
+                return what + printable(suffix);
+            }
+            case 3: {
+                const int count = random.between(1, 3);
+                QTest::keyClick(edit, Qt::Key_End);
+                for (int i = 0; i < count; ++i) {
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                }
+                model = edit->text();
+                return "backspace " + std::to_string(count) + " in " + name;
+            }
+            case 4:
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(edit, Qt::Key_Delete);
+                model = edit->text();
+                return "clear " + name;
+            default:
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                typeText(edit, text);
+                what = "type over " + name + ": ";
+        }
+        model = edit->text();
+        return what + printable(text) + " (stands as " + printable(model) + ")";
+    }
+
+    std::string typeScaleLength(const QString& text) {
+        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
+        typeText(form->Edit1, text);
+        edit1Text = form->Edit1->text();
+        return "type over Edit1: " + printable(text);
+    }
+
+    std::string typeIntervalCoef(const QString& text) {
+        QTest::keyClick(form->Edit2, Qt::Key_A, Qt::ControlModifier);
+        typeText(form->Edit2, text);
+        edit2Text = form->Edit2->text();
+        return "type over Edit2: " + printable(text);
+    }
+
+    std::string pressButton1() {
+        if (random.chance(100)) {
+            QTest::keyClick(form->Button1, Qt::Key_Space);
+            calculated();
+            return "press Space on Button1";
+        }
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        calculated();
+        return "click Button1";
+    }
+
+    // Changes a list's selection as a user does; each change is one calculation.
+    std::string listAction(QComboBox* list, const std::string& name) {
+        const int before = list->currentIndex();
+        std::string what;
+        const int kind = static_cast<int>(random.below(10));
+        if (kind < 6) {
+            static const std::vector<std::pair<Qt::Key, const char*>> keys = {
+                {Qt::Key_Down, "Down"},
+                {Qt::Key_Down, "Down"},
+                {Qt::Key_Up, "Up"},
+                {Qt::Key_Up, "Up"},
+                {Qt::Key_Home, "Home"},
+                {Qt::Key_End, "End"},
+                {Qt::Key_PageDown, "PageDown"},
+                {Qt::Key_PageUp, "PageUp"},
+            };
+            const auto& [key, keyName] = random.pick(keys);
+            QTest::keyClick(list, key);
+            what = std::string("press ") + keyName + " on " + name;
+        } else if (kind < 8) {
+            const int delta = random.chance(500) ? 120 : -120;
+            const QPointF at = QRectF(list->rect()).center();
+            QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+            what = std::string("turn the wheel ") + (delta > 0 ? "up" : "down") + " on " + name;
+        } else {
+            // Opened with F4, moved through with the arrow keys, then taken or not.
+            QTest::keyClick(list, Qt::Key_F4);
+            QAbstractItemView* view = list->view();
+            const int steps = random.between(-4, 4);
+            for (int i = 0; i < std::abs(steps); ++i) {
+                QTest::keyClick(view, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+            }
+            const bool take = random.chance(800);
+            QTest::keyClick(view, take ? Qt::Key_Return : Qt::Key_Escape);
+            what = "open " + name + ", move " + std::to_string(steps) +
+                   (take ? ", press Enter" : ", press Esc");
+        }
+        if (list->currentIndex() != before) {
+            calculated();
+        }
+        return what + " (now " + list->currentText().toStdString() + ")";
+    }
+
+    enum class Target { Folder, Cancel, MissingFolder, Blocked, Locked };
+
+    // The dialog's answer for a save, and the file it names once the extension is on.
+    std::pair<std::optional<QString>, std::string> saveAnswer(Target& target) {
+        static const std::vector<QString> names = {
+            QStringLiteral("frets"),   QStringLiteral("таблица"),  QStringLiteral("a b"),
+            QStringLiteral("x.html"),  QStringLiteral("neck.bmp"), QStringLiteral("дом&<>"),
+            QStringLiteral(".hidden"), QStringLiteral("1"),        QStringLiteral("it's"),
+            QStringLiteral("日本"),
+        };
+        const int kind = static_cast<int>(random.below(100));
+        target = kind < 70   ? Target::Folder
+                 : kind < 82 ? Target::Cancel
+                 : kind < 92 ? Target::MissingFolder
+                 : kind < 96 ? Target::Blocked
+                             : Target::Locked;
+        switch (target) {
+            case Target::Cancel:
+                return {std::nullopt, "cancel"};
+            case Target::MissingFolder:
+                return {dir.filePath("missing/" + random.pick(names)), "into a missing folder"};
+            case Target::Blocked:
+                return {dir.filePath("blocked"), "onto a folder"};
+            case Target::Locked:
+                return {dir.filePath("locked"), "onto a read-only file"};
+            default:
+                break;
+        }
+        const QString name = random.pick(names);
+        return {dir.filePath(name), "as " + printable(name)};
+    }
+
+    void expectCannotCreate(const QString& path) {
+        expectedBoxes.push_back({ShownBox::Error, "Cannot create file " + path + "."});
+        ++outcomes["save refused"];
+    }
+
+    std::string savePage() {
+        Target target;
+        const auto [answer, what] = saveAnswer(target);
+        pageDialog->prepare(answer);
+        form->html1->trigger();
+        if (!answer) {
+            return "save the page: " + what;
+        }
+        const QString path = *answer + ".html";
+        if (target != Target::Folder) {
+            expectCannotCreate(path);
+            return "save the page " + what;
+        }
+        folderEntries.insert(QFileInfo(path).fileName());
+        ++outcomes["pages saved"];
+        checkPage(path);
+        return "save the page " + what;
+    }
+
+    std::string savePicture() {
+        // A picture near the budget would be a quarter-gigabyte file.
+        if (expected.bitmapHeight > LargeRows) {
+            return savePage();
+        }
+        Target target;
+        const auto [answer, what] = saveAnswer(target);
+        pictureDialog->prepare(answer);
+        form->bmp1->trigger();
+        if (!answer || !expected.hasPicture) {
+            return "save the picture: " + what;
+        }
+        const QString path = *answer + ".bmp";
+        if (target != Target::Folder) {
+            expectCannotCreate(path);
+            return "save the picture " + what;
+        }
+        folderEntries.insert(QFileInfo(path).fileName());
+        ++outcomes["pictures saved"];
+        checkPicture(path);
+        return "save the picture " + what;
+    }
+
+    std::string resizeWindow() {
+        const bool tiny = random.chance(80);
+        const QSize size = tiny ? QSize(random.between(1, 150), random.between(1, 120))
+                                : QSize(random.between(300, 1400), random.between(200, 1000));
+        form->resize(size);
+        return "resize the window to " + std::to_string(size.width()) + "x" +
+               std::to_string(size.height());
+    }
+
+    std::string changeSeparator() {
+        static const std::vector<std::string> separators = {",", ",", ".", ".", "\u066b"};
+        separator = random.pick(separators);
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(form.get(), &change);
+        return "change the decimal separator to " + printable(QString::fromStdString(separator));
+    }
+
+    std::string about() {
+        form->N2->trigger();
+        expectedBoxes.push_back(
+            {ShownBox::Message, QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
+                                    QString::fromUtf8(GRIFOGRAF_CONTACT)});
+        return "choose the About command";
+    }
+
+    std::string keysElsewhere() {
+        switch (random.below(3)) {
+            case 0:
+                QTest::keyClick(form->Edit1, Qt::Key_Return);
+                return "press Enter in Edit1";
+            case 1:
+                QTest::keyClick(form->Edit2, Qt::Key_Return);
+                return "press Enter in Edit2";
+            default:
+                QTest::keyClicks(form->StringGrid1, "12,a");
+                QTest::keyClick(form->StringGrid1, Qt::Key_Down);
+                QTest::keyClick(form->StringGrid1, Qt::Key_Delete);
+                return "type into the grid";
+        }
+    }
+
+    std::string randomAction() {
+        // After an error box about a text, a person mostly puts that text right.
+        if (unreadable != nullptr && random.chance(500)) {
+            QLineEdit* edit = std::exchange(unreadable, nullptr);
+            return edit == form->Edit1 ? editAction(form->Edit1, edit1Text, true)
+                                       : editAction(form->Edit2, edit2Text, false);
+        }
+        const int roll = static_cast<int>(random.below(1000));
+        if (roll < 210) {
+            return editAction(form->Edit1, edit1Text, true);
+        }
+        if (roll < 340) {
+            return editAction(form->Edit2, edit2Text, false);
+        }
+        if (roll < 490) {
+            return listAction(form->ComboBox1, "ComboBox1");
+        }
+        if (roll < 570) {
+            return listAction(form->ComboBox2, "ComboBox2");
+        }
+        if (roll < 770) {
+            return pressButton1();
+        }
+        if (roll < 815) {
+            return savePage();
+        }
+        if (roll < 850) {
+            return savePicture();
+        }
+        if (roll < 910) {
+            return resizeWindow();
+        }
+        if (roll < 925) {
+            return changeSeparator();
+        }
+        if (roll < 935) {
+            return about();
+        }
+        return keysElsewhere();
+    }
+
+    // Scale lengths at the bitmap's budget, each drawn once with a coefficient that reads.
+    void queueBudgetProbe(bool fits) {
+        queued.push_back([this, fits] {
+            return typeScaleLength(
+                scaleLengthNearBudget(random, QString::fromStdString(separator), fits));
+        });
+        queued.push_back([this] {
+            return typeIntervalCoef(QStringLiteral("1") + QString::fromStdString(separator) +
+                                    QStringLiteral("05946"));
+        });
+        queued.push_back([this] { return pressButton1(); });
+    }
+
+    std::string nextAction() {
+        if (!queued.empty()) {
+            const auto action = queued.front();
+            queued.pop_front();
+            return action();
+        }
+        const std::optional<int32_t> rows =
+            pictureRowsOf(edit1Text, QString::fromStdString(separator));
+        if (rows && *rows > LargeRows && *rows <= BudgetRows) {
+            // Back to a modest scale length before anything draws the large picture again.
+            return typeScaleLength(
+                numberText(random, QString::fromStdString(separator), 2000, false));
+        }
+        return randomAction();
+    }
+
+    // --- checks ----------------------------------------------------------------
+
+    void checkPage(const QString& path) {
+        const QByteArray bytes = contentOf(path);
+        if (!bytes.endsWith("\r\n")) {
+            pending.push_back("the page does not end in CR LF");
+            return;
+        }
+        QStringDecoder decode("windows-1251");
+        QStringList lines = QString(decode(bytes)).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        const int frets = form->ComboBox1->currentText().toInt();
+        if (lines.size() != 9 + 2 * frets) {
+            pending.push_back("the page has " + std::to_string(lines.size()) + " lines for " +
+                              std::to_string(frets) + " frets");
+            return;
+        }
+        for (const QString& line : lines) {
+            if (line.contains(u'\r') || line.contains(u'\n')) {
+                pending.push_back("a page line holds a lone line break");
+            }
+        }
+        const QStringList head = pageHead(edit1Text, edit2Text, form->ComboBox1->currentText(),
+                                          form->ComboBox2->currentText());
+        for (qsizetype i = 0; i < head.size(); ++i) {
+            if (lines[i] != head[i]) {
+                pending.push_back("page line " + std::to_string(i) + " is " + printable(lines[i]) +
+                                  ", not " + printable(head[i]));
+            }
+        }
+        for (int row = 1; row <= frets; ++row) {
+            const QString number =
+                pageText(QString::fromStdString(form->StringGrid1->Cells(0, row)));
+            const QString distance =
+                pageText(QString::fromStdString(form->StringGrid1->Cells(1, row)));
+            if (lines[6 + 2 * row] != "<tr><td>" + number + "</td>" ||
+                lines[7 + 2 * row] != "<td>" + distance + "</td></tr>") {
+                pending.push_back("the page's row " + std::to_string(row) +
+                                  " differs from the grid");
+                return;
+            }
+        }
+        if (lines.last() != QStringLiteral("</table>")) {
+            pending.push_back("the page does not end with </table>");
+        }
+    }
+
+    void checkPicture(const QString& path) {
+        const Bitmap& bitmap = *form->Image1->image().picture();
+        const QByteArray bytes = contentOf(path);
+        const qsizetype size =
+            bitmap.hasPixels() ? 54 + qsizetype{4} * bitmap.width() * bitmap.height() : 0;
+        if (bytes.size() != size) {
+            pending.push_back("the picture file has " + std::to_string(bytes.size()) +
+                              " bytes, not " + std::to_string(size));
+            return;
+        }
+        if (size == 0) {
+            return;
+        }
+        auto field = [&](int offset) {
+            return static_cast<int32_t>(qFromLittleEndian<uint32_t>(bytes.constData() + offset));
+        };
+        if (!bytes.startsWith("BM") || field(18) != bitmap.width() ||
+            field(22) != bitmap.height()) {
+            pending.push_back("the picture file's header does not give the bitmap's size");
+            return;
+        }
+        // Rows bottom row first, each pixel blue, green, red, 0: on a
+        // little-endian machine the bitmap's own memory.
+        static_assert(std::endian::native == std::endian::little);
+        const size_t rowBytes = size_t{4} * static_cast<size_t>(bitmap.width());
+        for (int32_t y = 0; y < bitmap.height(); ++y) {
+            const char* row = bytes.constData() + 54 + (bitmap.height() - 1 - y) * rowBytes;
+            if (std::memcmp(row, bitmap.scanLine(y), rowBytes) != 0) {
+                pending.push_back("the picture file differs from the bitmap in row " +
+                                  std::to_string(y));
+                return;
+            }
+        }
+    }
+
+    static int widgetExtent(int64_t extent) {
+        return static_cast<int>(std::clamp<int64_t>(extent, 0, QWIDGETSIZE_MAX));
+    }
+
+    template <typename A, typename B>
+    void expectEqual(const char* what, const A& actual, const B& wanted) {
+        if (!(actual == wanted)) {
+            std::ostringstream out;
+            out << what << " is " << actual << ", not " << wanted;
+            pending.push_back(out.str());
+        }
+    }
+
+    void checkWindow() {
+        TForm1& f = *form;
+        // The boxes shown: exactly those expected, in order.
+        if (shower.boxes.size() != expectedBoxes.size()) {
+            std::string shown;
+            for (size_t i = expectedBoxes.size(); i < shower.boxes.size(); ++i) {
+                shown += " \"" + printable(shower.boxes[i].text) + "\"";
+            }
+            pending.push_back(std::to_string(shower.boxes.size()) + " boxes shown, " +
+                              std::to_string(expectedBoxes.size()) + " expected;" + shown);
+            if (shower.boxes.size() < expectedBoxes.size()) {
+                pending.push_back("the missing box: " + printable(expectedBoxes.back().text));
+            }
+        } else {
+            for (; checkedBoxes < shower.boxes.size(); ++checkedBoxes) {
+                const ShownBox& box = shower.boxes[checkedBoxes];
+                const ExpectedBox& wanted = expectedBoxes[checkedBoxes];
+                if (box.kind != wanted.kind || box.text != wanted.text ||
+                    box.caption != applicationTitle()) {
+                    pending.push_back("the box says \"" + printable(box.text) + "\", not \"" +
+                                      printable(wanted.text) + "\"");
+                }
+            }
+        }
+        expectEqual("failures escaping to the application",
+                    applicationReporter().messages.size() + applicationReporter().shown.size(),
+                    size_t{0});
+        if (QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr) {
+            pending.push_back("a modal window or a popup is open");
+        }
+
+        expectEqual("Edit1's text", printable(f.Edit1->text()), printable(edit1Text));
+        expectEqual("Edit2's text", printable(f.Edit2->text()), printable(edit2Text));
+
+        expectEqual("the row count", f.StringGrid1->RowCount(), expected.rows);
+        expectEqual("the rows the grid shows", f.StringGrid1->model()->rowCount(),
+                    std::max(expected.rows - 1, 0));
+        if (expected.lastRow) {
+            expectEqual("the last row's number", f.StringGrid1->Cells(0, expected.lastRow->row),
+                        expected.lastRow->number);
+            expectEqual("the last row's distance", f.StringGrid1->Cells(1, expected.lastRow->row),
+                        expected.lastRow->distance);
+        }
+
+        const Image& image = f.Image1->image();
+        expectEqual("the picture's width", image.Width(), expected.imageWidth);
+        expectEqual("the picture's height", image.Height(), expected.imageHeight);
+        expectEqual("the image control's width", f.Image1->width(),
+                    widgetExtent(expected.imageWidth));
+        expectEqual("the image control's height", f.Image1->height(),
+                    widgetExtent(expected.imageHeight));
+        expectEqual("the scrolled width", f.ScrollBox1->widget()->width(),
+                    widgetExtent(11 + int64_t{expected.imageWidth}));
+        expectEqual("the scrolled height", f.ScrollBox1->widget()->height(),
+                    widgetExtent(11 + int64_t{expected.imageHeight}));
+        expectEqual("a bitmap made", image.picture() != nullptr, expected.hasPicture);
+        if (image.picture() != nullptr) {
+            expectEqual("the bitmap's width", image.picture()->width(), PictureWidth);
+            expectEqual("the bitmap's height", image.picture()->height(), expected.bitmapHeight);
+        }
+
+        // Anchored controls keep their distances to the client area's edges.
+        const QSize client = f.centralWidget()->size();
+        expectEqual(
+            "ScrollBox1's place", f.ScrollBox1->geometry(),
+            QRect(344, 16, std::max(0, client.width() - 352), std::max(0, client.height() - 46)));
+        expectEqual("StringGrid1's place", f.StringGrid1->geometry(),
+                    QRect(8, 176, 329, std::max(0, client.height() - 206)));
+        expectEqual("Button2's place", f.Button2->geometry(),
+                    QRect(client.width() - 84, client.height() - 28, 75, 25));
+
+        const QStringList entries =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
+        const std::set<QString> found(entries.begin(), entries.end());
+        if (found != folderEntries) {
+            pending.push_back("the folder holds " + entries.join(u' ').toStdString());
+        }
+    }
+};
+
+TEST_F(WindowRandomRun, KeepsItsInvariantsThroughASeededRandomRun) {
+    std::cout << "[ seed     ] GRIFOGRAF_SEED=" << seed << " GRIFOGRAF_ACTIONS=" << actionCount
+              << std::endl;
+    const auto start = std::chrono::steady_clock::now();
+
+    create();
+    edit1Text = form->Edit1->text();
+    edit2Text = form->Edit2->text();
+    show();
+    calculated();
+    checkWindow();
+    ASSERT_TRUE(pending.empty()) << "seed " << seed << ", on showing the window: " << pending[0];
+
+    // The budget probes at places of the seed's choosing, one within and one beyond.
+    std::map<int, bool> probes;
+    if (actionCount >= 100) {
+        const int half = actionCount / 2;
+        probes[random.between(10, half - 10)] = true;
+        probes[random.between(half, actionCount - 10)] = false;
+    }
+
+    std::deque<std::string> recent;
+    for (int index = 0; index < actionCount; ++index) {
+        if (const auto probe = probes.find(index); probe != probes.end()) {
+            queueBudgetProbe(probe->second);
+        }
+        const std::string description = nextAction();
+        QCoreApplication::processEvents();
+        checkWindow();
+        recent.push_back(std::to_string(index) + ": " + description);
+        if (recent.size() > 8) {
+            recent.pop_front();
+        }
+        if (!pending.empty()) {
+            std::string trail;
+            for (const std::string& line : recent) {
+                trail += "\n  " + line;
+            }
+            std::string found;
+            for (const std::string& problem : pending) {
+                found += "\n  " + problem;
+            }
+            FAIL() << "seed " << seed << ", action " << index << " of " << actionCount << ": "
+                   << description << found << "\nthe last actions:" << trail;
+        }
+    }
+    for (const char* name : {"locked.html", "locked.bmp"}) {
+        EXPECT_EQ(contentOf(dir.filePath(name)), QByteArray("keep")) << name;
+    }
+
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::cout << "[ run      ] " << actionCount << " actions in " << elapsed.count() << " s";
+    for (const auto& [what, count] : outcomes) {
+        std::cout << "; " << what << " " << count;
+    }
+    std::cout << "; the tallest bitmap " << largestBitmap << " rows" << std::endl;
+}
+
+}  // namespace
+}  // namespace grifograf::test

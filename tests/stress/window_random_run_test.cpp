@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,17 @@ void dropPopupNotes(QtMsgType type, const QMessageLogContext& context, const QSt
     previousMessageHandler(type, context, message);
 }
 
+// In memory where the system has room there: every save flushes its file to
+// the disk, and the run saves hundreds of them. The run's files take at most
+// a few hundred megabytes.
+QString folderTemplate() {
+    const QString memory = QStringLiteral("/dev/shm");
+    const QStorageInfo storage(memory);
+    const bool roomy = QFileInfo(memory).isWritable() && storage.isValid() &&
+                       storage.bytesAvailable() >= (int64_t{1} << 30);
+    return (roomy ? memory : QDir::tempPath()) + QStringLiteral("/grifograf-stress-XXXXXX");
+}
+
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -127,11 +139,7 @@ protected:
     const int actionCount =
         static_cast<int>(numberFromEnvironment("GRIFOGRAF_ACTIONS", DefaultActions));
     RandomSource random{seed};
-    // In memory where the system has such a folder: every save flushes its file
-    // to the disk, and the run saves hundreds of them.
-    QTemporaryDir dir{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                          ? QStringLiteral("/dev/shm/grifograf-stress-XXXXXX")
-                          : QDir::tempPath() + QStringLiteral("/grifograf-stress-XXXXXX")};
+    QTemporaryDir dir{folderTemplate()};
     AnsweringDialog* pageDialog = nullptr;
     AnsweringDialog* pictureDialog = nullptr;
 

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace grifograf {
 
@@ -21,7 +22,13 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     // False while either dimension is 0: such a bitmap holds no pixels.
-    bool hasPixels() const { return !pixels_.empty(); }
+    bool hasPixels() const { return pixels_ != nullptr; }
+
+    Bitmap() = default;
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
 
     // Setting the current value does nothing. Another value makes a new bitmap
     // that keeps the old pixels in its top-left corner and is white elsewhere.
@@ -38,17 +45,25 @@ public:
     }
 
     // Row y, width() pixels; rows follow each other top to bottom.
-    uint32_t* scanLine(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* scanLine(int32_t y) { return pixels_.get() + static_cast<size_t>(y) * width_; }
     const uint32_t* scanLine(int32_t y) const {
-        return pixels_.data() + static_cast<size_t>(y) * width_;
+        return pixels_.get() + static_cast<size_t>(y) * width_;
     }
 
 private:
     void resize(int32_t width, int32_t height);
 
+    struct Free {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+    // Held with malloc so that a change of height alone can realloc in place:
+    // the rows of the top-left corner stay where they are, and a large
+    // picture is never held twice while it grows or shrinks.
+    using Pixels = std::unique_ptr<uint32_t[], Free>;
+
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint32_t> pixels_;
+    Pixels pixels_;
 };
 
 }  // namespace grifograf

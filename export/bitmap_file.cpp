@@ -1,5 +1,6 @@
 #include "bitmap_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -105,11 +106,11 @@ void encodeRow(const uint32_t* pixels, int32_t width, char* out) {
     }
 }
 
-}  // namespace
-
-std::string EncodeBitmapFile(const Bitmap& bitmap) {
+// Hands the file on in pieces: both headers, then the rows bottom row first,
+// a block of rows at a time, so that no piece holds the whole picture.
+void writeBitmapFile(const Bitmap& bitmap, const ContentSink& sink) {
     if (!bitmap.hasPixels()) {
-        return {};
+        return;
     }
     BitmapInfoHeader info;
     info.biWidth = bitmap.width();
@@ -122,27 +123,51 @@ std::string EncodeBitmapFile(const Bitmap& bitmap) {
     file.bfOffBits = BitmapFileHeader::Size + BitmapInfoHeader::Size;
     file.bfSize = file.bfOffBits + info.biSizeImage;
 
-    // Each row is encoded into a small buffer that stays in the cache and then
-    // appended, so the large buffer is written once and never filled first.
-    std::string bytes;
-    std::vector<char> row;
+    std::string headers;
+    append(headers, file);
+    append(headers, info);
+    sink(headers);
+
+    // About 256 KiB a block: few writes, and a buffer that stays small.
+    const int32_t blockRows = std::max<int32_t>(1, static_cast<int32_t>((256 << 10) / rowBytes));
+    std::vector<char> block;
     try {
-        bytes.reserve(file.bfSize);
-        row.resize(rowBytes);
+        block.resize(static_cast<size_t>(rowBytes) *
+                     static_cast<size_t>(std::min(blockRows, info.biHeight)));
     } catch (const std::bad_alloc&) {
         throw EOutOfResources();
     }
-    append(bytes, file);
-    append(bytes, info);
-    for (int32_t y = info.biHeight - 1; y >= 0; --y) {
-        encodeRow(bitmap.scanLine(y), info.biWidth, row.data());
-        bytes.append(row.data(), rowBytes);
+    int32_t y = info.biHeight - 1;
+    while (y >= 0) {
+        size_t used = 0;
+        for (int32_t n = 0; n < blockRows && y >= 0; ++n, --y) {
+            encodeRow(bitmap.scanLine(y), info.biWidth, block.data() + used);
+            used += rowBytes;
+        }
+        sink(std::string_view(block.data(), used));
     }
+}
+
+}  // namespace
+
+std::string EncodeBitmapFile(const Bitmap& bitmap) {
+    std::string bytes;
+    try {
+        if (bitmap.hasPixels()) {
+            bytes.reserve(BitmapFileHeader::Size + BitmapInfoHeader::Size +
+                          4 * static_cast<size_t>(bitmap.width()) *
+                              static_cast<size_t>(bitmap.height()));
+        }
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources();
+    }
+    writeBitmapFile(bitmap, [&bytes](std::string_view piece) { bytes.append(piece); });
     return bytes;
 }
 
 void SavePictureFile(const std::string& fileName, const Bitmap& bitmap) {
-    SaveFileReplacing(fileName, EncodeBitmapFile(bitmap));
+    SaveFileReplacing(fileName,
+                      [&bitmap](const ContentSink& sink) { writeBitmapFile(bitmap, sink); });
 }
 
 }  // namespace grifograf

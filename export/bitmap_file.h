@@ -20,7 +20,8 @@ std::string EncodeBitmapFile(const Bitmap& bitmap);
 
 // Writes the file under exactly `fileName` (UTF-8), replacing an existing one
 // only once the new one is complete. A bitmap with no pixels gives an empty
-// file. Failures as for SaveFileReplacing; an encoding failure touches no file.
+// file. The rows are encoded a block at a time while they are written, so the
+// picture is never held twice. Failures as for SaveFileReplacing.
 void SavePictureFile(const std::string& fileName, const Bitmap& bitmap);
 
 }  // namespace grifograf

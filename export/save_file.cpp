@@ -18,7 +18,8 @@ namespace {
 
 // Writes to an existing character device or FIFO without creating or
 // replacing anything. Opening does not block on a FIFO without a reader.
-void writeToStream(const QByteArray& path, const std::string& fileName, std::string_view bytes) {
+void writeToStream(const QByteArray& path, const std::string& fileName,
+                   const std::function<void(const ContentSink&)>& writeContent) {
     const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         throw EFCreateError(fileName);
@@ -30,17 +31,24 @@ void writeToStream(const QByteArray& path, const std::string& fileName, std::str
         ::close(fd);
         throw EFCreateError(fileName);
     }
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
+    const auto writeAll = [fd](std::string_view bytes) {
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                throw EWriteError();
+            }
+            written += static_cast<size_t>(n);
         }
-        if (n <= 0) {
-            ::close(fd);
-            throw EWriteError();
-        }
-        written += static_cast<size_t>(n);
+    };
+    try {
+        writeContent(writeAll);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     if (::close(fd) != 0 && errno != EINTR) {
         throw EWriteError();
@@ -50,6 +58,11 @@ void writeToStream(const QByteArray& path, const std::string& fileName, std::str
 }  // namespace
 
 void SaveFileReplacing(const std::string& fileName, std::string_view bytes) {
+    SaveFileReplacing(fileName, [bytes](const ContentSink& sink) { sink(bytes); });
+}
+
+void SaveFileReplacing(const std::string& fileName,
+                       const std::function<void(const ContentSink&)>& writeContent) {
     const QString name = QString::fromUtf8(fileName);
     const QByteArray path = QFile::encodeName(name);
 
@@ -60,7 +73,7 @@ void SaveFileReplacing(const std::string& fileName, std::string_view bytes) {
     struct stat st {};
     if (::stat(path.constData(), &st) == 0) {
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
-            writeToStream(path, fileName, bytes);
+            writeToStream(path, fileName, writeContent);
             return;
         }
         if (!S_ISREG(st.st_mode)) {
@@ -79,10 +92,12 @@ void SaveFileReplacing(const std::string& fileName, std::string_view bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw EFCreateError(fileName);
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        throw EWriteError();
-    }
+    writeContent([&file](std::string_view bytes) {
+        const auto size = static_cast<qint64>(bytes.size());
+        if (file.write(bytes.data(), size) != size) {
+            throw EWriteError();
+        }
+    });
     if (!file.commit()) {
         throw EWriteError();
     }

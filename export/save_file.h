@@ -3,6 +3,7 @@
 // good file: the new content goes to a temporary file beside the target and
 // replaces it only once it is complete.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,15 @@ namespace grifograf {
 // directly. A FIFO that nobody reads is refused with EFCreateError rather
 // than waited for.
 void SaveFileReplacing(const std::string& fileName, std::string_view bytes);
+
+// Hands each piece of a file's content on, in order.
+using ContentSink = std::function<void(std::string_view piece)>;
+
+// The same, for content made piece by piece while it is written, so that a
+// large file never has to be held whole in memory. `writeContent` calls the
+// sink with each piece; its failures end the save like a failed write, with
+// any old file left as it was.
+void SaveFileReplacing(const std::string& fileName,
+                       const std::function<void(const ContentSink&)>& writeContent);
 
 }  // namespace grifograf

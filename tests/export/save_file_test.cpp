@@ -138,6 +138,27 @@ TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFil
     EXPECT_EQ(readFile(path("old")), "new");
 }
 
+// Content made piece by piece: all pieces land in order, and a failure while
+// making it keeps the old file and leaves no temporary file behind.
+TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOldFile) {
+    SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+        for (const char* piece : {"ab", "", "cde", "f"}) {
+            sink(piece);
+        }
+    });
+    EXPECT_EQ(readFile(path("f")), "abcdef");
+
+    const std::string message = failureOf([&] {
+        SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+            sink("new start");
+            throw EWriteError();
+        });
+    });
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(readFile(path("f")), "abcdef");
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"f"});
+}
+
 TEST_F(SaveFileReplacingTest, EmptyContentGivesAnEmptyFile) {
     writeFile(path("f"), "old");
     SaveFileReplacing(path("f"), "");

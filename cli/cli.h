@@ -20,7 +20,7 @@ constexpr int ExitUsage = 2;
 
 // Runs the command with its arguments (without the program name).
 // `systemSeparator` is the decimal separator used when --decimal is absent.
-int RunCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
+int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
            std::ostream& out, std::ostream& err);
 
 }  // namespace grifograf

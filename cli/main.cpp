@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(qtArgc, argv);
 
     const int code =
-        grifograf::RunCli(arguments, grifograf::SystemDecimalSeparator(), std::cout, std::cerr);
+        grifograf::runCli(arguments, grifograf::systemDecimalSeparator(), std::cout, std::cerr);
     std::cout.flush();
     return code;
 }

@@ -57,11 +57,11 @@ void writeToStream(const QByteArray& path, const std::string& fileName,
 
 }  // namespace
 
-void SaveFileReplacing(const std::string& fileName, std::string_view bytes) {
-    SaveFileReplacing(fileName, [bytes](const ContentSink& sink) { sink(bytes); });
+void saveFileReplacing(const std::string& fileName, std::string_view bytes) {
+    saveFileReplacing(fileName, [bytes](const ContentSink& sink) { sink(bytes); });
 }
 
-void SaveFileReplacing(const std::string& fileName,
+void saveFileReplacing(const std::string& fileName,
                        const std::function<void(const ContentSink&)>& writeContent) {
     const QString name = QString::fromUtf8(fileName);
     const QByteArray path = QFile::encodeName(name);

@@ -26,7 +26,7 @@ namespace grifograf {
 // has no content to keep and must not be replaced by a file: it is written
 // directly. A FIFO that nobody reads is refused with EFCreateError rather
 // than waited for.
-void SaveFileReplacing(const std::string& fileName, std::string_view bytes);
+void saveFileReplacing(const std::string& fileName, std::string_view bytes);
 
 // Hands each piece of a file's content on, in order.
 using ContentSink = std::function<void(std::string_view piece)>;
@@ -35,7 +35,7 @@ using ContentSink = std::function<void(std::string_view piece)>;
 // large file never has to be held whole in memory. `writeContent` calls the
 // sink with each piece; its failures end the save like a failed write, with
 // any old file left as it was.
-void SaveFileReplacing(const std::string& fileName,
+void saveFileReplacing(const std::string& fileName,
                        const std::function<void(const ContentSink&)>& writeContent);
 
 }  // namespace grifograf

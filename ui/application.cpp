@@ -41,7 +41,7 @@ int runApplication(FailureReporter& reporter,
         window->show();
         QApplication::exec();
     } catch (...) {
-        reporter.ShowException(currentFailureMessage());
+        reporter.showException(currentFailureMessage());
     }
     return 0;
 }
@@ -50,7 +50,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        reporter_.HandleException(currentFailureMessage());
+        reporter_.handleException(currentFailureMessage());
         return false;
     }
 }

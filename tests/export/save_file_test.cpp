@@ -52,17 +52,17 @@ Writer tablePageWriter() {
     FretSpacing spacing{};
     CalcFretTable({"647,7", "1,05946", "21", "6"}, ",", *grid, spacing);
     const CalculationInputs texts{"647,7", "1,05946", "21", "6"};
-    return {[grid, texts](const std::string& name) { SaveTablePage(name, texts, *grid); },
-            EncodeTablePage(TablePageLines(texts, *grid))};
+    return {[grid, texts](const std::string& name) { saveTablePage(name, texts, *grid); },
+            encodeTablePage(tablePageLines(texts, *grid))};
 }
 
 Writer pictureWriter() {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->setWidth(500);
     bitmap->setHeight(1097);
-    bitmap->setPixel(10, 20, clBlack);
-    return {[bitmap](const std::string& name) { SavePictureFile(name, *bitmap); },
-            EncodeBitmapFile(*bitmap)};
+    bitmap->setPixel(10, 20, ColorBlack);
+    return {[bitmap](const std::string& name) { savePictureFile(name, *bitmap); },
+            encodeBitmapFile(*bitmap)};
 }
 
 class WriterTest : public TempFolder, public ::testing::WithParamInterface<Writer (*)()> {
@@ -120,10 +120,10 @@ using SaveFileReplacingTest = TempFolder;
 
 TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFileKeepsItsOwn) {
     const mode_t previous = umask(022);
-    SaveFileReplacing(path("new"), "abc");
+    saveFileReplacing(path("new"), "abc");
     writeFile(path("old"), "old");
     ASSERT_EQ(chmod(path("old").c_str(), 0640), 0);
-    SaveFileReplacing(path("old"), "new");
+    saveFileReplacing(path("old"), "new");
     umask(previous);
 
     EXPECT_EQ(modeOf(path("new")) & 07777, 0644u);
@@ -135,7 +135,7 @@ TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFil
 // Content made piece by piece: all pieces land in order, and a failure while
 // making it keeps the old file and leaves no temporary file behind.
 TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOldFile) {
-    SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+    saveFileReplacing(path("f"), [](const ContentSink& sink) {
         for (const char* piece : {"ab", "", "cde", "f"}) {
             sink(piece);
         }
@@ -143,7 +143,7 @@ TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOl
     EXPECT_EQ(readFile(path("f")), "abcdef");
 
     const std::string message = failureOf([&] {
-        SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+        saveFileReplacing(path("f"), [](const ContentSink& sink) {
             sink("new start");
             throw EWriteError();
         });
@@ -155,7 +155,7 @@ TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOl
 
 TEST_F(SaveFileReplacingTest, EmptyContentGivesAnEmptyFile) {
     writeFile(path("f"), "old");
-    SaveFileReplacing(path("f"), "");
+    saveFileReplacing(path("f"), "");
     EXPECT_EQ(readFile(path("f")), "");
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"f"});
 }
@@ -164,7 +164,7 @@ TEST_F(SaveFileReplacingTest, NamesThatAreNoFileToReplace) {
     ASSERT_EQ(mkdir(path("folder.html").c_str(), 0755), 0);
     const std::string names[] = {"", path("folder.html"), folder(), "/dev/loop-none/x"};
     for (const std::string& name : names) {
-        EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+        EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     }
     EXPECT_TRUE(S_ISDIR(modeOf(path("folder.html"))));
 }
@@ -175,7 +175,7 @@ TEST_F(SaveFileReplacingTest, UnwritableFolder) {
     }
     ASSERT_EQ(chmod(folder().c_str(), 0555), 0);
     const std::string name = path("frets");
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     chmod(folder().c_str(), 0755);
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{});
 }
@@ -184,20 +184,20 @@ TEST_F(SaveFileReplacingTest, UnwritableFolder) {
 TEST_F(SaveFileReplacingTest, ThroughASymbolicLink) {
     writeFile(path("target"), "old");
     ASSERT_EQ(symlink("target", path("link").c_str()), 0);
-    SaveFileReplacing(path("link"), "new");
+    saveFileReplacing(path("link"), "new");
     EXPECT_EQ(readFile(path("target")), "new");
     EXPECT_TRUE(S_ISLNK(modeOf(path("link"))));
 
     ASSERT_EQ(chmod(path("target").c_str(), 0444), 0);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(path("link"), "newer"); }),
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(path("link"), "newer"); }),
               "Cannot create file " + path("link"));
     EXPECT_EQ(readFile(path("target")), "new");
 }
 
 // A device is written, never replaced by a file of that name.
 TEST_F(SaveFileReplacingTest, CharacterDevicesAreWrittenInPlace) {
-    SaveFileReplacing("/dev/null", "page");
-    EXPECT_EQ(failureOf([] { SaveFileReplacing("/dev/full", "page"); }), "Stream write error");
+    saveFileReplacing("/dev/null", "page");
+    EXPECT_EQ(failureOf([] { saveFileReplacing("/dev/full", "page"); }), "Stream write error");
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/full")));
 }
@@ -205,11 +205,11 @@ TEST_F(SaveFileReplacingTest, CharacterDevicesAreWrittenInPlace) {
 TEST_F(SaveFileReplacingTest, FifoIsWrittenWhenReadAndRefusedWithoutAReader) {
     const std::string fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(fifo, "page"); }), "Cannot create file " + fifo);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(fifo, "page"); }), "Cannot create file " + fifo);
 
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    SaveFileReplacing(fifo, "page");
+    saveFileReplacing(fifo, "page");
     char buffer[16] = {};
     EXPECT_EQ(read(reader, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer), "page");

@@ -166,6 +166,9 @@ std::string EncodeBitmapFile(const Bitmap& bitmap) {
 }
 
 void SavePictureFile(const std::string& fileName, const Bitmap& bitmap) {
+    if (!bitmap.hasPixels()) {
+        throw Exception(EmptyPictureMessage);
+    }
     SaveFileReplacing(fileName,
                       [&bitmap](const ContentSink& sink) { writeBitmapFile(bitmap, sink); });
 }

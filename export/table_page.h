@@ -39,10 +39,10 @@ std::vector<std::string> TablePageLines(const TablePageTexts& texts, const GridC
 // replacement character, and is written as &#65533;.
 std::string EncodeTablePage(const std::vector<std::string>& lines);
 
-// Builds, encodes and writes the page under exactly `fileName` (UTF-8),
-// replacing an existing file only once the new one is complete. Failures as
-// for TablePageLines and SaveFileReplacing; a page that cannot be built
-// touches no file.
+// Builds, encodes and writes the page under exactly `fileName` (bytes, as for
+// SaveFileReplacing), replacing an existing file only once the new one is
+// complete. Failures as for TablePageLines and SaveFileReplacing; a page that
+// cannot be built touches no file.
 void SaveTablePage(const std::string& fileName, const TablePageTexts& texts,
                    const GridCells& cells);
 

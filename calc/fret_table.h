@@ -1,9 +1,9 @@
 #pragma once
 // The fret calculation, first half of the calculation command.
 //
-//   Edit1 text ──StrToFloat──► M ──► picture height (450 + M)
-//   Edit2 text ──StrToFloat──► K
-//   ComboBox1 text ──StrToInt──► N ──► table row count N + 1
+//   scaleLengthEdit text ──StrToFloat──► M ──► picture height (450 + M)
+//   intervalCoefEdit text ──StrToFloat──► K
+//   fretCountList text ──StrToInt──► N ──► table row count N + 1
 //   for r = 1..N: L / K ──► FretSpacing[r-1], position P ──► table row r
 //
 // The result goes on to DrawFretboard. Every failure is an exception that ends
@@ -55,9 +55,9 @@ public:
 };
 
 struct FretInputs {
-    std::string scaleLength;   // text of Edit1
-    std::string intervalCoef;  // text of Edit2
-    std::string fretCount;     // text of ComboBox1
+    std::string scaleLength;   // text of scaleLengthEdit
+    std::string intervalCoef;  // text of intervalCoefEdit
+    std::string fretCount;     // text of fretCountList
 };
 
 // The inputs' default texts, "647,7" and "1,05946" written with the given

@@ -18,7 +18,8 @@
 
 namespace grifograf {
 
-// The texts of Edit1, Edit2, ComboBox1 and ComboBox2 at the moment of saving (UTF-8).
+// The texts of scaleLengthEdit, intervalCoefEdit, fretCountList and stringCountList at the moment
+// of saving (UTF-8).
 struct TablePageTexts {
     std::string scaleLength;
     std::string intervalCoef;

@@ -22,11 +22,11 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
 // The inputs of the whole calculation command.
 struct CommandInputs {
     FretInputs frets;
-    std::string stringCount;  // text of ComboBox2
+    std::string stringCount;  // text of stringCountList
 };
 
 // The calculation command: CalcFretTable, then DrawFretboard, back to back.
-// Used by the window's Button1Click and by the batch command alike; returns
+// Used by the window's calculate and by the batch command alike; returns
 // what the calculation handed to the drawing.
 FretCalcResult RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
                                      FretTableTarget& table, Image& image,

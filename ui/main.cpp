@@ -2,7 +2,7 @@
 // happens.
 
 #include "application.h"
-#include "form1.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "program_icon.h"
 #include "reporting.h"
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(grifograf::programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("grifograf"));
     return grifograf::runApplication(reporter, [&]() -> std::unique_ptr<QWidget> {
-        return std::make_unique<grifograf::TForm1>(
-            grifograf::standardFormServices(reporter, shower));
+        return std::make_unique<grifograf::MainWindow>(
+            grifograf::standardWindowServices(reporter, shower));
     });
 }

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "application.h"
-#include "form1.h"
+#include "fret_table_view.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
-#include "string_grid.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ void BM_ShowMainWindow(benchmark::State& state) {
     NoBoxes boxes;
     grifograf::ErrorBoxReporter reporter(boxes);
     for (auto _ : state) {
-        auto form = std::make_unique<grifograf::TForm1>(
-            grifograf::FormServices{reporter, boxes, [] { return std::string(","); }});
+        auto form = std::make_unique<grifograf::MainWindow>(
+            grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
         form->show();
-        benchmark::DoNotOptimize(form->StringGrid1->RowCount());
+        benchmark::DoNotOptimize(form->fretTable->rowCountWithHeader());
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();

@@ -30,10 +30,10 @@ struct WindowState {
 };
 
 struct CalculationInputs {
-    QString scaleLength;   // Edit1
-    QString intervalCoef;  // Edit2
-    QString fretCount;     // ComboBox1
-    QString stringCount;   // ComboBox2
+    QString scaleLength;   // scaleLengthEdit
+    QString intervalCoef;  // intervalCoefEdit
+    QString fretCount;     // fretCountList
+    QString stringCount;   // stringCountList
     QString separator;
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "form1.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
 
@@ -71,16 +71,16 @@ protected:
     // Handed to the window when it is made; none gives Qt's own dialogs.
     std::unique_ptr<SaveFileDialog> saveDialog;
     std::unique_ptr<SaveFileDialog> savePictureDialog;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
-    TForm1& create() {
-        form = std::make_unique<TForm1>(FormServices{reporter, shower, [this] { return separator; },
-                                                     std::move(saveDialog),
-                                                     std::move(savePictureDialog)});
+    MainWindow& create() {
+        form = std::make_unique<MainWindow>(
+            WindowServices{reporter, shower, [this] { return separator; }, std::move(saveDialog),
+                           std::move(savePictureDialog)});
         return *form;
     }
     // Creates the window where needed and shows it.
-    TForm1& show() {
+    MainWindow& show() {
         if (!form) {
             create();
         }

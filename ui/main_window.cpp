@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,7 +249,9 @@ void MainWindow::saveTable() {
     const TablePageTexts texts{
         scaleLengthEdit->text().toStdString(), intervalCoefEdit->text().toStdString(),
         fretCountList->currentText().toStdString(), stringCountList->currentText().toStdString()};
-    SaveTablePage(tableDialog->FileName().toStdString() + ".html", texts, fretTable->cells());
+    // The name as the file system takes it, the way Qt makes names into bytes.
+    SaveTablePage(QFile::encodeName(tableDialog->FileName() + ".html").toStdString(), texts,
+                  fretTable->cells());
 }
 
 void MainWindow::savePicture() {
@@ -256,7 +259,8 @@ void MainWindow::savePicture() {
         return;
     }
     // The extension goes on whatever the name ends with and whatever type was listed.
-    const std::string fileName = pictureDialog->FileName().toStdString() + ".bmp";
+    const std::string fileName =
+        QFile::encodeName(pictureDialog->FileName() + ".bmp").toStdString();
     const Bitmap* picture = pictureView->image().picture();
     if (picture == nullptr) {
         return;

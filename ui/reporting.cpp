@@ -7,6 +7,7 @@
 #include "application.h"
 #include "exceptions.h"
 #include "message_boxes.h"
+#include "save_file.h"
 
 namespace grifograf {
 
@@ -42,6 +43,8 @@ void ErrorBoxReporter::ShowException(const std::string& message) {
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const SaveStopped&) {
+        // A save stopped by a signal: the program is ending, not failing.
     } catch (...) {
         reporter.HandleException(currentFailureMessage());
     }

@@ -33,13 +33,14 @@ std::string helpText() {
     return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
            "\n"
            "  --scale TEXT   scale length in mm, as typed in the window (default " +
-           DefaultScaleLengthText(",") +
+           defaultScaleLengthText(",") +
            ")\n"
            "  --coef TEXT    interval coefficient, as typed (default " +
-           DefaultIntervalCoefText(",") +
+           defaultIntervalCoefText(",") +
            ")\n"
            "  --frets N      number of frets, " +
-           IntToStr(MinFrets) + " to " + IntToStr(MaxFrets) + " (default " + IntToStr(DefaultFrets) +
+           IntToStr(MinFrets) + " to " + IntToStr(MaxFrets) + " (default " +
+           IntToStr(DefaultFrets) +
            ")\n"
            "  --strings N    number of strings, " +
            IntToStr(MinStrings) + " to " + IntToStr(MaxStrings) + " (default " +
@@ -274,7 +275,7 @@ std::string StopMessage(int signal, const std::string& fileName) {
     return message;
 }
 
-int RunCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
+int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
            std::ostream& out, std::ostream& err, const std::function<void()>& beforeDrawing) {
     Options options;
     try {
@@ -293,8 +294,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
     }
 
     const CalculationInputs inputs{
-        options.scale.value_or(DefaultScaleLengthText(options.separator)),
-        options.coef.value_or(DefaultIntervalCoefText(options.separator)), IntToStr(options.frets),
+        options.scale.value_or(defaultScaleLengthText(options.separator)),
+        options.coef.value_or(defaultIntervalCoefText(options.separator)), IntToStr(options.frets),
         IntToStr(options.strings)};
     ResultTable table;
     FretSpacing spacing{};
@@ -310,19 +311,19 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
             beforeDrawing();
         }
         const FretCalcResult result =
-            options.bmp ? RunCalculationCommand(inputs, options.separator, table, image, spacing)
+            options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
                         : CalcFretTable(inputs, options.separator, table, sizer, spacing);
         if (options.html) {
             saving = *options.html;
-            SaveTablePage(*options.html, inputs, table);
+            saveTablePage(*options.html, inputs, table);
         }
         if (options.bmp) {
             saving = *options.bmp;
-            SavePictureFile(*options.bmp, *image.picture());
+            savePictureFile(*options.bmp, *image.picture());
         }
         saving.clear();
         if (options.json) {
-            printJson(text, result, table, image.Height());
+            printJson(text, result, table, image.height());
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';
@@ -332,7 +333,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
         err << StopMessage(e.signal(), saving) << "\n";
         return ExitSignalBase + e.signal();
     } catch (const Exception& e) {
-        err << ErrorBoxText(e.Message()) << "\n";
+        err << errorBoxText(e.message()) << "\n";
         return ExitFailure;
     }
     if (const int signal = SaveStopSignal()) {

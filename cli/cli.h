@@ -26,9 +26,8 @@ constexpr int ExitSignalBase = 128;
 // decimal separator used when --decimal is absent. `beforeDrawing` runs once
 // before the picture is drawn, only when one is wanted: the program makes its
 // Qt application there, and none at all for the table alone.
-int RunCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
-           std::ostream& out, std::ostream& err,
-           const std::function<void()>& beforeDrawing = {});
+int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
+           std::ostream& out, std::ostream& err, const std::function<void()>& beforeDrawing = {});
 
 // The message for a stop by `signal`; `fileName` is the file being saved, if any.
 std::string StopMessage(int signal, const std::string& fileName);

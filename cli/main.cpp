@@ -99,8 +99,8 @@ int main(int argc, char* argv[]) {
 
     std::ostringstream out;
     std::ostringstream err;
-    int code = grifograf::RunCli(arguments, grifograf::SystemDecimalSeparator(), out, err,
-                                 beforeDrawing);
+    int code =
+        grifograf::runCli(arguments, grifograf::systemDecimalSeparator(), out, err, beforeDrawing);
     // Every byte of the output is checked: a full disk or a closed output is
     // a failure, reported on stderr.
     if (!writeAll(STDOUT_FILENO, out.str())) {

@@ -107,7 +107,7 @@ void writeInPlace(int fd, const std::function<void(const ContentSink&)>& writeCo
 // What a name stands for once its symbolic links are followed.
 struct Target {
     enum Kind { NewFile, RegularFile, Stream, OwnDescriptor } kind;
-    std::string path;  // the file to create or replace, or the stream to open
+    std::string path;       // the file to create or replace, or the stream to open
     struct stat status {};  // of the regular file
     int descriptor = -1;    // of this process, for OwnDescriptor
 };
@@ -314,25 +314,25 @@ void replaceRegularFile(const Target& target, const std::string& fileName,
 
 }  // namespace
 
-void SaveFileReplacing(const std::string& fileName, std::string_view bytes) {
-    SaveFileReplacing(fileName, [bytes](const ContentSink& sink) { sink(bytes); });
+void saveFileReplacing(const std::string& fileName, std::string_view bytes) {
+    saveFileReplacing(fileName, [bytes](const ContentSink& sink) { sink(bytes); });
 }
 
-void SaveFileReplacing(const std::string& fileName,
+void saveFileReplacing(const std::string& fileName,
                        const std::function<void(const ContentSink&)>& writeContent) {
     throwIfStopped();
     const Target target = resolve(fileName);
     switch (target.kind) {
-    case Target::OwnDescriptor:
-        writeInPlace(target.descriptor, writeContent);
-        return;
-    case Target::Stream:
-        writeToStream(target.path, fileName, writeContent);
-        return;
-    case Target::NewFile:
-    case Target::RegularFile:
-        replaceRegularFile(target, fileName, writeContent);
-        return;
+        case Target::OwnDescriptor:
+            writeInPlace(target.descriptor, writeContent);
+            return;
+        case Target::Stream:
+            writeToStream(target.path, fileName, writeContent);
+            return;
+        case Target::NewFile:
+        case Target::RegularFile:
+            replaceRegularFile(target, fileName, writeContent);
+            return;
     }
 }
 

@@ -45,7 +45,7 @@ namespace grifograf {
 // descriptors is written through that descriptor, so output appended to a log
 // stays appended. A FIFO that nobody reads is refused with EFCreateError
 // rather than waited for.
-void SaveFileReplacing(const std::string& fileName, std::string_view bytes);
+void saveFileReplacing(const std::string& fileName, std::string_view bytes);
 
 // Hands each piece of a file's content on, in order.
 using ContentSink = std::function<void(std::string_view piece)>;
@@ -54,7 +54,7 @@ using ContentSink = std::function<void(std::string_view piece)>;
 // large file never has to be held whole in memory. `writeContent` calls the
 // sink with each piece; its failures end the save like a failed write, with
 // any old file left as it was.
-void SaveFileReplacing(const std::string& fileName,
+void saveFileReplacing(const std::string& fileName,
                        const std::function<void(const ContentSink&)>& writeContent);
 
 // A save given up because the program was asked to stop (SIGINT, SIGTERM,

@@ -52,7 +52,7 @@ int runApplication(FailureReporter& reporter,
             QApplication::exec();
         }
     } catch (...) {
-        reporter.ShowException(currentFailureMessage());
+        reporter.showException(currentFailureMessage());
     }
     return 0;
 }
@@ -64,7 +64,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         // The program is ending; the old file is as it was.
         return false;
     } catch (...) {
-        reporter_.HandleException(currentFailureMessage());
+        reporter_.handleException(currentFailureMessage());
         return false;
     }
 }

@@ -14,7 +14,7 @@ std::string currentFailureMessage() {
     try {
         throw;
     } catch (const Exception& e) {
-        return e.Message();
+        return e.message();
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -22,7 +22,7 @@ std::string currentFailureMessage() {
     }
 }
 
-void ErrorBoxReporter::HandleException(const std::string& message) {
+void ErrorBoxReporter::handleException(const std::string& message) {
     // An open drop-down list holds the mouse; it goes before the box comes.
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
         popup->close();
@@ -32,11 +32,11 @@ void ErrorBoxReporter::HandleException(const std::string& message) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    ShowException(message);
+    showException(message);
 }
 
-void ErrorBoxReporter::ShowException(const std::string& message) {
-    shower_.showError(caption_(), QString::fromStdString(ErrorBoxText(message)));
+void ErrorBoxReporter::showException(const std::string& message) {
+    shower_.showError(caption_(), QString::fromStdString(errorBoxText(message)));
 }
 
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {
@@ -45,7 +45,7 @@ void runGuarded(FailureReporter& reporter, const std::function<void()>& handler)
     } catch (const SaveStopped&) {
         // A save stopped by a signal: the program is ending, not failing.
     } catch (...) {
-        reporter.HandleException(currentFailureMessage());
+        reporter.handleException(currentFailureMessage());
     }
 }
 

@@ -36,7 +36,7 @@ protected:
     int run(const std::vector<std::string>& arguments) {
         out.str("");
         err.str("");
-        return RunCli(arguments, ",", out, err);
+        return runCli(arguments, ",", out, err);
     }
     std::ostringstream out;
     std::ostringstream err;

@@ -1,17 +1,18 @@
 #include "cli.h"
-#include "fret_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fret_table.h"
 
 namespace grifograf {
 namespace {
@@ -25,7 +26,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunCli(arguments, separator, out, err);
+    const int code = runCli(arguments, separator, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -144,7 +145,8 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
         {{"--scale"}, "grifograf-cli: --scale needs a value\n"},
         {{"--decimal", ",,"}, "grifograf-cli: --decimal takes one character, not ',,'\n"},
         {{"--decimal", ""}, "grifograf-cli: --decimal takes one character, not ''\n"},
-        {{"--decimal", "\xc0\xae"}, "grifograf-cli: --decimal takes one character, not '\xc0\xae'\n"},
+        {{"--decimal", "\xc0\xae"},
+         "grifograf-cli: --decimal takes one character, not '\xc0\xae'\n"},
         {{"--decimal", "\xed\xa0\x80"},
          "grifograf-cli: --decimal takes one character, not '\xed\xa0\x80'\n"},
         {{"--decimal", "\xf4\x90\x80\x80"},

@@ -58,17 +58,17 @@ Writer tablePageWriter() {
     FretSpacing spacing{};
     CalcFretTable({"647,7", "1,05946", "21", "6"}, ",", *grid, spacing);
     const CalculationInputs texts{"647,7", "1,05946", "21", "6"};
-    return {[grid, texts](const std::string& name) { SaveTablePage(name, texts, *grid); },
-            EncodeTablePage(TablePageLines(texts, *grid))};
+    return {[grid, texts](const std::string& name) { saveTablePage(name, texts, *grid); },
+            encodeTablePage(tablePageLines(texts, *grid))};
 }
 
 Writer pictureWriter() {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->setWidth(500);
     bitmap->setHeight(1097);
-    bitmap->setPixel(10, 20, clBlack);
-    return {[bitmap](const std::string& name) { SavePictureFile(name, *bitmap); },
-            EncodeBitmapFile(*bitmap)};
+    bitmap->setPixel(10, 20, ColorBlack);
+    return {[bitmap](const std::string& name) { savePictureFile(name, *bitmap); },
+            encodeBitmapFile(*bitmap)};
 }
 
 class WriterTest : public TempFolder, public ::testing::WithParamInterface<Writer (*)()> {
@@ -135,15 +135,15 @@ TEST_P(WriterTest, EveryFailureToCreateIsTheCreateError) {
     ASSERT_EQ(symlink("loop-a", path("loop-b").c_str()), 0);
     ASSERT_EQ(symlink("self", path("self").c_str()), 0);
     const std::string names[] = {
-        path(std::string(304, 'n')),                 // ENAMETOOLONG, the last name
-        folder() + std::string(4096, '/') + "x",     // ENAMETOOLONG, the whole path
-        path("missing/frets"),                       // ENOENT
-        path("folder"),                              // EISDIR
-        path("loop-a"),                              // ELOOP, two links
-        path("self"),                                // ELOOP, one link to itself
-        path("loop-a/x"),                            // ELOOP in the folder
-        path("plain/x"),                             // ENOTDIR
-        path("frets/"),                              // a folder's name for a new file
+        path(std::string(304, 'n')),              // ENAMETOOLONG, the last name
+        folder() + std::string(4096, '/') + "x",  // ENAMETOOLONG, the whole path
+        path("missing/frets"),                    // ENOENT
+        path("folder"),                           // EISDIR
+        path("loop-a"),                           // ELOOP, two links
+        path("self"),                             // ELOOP, one link to itself
+        path("loop-a/x"),                         // ELOOP in the folder
+        path("plain/x"),                          // ENOTDIR
+        path("frets/"),                           // a folder's name for a new file
     };
     for (const std::string& name : names) {
         EXPECT_EQ(failureOf([&] { writer.save(name); }), "Cannot create file " + name)
@@ -166,7 +166,7 @@ TEST_F(SaveFileReplacingTest, LongestNameIsWrittenWithEitherKindOfTemporaryFile)
     const std::string name = path(std::string(255, 'n'));
     for (const bool namedOnly : {false, true}) {
         save_file_testing::SetNamedTemporaryFilesOnly(namedOnly);
-        SaveFileReplacing(name, namedOnly ? "named" : "unnamed");
+        saveFileReplacing(name, namedOnly ? "named" : "unnamed");
         save_file_testing::SetNamedTemporaryFilesOnly(false);
         EXPECT_EQ(readFile(name), namedOnly ? "named" : "unnamed");
         EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{std::string(255, 'n')});
@@ -175,10 +175,10 @@ TEST_F(SaveFileReplacingTest, LongestNameIsWrittenWithEitherKindOfTemporaryFile)
 
 TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFileKeepsItsOwn) {
     const mode_t previous = umask(022);
-    SaveFileReplacing(path("new"), "abc");
+    saveFileReplacing(path("new"), "abc");
     writeFile(path("old"), "old");
     ASSERT_EQ(chmod(path("old").c_str(), 0640), 0);
-    SaveFileReplacing(path("old"), "new");
+    saveFileReplacing(path("old"), "new");
     umask(previous);
 
     EXPECT_EQ(modeOf(path("new")) & 07777, 0644u);
@@ -190,7 +190,7 @@ TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFil
 // Content made piece by piece: all pieces land in order, and a failure while
 // making it keeps the old file and leaves no temporary file behind.
 TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOldFile) {
-    SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+    saveFileReplacing(path("f"), [](const ContentSink& sink) {
         for (const char* piece : {"ab", "", "cde", "f"}) {
             sink(piece);
         }
@@ -198,7 +198,7 @@ TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOl
     EXPECT_EQ(readFile(path("f")), "abcdef");
 
     const std::string message = failureOf([&] {
-        SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+        saveFileReplacing(path("f"), [](const ContentSink& sink) {
             sink("new start");
             throw EWriteError();
         });
@@ -210,7 +210,7 @@ TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOl
 
 TEST_F(SaveFileReplacingTest, EmptyContentGivesAnEmptyFile) {
     writeFile(path("f"), "old");
-    SaveFileReplacing(path("f"), "");
+    saveFileReplacing(path("f"), "");
     EXPECT_EQ(readFile(path("f")), "");
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"f"});
 }
@@ -219,7 +219,7 @@ TEST_F(SaveFileReplacingTest, NamesThatAreNoFileToReplace) {
     ASSERT_EQ(mkdir(path("folder.html").c_str(), 0755), 0);
     const std::string names[] = {"", path("folder.html"), folder(), "/dev/loop-none/x"};
     for (const std::string& name : names) {
-        EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+        EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     }
     EXPECT_TRUE(S_ISDIR(modeOf(path("folder.html"))));
 }
@@ -230,7 +230,7 @@ TEST_F(SaveFileReplacingTest, UnwritableFolder) {
     }
     ASSERT_EQ(chmod(folder().c_str(), 0555), 0);
     const std::string name = path("frets");
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     chmod(folder().c_str(), 0755);
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{});
 }
@@ -239,20 +239,20 @@ TEST_F(SaveFileReplacingTest, UnwritableFolder) {
 TEST_F(SaveFileReplacingTest, ThroughASymbolicLink) {
     writeFile(path("target"), "old");
     ASSERT_EQ(symlink("target", path("link").c_str()), 0);
-    SaveFileReplacing(path("link"), "new");
+    saveFileReplacing(path("link"), "new");
     EXPECT_EQ(readFile(path("target")), "new");
     EXPECT_TRUE(S_ISLNK(modeOf(path("link"))));
 
     ASSERT_EQ(chmod(path("target").c_str(), 0444), 0);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(path("link"), "newer"); }),
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(path("link"), "newer"); }),
               "Cannot create file " + path("link"));
     EXPECT_EQ(readFile(path("target")), "new");
 }
 
 // A device is written, never replaced by a file of that name.
 TEST_F(SaveFileReplacingTest, CharacterDevicesAreWrittenInPlace) {
-    SaveFileReplacing("/dev/null", "page");
-    EXPECT_EQ(failureOf([] { SaveFileReplacing("/dev/full", "page"); }), "Stream write error");
+    saveFileReplacing("/dev/null", "page");
+    EXPECT_EQ(failureOf([] { saveFileReplacing("/dev/full", "page"); }), "Stream write error");
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/full")));
 }
@@ -260,11 +260,11 @@ TEST_F(SaveFileReplacingTest, CharacterDevicesAreWrittenInPlace) {
 TEST_F(SaveFileReplacingTest, FifoIsWrittenWhenReadAndRefusedWithoutAReader) {
     const std::string fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(fifo, "page"); }), "Cannot create file " + fifo);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(fifo, "page"); }), "Cannot create file " + fifo);
 
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    SaveFileReplacing(fifo, "page");
+    saveFileReplacing(fifo, "page");
     char buffer[16] = {};
     EXPECT_EQ(read(reader, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer), "page");
@@ -289,7 +289,7 @@ TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsPermissionBits) {
         mode_t before;
         mode_t after;
     } cases[] = {
-        {0200, 0200}, {0640, 0640}, {0604, 0604}, {0777, 0777},
+        {0200, 0200},  {0640, 0640},  {0604, 0604},  {0777, 0777},
         {04755, 0755}, {02770, 0770}, {06711, 0711}, {01644, 01644},
     };
     for (const bool namedOnly : {false, true}) {
@@ -297,7 +297,7 @@ TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsPermissionBits) {
         for (const auto& c : cases) {
             writeFile(path("f"), "old");
             ASSERT_EQ(chmod(path("f").c_str(), c.before), 0);
-            SaveFileReplacing(path("f"), "new");
+            saveFileReplacing(path("f"), "new");
             EXPECT_EQ(modeOf(path("f")) & 07777, c.after) << std::oct << c.before;
             ASSERT_EQ(chmod(path("f").c_str(), 0600), 0);
             EXPECT_EQ(readFile(path("f")), "new");
@@ -317,7 +317,7 @@ TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsOwnerAndGroupAlsoThroughALink)
     ASSERT_EQ(chown(path("target").c_str(), nobody, nogroup), 0);
     ASSERT_EQ(chmod(path("target").c_str(), 0664), 0);
     ASSERT_EQ(symlink("target", path("link").c_str()), 0);
-    SaveFileReplacing(path("link"), "new");
+    saveFileReplacing(path("link"), "new");
     const struct stat st = statusOf(path("target"));
     EXPECT_EQ(st.st_uid, nobody);
     EXPECT_EQ(st.st_gid, nogroup);
@@ -344,7 +344,7 @@ TEST_F(SaveFileReplacingTest, OwnDescriptorsAreWrittenInPlace) {
     };
     std::string expected = "LOG\n";
     for (const std::string& name : names) {
-        SaveFileReplacing(name, name + "\n");
+        saveFileReplacing(name, name + "\n");
         expected += name + "\n";
     }
     EXPECT_EQ(readFile(log), expected);
@@ -355,7 +355,7 @@ TEST_F(SaveFileReplacingTest, OwnDescriptorsAreWrittenInPlace) {
     // A descriptor open for reading only is no file to write.
     const int readOnly = open(log.c_str(), O_RDONLY);
     const std::string name = "/proc/self/fd/" + std::to_string(readOnly);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     close(readOnly);
     EXPECT_EQ(readFile(log), expected);
 }
@@ -399,7 +399,7 @@ TEST_P(StopTest, SignalMidSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
     });
     int stopped = 0;
     try {
-        SaveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
+        saveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
     } catch (const SaveStopped& e) {
         stopped = e.signal();
     }
@@ -411,13 +411,13 @@ TEST_P(StopTest, SignalMidSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
 
     // Once asked to stop, no save begins: nothing is created.
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(path("new.bmp"), "x"); }),
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(path("new.bmp"), "x"); }),
               "Saving stopped by signal " + std::to_string(SIGTERM));
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
 }
 
 TEST_P(StopTest, WithoutASignalTheSaveCompletesAndLeavesNoTemporaryFile) {
-    SaveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
+    saveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
     EXPECT_EQ(readFile(path("big.bmp")), std::string(4 << 20, 'p'));
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
 }

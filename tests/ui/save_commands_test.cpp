@@ -1,6 +1,9 @@
 // The two save commands as the menu runs them: the dialog's answer, the name
 // with its extension appended, what goes into the file, and the failures.
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -14,17 +17,14 @@
 #include <QTimer>
 #include <optional>
 
-#include "fret_table_view.h"
-#include <signal.h>
-#include <unistd.h>
-
 #include "../export/file_support.h"
-#include "picture_frame.h"
-#include "save_file.h"
-#include "stop_on_signals.h"
-#include "save_dialogs.h"
 #include "fake_save_dialog.h"
+#include "fret_table_view.h"
+#include "picture_frame.h"
+#include "save_dialogs.h"
+#include "save_file.h"
 #include "saved_files.h"
+#include "stop_on_signals.h"
 #include "ui_test_support.h"
 
 namespace grifograf::test {
@@ -184,7 +184,7 @@ TEST_F(SaveTest, APictureWithoutPixelsIsRefusedAndTheOldFileKept) {
     for (const char* scale : {"-450", "1e19"}) {
         f.scaleLengthEdit->setText(QString::fromLatin1(scale));
         QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-        ASSERT_EQ(f.pictureView->image().Height(), 0) << scale;
+        ASSERT_EQ(f.pictureView->image().height(), 0) << scale;
         savePicture(at("good"));
         savePicture(at("new"));
     }
@@ -219,7 +219,7 @@ TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
     MainWindow& f = show();
     f.scaleLengthEdit->setText(QStringLiteral("5000"));
     QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-    ASSERT_GT(f.pictureView->image().Height(), 5000);
+    ASSERT_GT(f.pictureView->image().height(), 5000);
     QFile old(at("big.bmp"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the old picture");
@@ -257,7 +257,7 @@ TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPictu
     f.intervalCoefEdit->setText(QStringLiteral("0"));
     QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
-    ASSERT_EQ(f.pictureView->image().Height(), 550);
+    ASSERT_EQ(f.pictureView->image().height(), 550);
     savePicture(at("after"));
     savePicture(at("again"));
     const QByteArray before = contentOf(at("before.bmp"));
@@ -400,9 +400,9 @@ TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
     });
     f.savePictureAction->trigger();
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
-    EXPECT_EQ(testing::readFile(folder + "/" + QFile::encodeName(typed).toStdString() + ".bmp")
-                  .size(),
-              2194054u);
+    EXPECT_EQ(
+        testing::readFile(folder + "/" + QFile::encodeName(typed).toStdString() + ".bmp").size(),
+        2194054u);
 
     const std::string odd = folder + "/t\xe9st";
     testing::writeFile(odd, "keep");
@@ -458,7 +458,7 @@ TEST(PicturePreview, ShowsNothingForAFileThatIsNoPicture) {
         EXPECT_TRUE(dialog.preview()->pixmap().isNull());
         dialog.dialog()->reject();
     });
-    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(dialog.execute());
     expectNoModal();
 }
 

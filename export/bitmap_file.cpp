@@ -166,6 +166,9 @@ std::string encodeBitmapFile(const Bitmap& bitmap) {
 }
 
 void savePictureFile(const std::string& fileName, const Bitmap& bitmap) {
+    if (!bitmap.hasPixels()) {
+        throw Exception(EmptyPictureMessage);
+    }
     saveFileReplacing(fileName,
                       [&bitmap](const ContentSink& sink) { writeBitmapFile(bitmap, sink); });
 }

@@ -18,10 +18,16 @@ namespace grifograf {
 // Raises EOutOfResources when the memory for the file cannot be had.
 std::string encodeBitmapFile(const Bitmap& bitmap);
 
-// Writes the file under exactly `fileName` (UTF-8), replacing an existing one
-// only once the new one is complete. A bitmap with no pixels gives an empty
-// file. The rows are encoded a block at a time while they are written, so the
-// picture is never held twice. Failures as for saveFileReplacing.
+// The message of the failure raised for a picture with no pixels.
+inline constexpr const char* EmptyPictureMessage = "Cannot save an empty picture";
+
+// Writes the file under exactly `fileName` (bytes, as for saveFileReplacing),
+// replacing an existing one only once the new one is complete. The rows are
+// encoded a block at a time while they are written, so the picture is never
+// held twice. Failures as for saveFileReplacing; a bitmap with no pixels (a
+// width or height of 0) is refused with EmptyPictureMessage before any file
+// is touched, since no viewer opens an empty file and it would replace a good
+// picture.
 void savePictureFile(const std::string& fileName, const Bitmap& bitmap);
 
 }  // namespace grifograf

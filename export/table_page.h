@@ -34,10 +34,10 @@ std::vector<std::string> tablePageLines(const CalculationInputs& texts, const Gr
 // replacement character, and is written as &#65533;.
 std::string encodeTablePage(const std::vector<std::string>& lines);
 
-// Builds, encodes and writes the page under exactly `fileName` (UTF-8),
-// replacing an existing file only once the new one is complete. Failures as
-// for tablePageLines and saveFileReplacing; a page that cannot be built
-// touches no file.
+// Builds, encodes and writes the page under exactly `fileName` (bytes, as for
+// saveFileReplacing), replacing an existing file only once the new one is
+// complete. Failures as for tablePageLines and saveFileReplacing; a page that
+// cannot be built touches no file.
 void saveTablePage(const std::string& fileName, const CalculationInputs& texts,
                    const GridCells& cells);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,8 +252,9 @@ void MainWindow::saveTable() {
     }
     // The texts standing in the window now, whether or not a calculation has
     // run since they were typed.
-    saveTablePage(tableDialog->fileName().toStdString() + ".html", currentInputs(),
-                  fretTable->cells());
+    // The name as the file system takes it, the way Qt makes names into bytes.
+    saveTablePage(QFile::encodeName(tableDialog->fileName() + ".html").toStdString(),
+                  currentInputs(), fretTable->cells());
 }
 
 void MainWindow::savePicture() {
@@ -260,7 +262,8 @@ void MainWindow::savePicture() {
         return;
     }
     // The extension goes on whatever the name ends with and whatever type was listed.
-    const std::string fileName = pictureDialog->fileName().toStdString() + ".bmp";
+    const std::string fileName =
+        QFile::encodeName(pictureDialog->fileName() + ".bmp").toStdString();
     const Bitmap* picture = pictureView->image().picture();
     if (picture == nullptr) {
         return;

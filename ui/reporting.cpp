@@ -6,6 +6,7 @@
 
 #include "exceptions.h"
 #include "message_boxes.h"
+#include "save_file.h"
 
 namespace grifograf {
 
@@ -41,6 +42,8 @@ void ErrorBoxReporter::showException(const std::string& message) {
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const SaveStopped&) {
+        // A save stopped by a signal: the program is ending, not failing.
     } catch (...) {
         reporter.handleException(currentFailureMessage());
     }

@@ -43,7 +43,8 @@ private:
 };
 
 // Runs one handler; a failure leaving it goes to the reporter, and the caller
-// goes on as if the handler had returned.
+// goes on as if the handler had returned. A save stopped by a signal is no
+// failure to report: the program is ending (StopOnSignals).
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler);
 
 }  // namespace grifograf

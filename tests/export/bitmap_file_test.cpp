@@ -15,6 +15,7 @@
 namespace grifograf {
 namespace {
 
+using testing::failureOf;
 using testing::folderEntries;
 using testing::readFile;
 using testing::writeFile;
@@ -150,11 +151,19 @@ TEST_F(SavePictureFileTest, WritesExactlyTheNameGivenAndTheSameBytesTwice) {
               (std::vector<std::string>{"guitar.bmp", "neck", "гриф.bmp"}));
 }
 
-TEST_F(SavePictureFileTest, PictureWithoutPixelsGivesAnEmptyFile) {
-    writeFile(path("empty.bmp"), "an older picture");
-    savePictureFile(path("empty.bmp"), makeBitmap(500, 0));
-    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"empty.bmp"});
-    EXPECT_EQ(readFile(path("empty.bmp")), "");
+// A picture without pixels is refused before any file is touched: an empty
+// file would replace a good picture, and no viewer opens it.
+TEST_F(SavePictureFileTest, PictureWithoutPixelsIsRefusedAndTouchesNoFile) {
+    writeFile(path("good.bmp"), "a good picture");
+    for (const Bitmap& empty : {makeBitmap(500, 0), makeBitmap(0, 10), Bitmap()}) {
+        for (const std::string& name :
+             {path("good.bmp"), path("new.bmp"), std::string("/dev/full")}) {
+            EXPECT_EQ(failureOf([&] { savePictureFile(name, empty); }),
+                      "Cannot save an empty picture");
+        }
+    }
+    EXPECT_EQ(readFile(path("good.bmp")), "a good picture");
+    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"good.bmp"});
 }
 
 }  // namespace

@@ -391,6 +391,12 @@ protected:
         if (!answer || !expected.hasPicture) {
             return "save the picture: " + what;
         }
+        if (expected.bitmapHeight == 0) {
+            expectedBoxes.push_back(
+                {ShownBox::Error, QStringLiteral("Cannot save an empty picture.")});
+            ++outcomes["empty picture refused"];
+            return "save the empty picture " + what;
+        }
         const QString path = *answer + ".bmp";
         if (target != Target::Folder) {
             expectCannotCreate(path);

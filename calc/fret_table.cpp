@@ -44,7 +44,7 @@ FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalS
                              FretTableTarget& table, PictureHeightTarget& picture,
                              FretSpacingTable& spacing) {
     const float M = ToSingle(StrToFloat(inputs.scaleLength, decimalSeparator));
-    picture.setPictureHeight(TruncToPixel(NutY + static_cast<long double>(M) + BottomMargin));
+    picture.setPictureHeight(TruncToPixel(NutY + Extended(M) + BottomMargin));
     const float K = ToSingle(StrToFloat(inputs.intervalCoef, decimalSeparator));
     const int32_t N = StrToInt(inputs.fretCount);
     // The fret list offers 2 to 50 only; a caller passing anything else gets
@@ -63,7 +63,7 @@ FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalS
         L = a;
         table.fretComputed(r, spacing[static_cast<size_t>(r - 1)], P);
         table.setCell(0, r, IntToStr(r));
-        table.setCell(1, r, FloatToStrF(P, FloatFormat::ffFixed, 4, 1, decimalSeparator));
+        table.setCell(1, r, FloatToStrF(P, 4, 1, decimalSeparator));
     }
     return FretCalcResult{M, N, P};
 }

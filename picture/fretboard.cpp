@@ -38,8 +38,8 @@ constexpr struct {
 void DrawNumber(Canvas& canvas, float fretY, const std::string& text) {
     const float w = static_cast<float>(canvas.TextWidth(text));
     const float h = static_cast<float>(canvas.TextHeight(text));
-    canvas.TextOut(TruncToPixel(NeckLeft - static_cast<long double>(w) - LabelGap),
-                   TruncToPixel(fretY - static_cast<long double>(h) * 0.5L), text);
+    canvas.TextOut(TruncToPixel(NeckLeft - Extended(w) - LabelGap),
+                   TruncToPixel(fretY - Extended(h) * 0.5), text);
 }
 
 // Tells the image's watchers once that the drawing ended, also by a failure.
@@ -62,7 +62,7 @@ private:
 void DrawFretboard(Image& image, const FretCalcResult& result, const std::string& stringCountText,
                    const FretSpacingTable& spacing) {
     const NotifyOnExit notify(image);
-    const long double lastFretPos = result.LastFretPos;
+    const Extended lastFretPos = result.LastFretPos;
     const int32_t NeckEndY = TruncToPixel(NutY + lastFretPos);
     const int32_t ShoulderY = TruncToPixel(NutY + lastFretPos - ShoulderRise);
 
@@ -133,8 +133,8 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
     }
     const float StringStep = 100.0f / static_cast<float>(StringCount);
     for (int32_t j = 0; j < StringCount; ++j) {
-        const int32_t x = TruncToPixel(NeckLeft + static_cast<long double>(StringStep) * 0.5L +
-                                       j * static_cast<long double>(StringStep));
+        const int32_t x = TruncToPixel(NeckLeft + Extended(StringStep) * 0.5 +
+                                       j * Extended(StringStep));
         canvas.MoveTo(x, NutY);
         canvas.LineTo(x, BridgeY);
     }

@@ -43,7 +43,7 @@ Reading readNumber(const QString& text, const QString& separator) {
 
 // From M alone: 350 rows above the nut and 100 below the bridge.
 int32_t pictureRows(float scaleLength) {
-    return TruncToPixel(450.0L + static_cast<long double>(scaleLength));
+    return TruncToPixel(450 + Extended(scaleLength));
 }
 
 bool encodesAlone(QChar c) {
@@ -105,7 +105,7 @@ std::optional<CalculationFailure> applyCalculation(const CalculationInputs& inpu
     }
     state.lastRow = WindowState::Row{
         N, std::to_string(N),
-        FloatToStrF(P, FloatFormat::ffFixed, 4, 1, inputs.separator.toStdString())};
+        FloatToStrF(P, 4, 1, inputs.separator.toStdString())};
 
     state.imageWidth = PictureWidth;
     state.hasPicture = true;

@@ -1,0 +1,158 @@
+#pragma once
+// Seeded operands for checking Extended against a reference, weighted toward
+// where rounding is hard: ties, subnormal results, the overflow boundary,
+// cancellation, NaN payloads. The same seed gives the same operands on every
+// platform: only the raw output of std::mt19937_64 is used, which the
+// standard fixes (its distributions it does not).
+
+#include <cstdint>
+#include <random>
+#include <utility>
+
+#include "extended.h"
+
+namespace grifograf::testing {
+
+class OperandSource {
+public:
+    explicit OperandSource(uint64_t seed) : random_(seed) {}
+
+    uint64_t bits() { return random_(); }
+    uint64_t below(uint64_t n) { return bits() % n; }
+    bool coin() { return (bits() & 1) != 0; }
+
+    // A significand of one of the shapes that make rounding hard.
+    uint64_t significand() {
+        switch (below(8)) {
+            case 0:
+                return ~uint64_t{0};
+            case 1:
+                return Extended::IntegerBit | below(4);
+            case 2:  // few significant bits, so that products and sums are exact or tie
+                return Extended::IntegerBit | (bits() << (1 + below(63)) >> 1);
+            case 3:
+                return ~uint64_t{0} - below(4);
+            case 4:  // 33 significant bits: products of two have at most 66
+                return Extended::IntegerBit | ((bits() >> 32) << 31);
+            default:
+                return Extended::IntegerBit | bits();
+        }
+    }
+
+    // An exponent field for a normal number, mostly near 1.
+    uint16_t normalField() {
+        switch (below(8)) {
+            case 0:
+                return static_cast<uint16_t>(1 + below(80));  // just above the subnormals
+            case 1:
+                return static_cast<uint16_t>(Extended::MaxExponent - 1 - below(80));  // near overflow
+            case 2:
+                return static_cast<uint16_t>(1 + below(Extended::MaxExponent - 1));
+            default:
+                return static_cast<uint16_t>(Extended::Bias - 80 + below(161));
+        }
+    }
+
+    Extended withSign(uint16_t field, uint64_t significand) {
+        return Extended::FromBits(static_cast<uint16_t>(field | (coin() ? 0x8000 : 0)), significand);
+    }
+
+    Extended special() {
+        switch (below(9)) {
+            case 0:
+                return withSign(0, 0);
+            case 1:
+                return withSign(Extended::MaxExponent, Extended::IntegerBit);
+            case 2:  // quiet NaN, any payload
+                return withSign(Extended::MaxExponent,
+                                Extended::IntegerBit | Extended::QuietBit | (bits() >> 2));
+            case 3:  // signalling NaN
+                return withSign(Extended::MaxExponent, Extended::IntegerBit | (bits() >> 2) | 1);
+            case 4:
+                return withSign(Extended::MaxExponent - 1, ~uint64_t{0});
+            case 5:
+                return withSign(0, 1);
+            case 6:
+                return withSign(1, Extended::IntegerBit);
+            case 7:
+                return withSign(0, Extended::IntegerBit - 1);
+            default:
+                return withSign(Extended::Bias, Extended::IntegerBit);
+        }
+    }
+
+    Extended subnormal() { return withSign(0, significand() >> (1 + below(64))); }
+
+    Extended any() {
+        const uint64_t kind = below(16);
+        if (kind == 0) {
+            return special();
+        }
+        if (kind <= 2) {
+            return subnormal();
+        }
+        return withSign(normalField(), significand());
+    }
+
+    // Two operands, often related so that the result lands on an edge.
+    std::pair<Extended, Extended> pair() {
+        const Extended a = any();
+        if (!a.IsFinite() || a.IsZero()) {
+            return {a, any()};
+        }
+        const uint16_t field = a.SignExponent() & Extended::MaxExponent;
+        const auto shifted = [&](int32_t offset) {
+            const int32_t f = field + offset;
+            return static_cast<uint16_t>(f < 1 ? 1 : f > 0x7FFE ? 0x7FFE : f);
+        };
+        switch (below(10)) {
+            case 0: {  // cancellation: nearly equal magnitudes
+                const uint64_t s = a.Significand() + below(5) - 2;
+                return {a, withSign(shifted(static_cast<int32_t>(below(2))),
+                                    field == 0 ? s >> 1 : s | Extended::IntegerBit)};
+            }
+            case 1:  // a half or a quarter unit of a's last place, and near it
+                return {a, withSign(shifted(-63 - static_cast<int32_t>(below(4))),
+                                    Extended::IntegerBit | below(3))};
+            case 2:  // product or quotient near the subnormal range
+                return {a, withSign(static_cast<uint16_t>(
+                                        coin() ? (Extended::Bias - field + 40 - below(120)) & 0x7FFF
+                                               : (field + Extended::Bias - 40 + below(120)) & 0x7FFF),
+                                    significand())};
+            case 3:  // product or quotient near the overflow boundary
+                return {a, withSign(static_cast<uint16_t>(
+                                        coin() ? (0x7FFE + Extended::Bias - field - 2 + below(5)) & 0x7FFF
+                                               : (field - 0x7FFE + Extended::Bias - 2 + below(5)) & 0x7FFF),
+                                    significand())};
+            case 4:  // a power of two: quotients that are shifts, rounded only as subnormals
+                return {a, withSign(normalField(), Extended::IntegerBit)};
+            case 5:  // the same exponent
+                return {a, withSign(field, field == 0 ? significand() >> 1 : significand())};
+            default:
+                return {a, any()};
+        }
+    }
+
+    // pair(), in canonical encodings: a computed field of 0 or 0x7FFF gets
+    // the integer bit the format requires there.
+    std::pair<Extended, Extended> operands() {
+        const auto [a, b] = pair();
+        return {canonical(a), canonical(b)};
+    }
+
+    static Extended canonical(Extended x) {
+        const uint16_t field = x.SignExponent() & Extended::MaxExponent;
+        uint64_t significand = x.Significand();
+        if (field == 0) {
+            significand &= ~Extended::IntegerBit;
+        } else {
+            significand |= Extended::IntegerBit;
+        }
+        return Extended::FromBits(x.SignExponent(), significand);
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+}  // namespace grifograf::testing

@@ -17,6 +17,13 @@
 
 namespace grifograf {
 
+// std::bit_cast, which the WebAssembly build's library lacks.
+template <typename To, typename From>
+    requires(sizeof(To) == sizeof(From))
+constexpr To BitCast(From from) {
+    return __builtin_bit_cast(To, from);
+}
+
 class ExtendedReciprocal;
 
 class Extended {
@@ -41,9 +48,9 @@ public:
         }
     }
     constexpr Extended(float value)  // NOLINT(google-explicit-constructor): exact
-        : Extended(FromIeee(std::bit_cast<uint32_t>(value), 8, 23)) {}
+        : Extended(FromIeee(BitCast<uint32_t>(value), 8, 23)) {}
     constexpr Extended(double value)  // NOLINT(google-explicit-constructor): exact
-        : Extended(FromIeee(std::bit_cast<uint64_t>(value), 11, 52)) {}
+        : Extended(FromIeee(BitCast<uint64_t>(value), 11, 52)) {}
 
     // The value stored as the x87 stores it: sign and biased exponent, then the
     // significand. Only canonical encodings are accepted as operands: the
@@ -321,13 +328,13 @@ constexpr Extended::operator float() const {
     const uint32_t sign = SignBit() ? 0x80000000U : 0;
     if (exponentField() == MaxExponent) {
         if (IsInf()) {
-            return std::bit_cast<float>(sign | 0x7F800000U);
+            return BitCast<float>(sign | 0x7F800000U);
         }
         const auto payload = static_cast<uint32_t>((significand_ >> 40) & 0x7FFFFFU);
-        return std::bit_cast<float>(sign | 0x7FC00000U | payload);
+        return BitCast<float>(sign | 0x7FC00000U | payload);
     }
     if (significand_ == 0) {
-        return std::bit_cast<float>(sign);
+        return BitCast<float>(sign);
     }
     // value = significand * 2^scale; the result keeps 24 bits from the top,
     // or fewer where its lowest bit would fall below 2^-149.
@@ -348,9 +355,9 @@ constexpr Extended::operator float() const {
     const int64_t bits = (static_cast<int64_t>(quantum) + 149) * (int64_t{1} << 23) +
                          static_cast<int64_t>(kept);
     if (bits >= 0x7F800000) {
-        return std::bit_cast<float>(sign | 0x7F800000U);
+        return BitCast<float>(sign | 0x7F800000U);
     }
-    return std::bit_cast<float>(sign | static_cast<uint32_t>(bits));
+    return BitCast<float>(sign | static_cast<uint32_t>(bits));
 }
 
 constexpr int64_t Extended::TruncToInt64() const {

@@ -115,10 +115,13 @@ void run() {
     // semitone's.
     for (int i = 0; i < 2000; ++i) {
         const auto kind = static_cast<NumberTextSource::Kind>(i % NumberTextSource::KindCount);
-        const std::string scale =
-            kind == NumberTextSource::Ordinary
-                ? std::to_string(50 + texts.below(1500)) + "," + texts.digits(texts.below(6))
-                : texts.text(kind);
+        std::string scale;
+        if (kind == NumberTextSource::Ordinary) {
+            scale = std::to_string(50 + texts.below(1500)) + ",";
+            scale += texts.digits(texts.below(6));
+        } else {
+            scale = texts.text(kind);
+        }
         const std::string coef = texts.below(4) == 0 ? texts.ordinary()
                                                      : "1," + texts.digits(1 + texts.below(18));
         printCalculation(scale, coef, static_cast<int32_t>(2 + texts.below(49)));
@@ -129,11 +132,8 @@ void run() {
         const auto bits = static_cast<uint32_t>(operands.bits());
         float f;
         std::memcpy(&f, &bits, sizeof f);
-        const Extended x =
-            i % 20 == 0 ? operands.any()
-                        : operands.withSign(
-                              static_cast<uint16_t>(Extended::Bias - 200 + operands.below(400)),
-                              operands.significand());
+        const auto field = static_cast<uint16_t>(Extended::Bias - 200 + operands.below(400));
+        const Extended x = i % 20 == 0 ? operands.any() : operands.withSign(field, operands.significand());
         const int precision = 1 + static_cast<int>(operands.below(18));
         const int digits = static_cast<int>(operands.below(19));
         std::printf("write %08x %s %s %d %d %s\n", bits, FloatToStrF(f, 4, 1, ",").c_str(),

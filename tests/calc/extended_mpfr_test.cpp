@@ -146,8 +146,8 @@ TEST_F(MpfrExtended, ConversionsOutGiveTheCorrectlyRoundedResults) {
     for (int i = 0; i < 400'000; ++i) {
         Extended x = source.any();
         if (source.coin()) {
-            x = source.withSign(static_cast<uint16_t>(Extended::Bias - 160 + source.below(300)),
-                                source.significand());
+            const auto field = static_cast<uint16_t>(Extended::Bias - 160 + source.below(300));
+            x = source.withSign(field, source.significand());
         }
         set(a_, x);
         // mpfr_get_flt rounds to single precision with its subnormals.

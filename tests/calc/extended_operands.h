@@ -2,8 +2,8 @@
 // Seeded operands for checking Extended against a reference, weighted toward
 // where rounding is hard: ties, subnormal results, the overflow boundary,
 // cancellation, NaN payloads. The same seed gives the same operands on every
-// platform: only the raw output of std::mt19937_64 is used, which the
-// standard fixes (its distributions it does not).
+// platform and compiler: only the raw output of std::mt19937_64 is used,
+// which the standard fixes (its distributions it does not).
 
 #include <cstdint>
 #include <random>
@@ -28,8 +28,10 @@ public:
                 return ~uint64_t{0};
             case 1:
                 return Extended::IntegerBit | below(4);
-            case 2:  // few significant bits, so that products and sums are exact or tie
-                return Extended::IntegerBit | (bits() << (1 + below(63)) >> 1);
+            case 2: {  // few significant bits, so that products and sums are exact or tie
+                const uint64_t high = bits();
+                return Extended::IntegerBit | (high << (1 + below(63)) >> 1);
+            }
             case 3:
                 return ~uint64_t{0} - below(4);
             case 4:  // 33 significant bits: products of two have at most 66
@@ -53,6 +55,8 @@ public:
         }
     }
 
+    // Each call to the source is a statement of its own: the order in which
+    // operands of one expression are evaluated differs between compilers.
     Extended withSign(uint16_t field, uint64_t significand) {
         return Extended::FromBits(static_cast<uint16_t>(field | (coin() ? 0x8000 : 0)), significand);
     }
@@ -81,7 +85,15 @@ public:
         }
     }
 
-    Extended subnormal() { return withSign(0, significand() >> (1 + below(64))); }
+    Extended subnormal() {
+        const uint64_t s = significand();
+        return withSign(0, s >> (1 + below(64)));
+    }
+
+    Extended normal() {
+        const uint16_t field = normalField();
+        return withSign(field, significand());
+    }
 
     Extended any() {
         const uint64_t kind = below(16);
@@ -91,7 +103,7 @@ public:
         if (kind <= 2) {
             return subnormal();
         }
-        return withSign(normalField(), significand());
+        return normal();
     }
 
     // Two operands, often related so that the result lands on an edge.
@@ -111,23 +123,34 @@ public:
                 return {a, withSign(shifted(static_cast<int32_t>(below(2))),
                                     field == 0 ? s >> 1 : s | Extended::IntegerBit)};
             }
-            case 1:  // a half or a quarter unit of a's last place, and near it
-                return {a, withSign(shifted(-63 - static_cast<int32_t>(below(4))),
-                                    Extended::IntegerBit | below(3))};
-            case 2:  // product or quotient near the subnormal range
-                return {a, withSign(static_cast<uint16_t>(
-                                        coin() ? (Extended::Bias - field + 40 - below(120)) & 0x7FFF
-                                               : (field + Extended::Bias - 40 + below(120)) & 0x7FFF),
-                                    significand())};
-            case 3:  // product or quotient near the overflow boundary
-                return {a, withSign(static_cast<uint16_t>(
-                                        coin() ? (0x7FFE + Extended::Bias - field - 2 + below(5)) & 0x7FFF
-                                               : (field - 0x7FFE + Extended::Bias - 2 + below(5)) & 0x7FFF),
-                                    significand())};
-            case 4:  // a power of two: quotients that are shifts, rounded only as subnormals
-                return {a, withSign(normalField(), Extended::IntegerBit)};
-            case 5:  // the same exponent
-                return {a, withSign(field, field == 0 ? significand() >> 1 : significand())};
+            case 1: {  // a half or a quarter unit of a's last place, and near it
+                const uint16_t near = shifted(-63 - static_cast<int32_t>(below(4)));
+                return {a, withSign(near, Extended::IntegerBit | below(3))};
+            }
+            case 2: {  // product or quotient near the subnormal range
+                const bool product = coin();
+                const uint64_t offset = below(120);
+                const auto target = static_cast<uint16_t>(
+                    (product ? Extended::Bias - field + 40 - offset
+                             : field + Extended::Bias - 40 + offset) & 0x7FFF);
+                return {a, withSign(target, significand())};
+            }
+            case 3: {  // product or quotient near the overflow boundary
+                const bool product = coin();
+                const uint64_t offset = below(5);
+                const auto target = static_cast<uint16_t>(
+                    (product ? 0x7FFE + Extended::Bias - field - 2 + offset
+                             : field - 0x7FFE + Extended::Bias - 2 + offset) & 0x7FFF);
+                return {a, withSign(target, significand())};
+            }
+            case 4: {  // a power of two: quotients that are shifts, rounded only as subnormals
+                const uint16_t power = normalField();
+                return {a, withSign(power, Extended::IntegerBit)};
+            }
+            case 5: {  // the same exponent
+                const uint64_t s = significand();
+                return {a, withSign(field, field == 0 ? s >> 1 : s)};
+            }
             default:
                 return {a, any()};
         }

@@ -26,11 +26,11 @@ static_assert(same(Extended(1), bits(0x3FFF, I)));
 static_assert(same(Extended(-3), bits(0xC000, I | I >> 1)));
 static_assert(same(Extended(0.5), bits(0x3FFE, I)));
 static_assert(same(Extended(-0.0f), bits(0x8000, 0)));
-static_assert(same(Extended(std::bit_cast<float>(1U)), bits(0x3FFF - 149, I)));  // float subnormal
+static_assert(same(Extended(BitCast<float>(1U)), bits(0x3FFF - 149, I)));  // float subnormal
 static_assert(same(Extended(INT64_MIN), bits(0xC03E, I)));
 static_assert(same(Extended(UINT64_MAX), bits(0x403E, ~uint64_t{0})));
 // A signalling NaN comes in quiet, its payload kept.
-static_assert(same(Extended(std::bit_cast<float>(0x7F800001U)), bits(0x7FFF, I | I >> 1 | 1ULL << 40)));
+static_assert(same(Extended(BitCast<float>(0x7F800001U)), bits(0x7FFF, I | I >> 1 | 1ULL << 40)));
 // The results usable in constant expressions.
 static_assert(static_cast<float>(Extended(1) / Extended(4)) == 0.25f);
 
@@ -97,7 +97,7 @@ TEST(Extended, OverflowsToInfinityAndGivesTheDefaultNaN) {
 }
 
 TEST(Extended, RoundsToSingleStraightFromSixtyFourBits) {
-    const float maxFloat = std::bit_cast<float>(0x7F7FFFFFU);
+    const float maxFloat = BitCast<float>(0x7F7FFFFFU);
     const struct {
         Extended x;
         uint32_t single;
@@ -117,7 +117,7 @@ TEST(Extended, RoundsToSingleStraightFromSixtyFourBits) {
         {-Extended::Infinity(), 0xFF800000U},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(c.x)), c.single)
+        EXPECT_EQ(BitCast<uint32_t>(static_cast<float>(c.x)), c.single)
             << std::hex << c.x.SignExponent() << ":" << c.x.Significand();
     }
 }

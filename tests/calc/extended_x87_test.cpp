@@ -126,8 +126,8 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
         // To float: values around the single range and its subnormals.
         Extended x = source.any();
         if (source.coin()) {
-            x = source.withSign(static_cast<uint16_t>(Extended::Bias - 160 + source.below(300)),
-                                source.significand());
+            const auto field = static_cast<uint16_t>(Extended::Bias - 160 + source.below(300));
+            x = source.withSign(field, source.significand());
         }
         const float ours = static_cast<float>(x);
         const auto hardware = static_cast<float>(toLongDouble(x));
@@ -135,8 +135,8 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
 
         // Truncation, in the 64-bit range (beyond it the hardware gives
         // INT64_MIN, which C++ leaves undefined).
-        const Extended t = source.withSign(
-            static_cast<uint16_t>(Extended::Bias - 2 + source.below(65)), source.significand());
+        const auto field = static_cast<uint16_t>(Extended::Bias - 2 + source.below(65));
+        const Extended t = source.withSign(field, source.significand());
         const long double lt = toLongDouble(t);
         if (lt >= -9223372036854775808.0L && lt < 9223372036854775808.0L) {
             log.check(t.TruncToInt64() == static_cast<int64_t>(lt), [&] { return "truncate " + hex(t); });
@@ -220,10 +220,8 @@ TEST(ExtendedOnX87, WritingGivesTheLongDoubleWriting) {
     // Mostly values near 1; a value far out is written through its exact
     // decimal form of thousands of digits, which takes long.
     for (int i = 0; i < 30'000; ++i) {
-        const Extended x =
-            i % 10 == 0 ? source.any()
-                        : source.withSign(static_cast<uint16_t>(Extended::Bias - 200 + source.below(400)),
-                                          source.significand());
+        const auto field = static_cast<uint16_t>(Extended::Bias - 200 + source.below(400));
+        const Extended x = i % 10 == 0 ? source.any() : source.withSign(field, source.significand());
         const int precision = 1 + static_cast<int>(source.below(18));
         const int digits = static_cast<int>(source.below(19));
         const std::string ours = FloatToStrF(x, precision, digits, ".");

@@ -1,6 +1,6 @@
 #pragma once
-// Seeded number texts where reading is hard, the same on every platform
-// (raw std::mt19937_64 output only):
+// Seeded number texts where reading is hard, the same on every platform and
+// compiler (raw std::mt19937_64 output only, each draw a statement of its own):
 //  - the exact decimal midpoint between two adjacent floats, and texts a
 //    digit away from it: a reading rounded once too often lands on the
 //    other float;
@@ -104,8 +104,9 @@ public:
     }
 
     std::string tinyNegative() {
-        return "-" + digits(1) + separator_ + digits(below(12)) + "E-" +
-               std::to_string(17 + below(16));
+        const std::string first = digits(1);
+        const std::string rest = digits(below(12));
+        return "-" + first + separator_ + rest + "E-" + std::to_string(17 + below(16));
     }
 
     std::string nearExtendedMax() {
@@ -113,7 +114,8 @@ public:
         std::string mantissa = max.substr(0, 5 + below(25));
         const size_t changes = below(3);
         for (size_t i = 0; i < changes; ++i) {
-            mantissa[1 + below(mantissa.size() - 1)] = static_cast<char>('0' + below(10));
+            const size_t at = 1 + below(mantissa.size() - 1);
+            mantissa[at] = static_cast<char>('0' + below(10));
         }
         if (below(4) == 0) {
             // All digits before the separator: the digits alone come near
@@ -138,17 +140,28 @@ public:
                 }
                 return s;
             }
-            case 2:  // long digit strings
-                return digits(1 + below(60)) + separator_ + digits(below(60));
-            case 3:  // exponents near 500, and ones that take digits after it
-                return digits(1 + below(3)) + "E" + (below(2) == 0 ? "-" : "") +
-                       std::to_string(400 + below(200)) + (below(4) == 0 ? digits(1) : "");
+            case 2: {  // long digit strings
+                std::string s = digits(1 + below(60));
+                s += separator_;
+                s += digits(below(60));
+                return s;
+            }
+            case 3: {  // exponents near 500, and ones that take digits after it
+                std::string s = digits(1 + below(3));
+                s += below(2) == 0 ? "E-" : "E";
+                s += std::to_string(400 + below(200));
+                s += below(4) == 0 ? digits(1) : "";
+                return s;
+            }
             default: {
                 std::string s = below(8) == 0 ? " " : "";
                 s += below(4) == 0 ? "-" : below(8) == 0 ? "+" : "";
-                s += digits(1 + below(5)) + separator_ + digits(below(8));
+                s += digits(1 + below(5));
+                s += separator_;
+                s += digits(below(8));
                 if (below(3) == 0) {
-                    s += (below(2) == 0 ? "e" : "E") + std::to_string(static_cast<int>(below(81)) - 40);
+                    s += below(2) == 0 ? "e" : "E";
+                    s += std::to_string(static_cast<int>(below(81)) - 40);
                 }
                 return s;
             }

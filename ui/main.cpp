@@ -2,21 +2,21 @@
 // happens.
 
 #include "application.h"
-#include "form1.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "program_icon.h"
 #include "reporting.h"
 
 int main(int argc, char* argv[]) {
     grifograf::QtMessageShower shower;
-    grifograf::ErrorBoxReporter reporter(shower);
+    grifograf::ErrorBoxReporter reporter(shower, grifograf::applicationTitle);
     grifograf::Application app(argc, argv, reporter);
     // The desktop file name lets task bars match the window to its menu entry
     // and icon.
     QApplication::setWindowIcon(grifograf::programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("grifograf"));
     return grifograf::runApplication(reporter, [&]() -> std::unique_ptr<QWidget> {
-        return std::make_unique<grifograf::TForm1>(
-            grifograf::standardFormServices(reporter, shower));
+        return std::make_unique<grifograf::MainWindow>(
+            grifograf::standardWindowServices(reporter, shower));
     });
 }

@@ -13,14 +13,13 @@ namespace {
 // One click on a scroll-bar arrow moves this far.
 constexpr int ScrollStep = 8;
 
-// A widget's extent is limited; the control's own Width and Height are not.
+}  // namespace
+
 int widgetExtent(int64_t extent) {
     return static_cast<int>(std::clamp<int64_t>(extent, 0, QWIDGETSIZE_MAX));
 }
 
-}  // namespace
-
-TImage::TImage(int32_t width, int32_t height, QWidget* parent)
+PictureView::PictureView(int32_t width, int32_t height, QWidget* parent)
     : QWidget(parent), image_(width, height) {
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -28,7 +27,7 @@ TImage::TImage(int32_t width, int32_t height, QWidget* parent)
     followImage();
 }
 
-void TImage::followImage() {
+void PictureView::followImage() {
     const QSize size(widgetExtent(image_.Width()), widgetExtent(image_.Height()));
     if (size != this->size()) {
         resize(size);
@@ -41,7 +40,7 @@ void TImage::followImage() {
     update();
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void PictureView::paintEvent(QPaintEvent* event) {
     const Bitmap* bitmap = image_.picture();
     if (bitmap == nullptr || !bitmap->hasPixels()) {
         return;
@@ -57,7 +56,7 @@ void TImage::paintEvent(QPaintEvent* event) {
     }
 }
 
-TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWidget) {
+PictureFrame::PictureFrame(QWidget* parent) : QScrollArea(parent), content_(new QWidget) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setLineWidth(1);
     setFocusPolicy(Qt::NoFocus);
@@ -73,7 +72,7 @@ TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent), content_(new QWid
     setWidget(content_);
 }
 
-void TScrollBox::holdImage(TImage* image, int left, int top) {
+void PictureFrame::holdImage(PictureView* image, int left, int top) {
     image_ = image;
     image->setParent(content_);
     image->move(left, top);
@@ -81,7 +80,7 @@ void TScrollBox::holdImage(TImage* image, int left, int top) {
     updateExtent();
 }
 
-void TScrollBox::updateExtent() {
+void PictureFrame::updateExtent() {
     const Image& image = image_->image();
     content_->resize(widgetExtent(int64_t{image_->x()} + image.Width()),
                      widgetExtent(int64_t{image_->y()} + image.Height()));

@@ -1,10 +1,10 @@
 #pragma once
 // The picture control and the scrolling frame around it.
 //
-// TImage holds the picture control's state (its own Width and Height and,
+// PictureView holds the picture control's state (its own Width and Height and,
 // after the first drawing, the bitmap), takes that size as a widget and paints
 // the bitmap unscaled from its top-left corner; where the control is larger
-// than the bitmap, the frame's background shows. TScrollBox scrolls over an
+// than the bitmap, the frame's background shows. PictureFrame scrolls over an
 // extent that ends exactly at the image's right and bottom edges.
 
 #include <QScrollArea>
@@ -15,9 +15,13 @@
 
 namespace grifograf {
 
-class TImage : public QWidget {
+// The widget size for one of the control's own sides: a widget's extent is
+// limited (0 to QWIDGETSIZE_MAX), the control's Width and Height are not.
+int widgetExtent(int64_t extent);
+
+class PictureView : public QWidget {
 public:
-    TImage(int32_t width, int32_t height, QWidget* parent = nullptr);
+    PictureView(int32_t width, int32_t height, QWidget* parent = nullptr);
 
     Image& image() { return image_; }
     const Image& image() const { return image_; }
@@ -34,19 +38,19 @@ private:
     Image image_;
 };
 
-class TScrollBox : public QScrollArea {
+class PictureFrame : public QScrollArea {
 public:
-    explicit TScrollBox(QWidget* parent = nullptr);
+    explicit PictureFrame(QWidget* parent = nullptr);
 
     // Places the image at (left, top) inside the frame; the frame then scrolls
     // over left + the image's width and top + its height.
-    void holdImage(TImage* image, int left, int top);
+    void holdImage(PictureView* image, int left, int top);
 
 private:
     void updateExtent();
 
     QWidget* content_;
-    TImage* image_ = nullptr;
+    PictureView* image_ = nullptr;
 };
 
 }  // namespace grifograf

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "application.h"
-#include "form1.h"
+#include "fret_table_view.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
-#include "string_grid.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ public:
 
 void BM_ShowMainWindow(benchmark::State& state) {
     NoBoxes boxes;
-    grifograf::ErrorBoxReporter reporter(boxes);
+    grifograf::ErrorBoxReporter reporter(boxes, grifograf::applicationTitle);
     for (auto _ : state) {
-        auto form = std::make_unique<grifograf::TForm1>(
-            grifograf::FormServices{reporter, boxes, [] { return std::string(","); }});
+        auto form = std::make_unique<grifograf::MainWindow>(
+            grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
         form->show();
-        benchmark::DoNotOptimize(form->StringGrid1->RowCount());
+        benchmark::DoNotOptimize(form->fretTable->rowCountWithHeader());
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     NoBoxes boxes;
-    grifograf::ErrorBoxReporter reporter(boxes);
+    grifograf::ErrorBoxReporter reporter(boxes, grifograf::applicationTitle);
     grifograf::Application app(argc, argv, reporter);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -66,7 +66,7 @@ void printReading(const char* kind, const std::string& text, std::string_view se
     std::puts(line.c_str());
 }
 
-class Recorder : public FretTableTarget, public PictureHeightTarget {
+class Recorder : public FretTableTarget, public ScaleLengthListener {
 public:
     std::string line;
     void setRowCount(int32_t rows) override { line += " rows " + std::to_string(rows); }
@@ -76,16 +76,20 @@ public:
     void fretComputed(int32_t, float spacing, float position) override {
         line += " " + hex(spacing) + "/" + hex(position);
     }
-    void setPictureHeight(int32_t height) override { line += " height " + std::to_string(height); }
+    // The picture's height sum, formed as picture/ forms it (PictureHeight):
+    // the drawing is not part of this build, its arithmetic is.
+    void scaleLengthRead(float scaleLength) override {
+        line += " height " + std::to_string(TruncToPixel(350 + Extended(scaleLength) + 100));
+    }
 };
 
 void printCalculation(const std::string& scale, const std::string& coef, int32_t frets) {
     Recorder recorder;
-    FretSpacingTable spacing{};
+    FretSpacing spacing{};
     recorder.line = "calc " + shown(scale) + " " + shown(coef) + " " + std::to_string(frets);
     try {
         const FretCalcResult result =
-            CalcFretTable({scale, coef, std::to_string(frets)}, ",", recorder, recorder, spacing);
+            CalcFretTable({scale, coef, std::to_string(frets), "6"}, ",", recorder, recorder, spacing);
         recorder.line += " = " + hex(result.ScaleLength) + " " + hex(result.LastFretPos);
     } catch (const Exception& e) {
         recorder.line += " ! " + e.Message();

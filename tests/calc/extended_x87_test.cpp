@@ -12,7 +12,6 @@
 
 #include "exceptions.h"
 #include "extended_operands.h"
-#include "fret_table.h"
 #include "number_cases.h"
 #include "number_text.h"
 #include "trunc_to_pixel.h"
@@ -231,7 +230,8 @@ TEST(ExtendedOnX87, WritingGivesTheLongDoubleWriting) {
     EXPECT_EQ(log.count(), 0);
 }
 
-// The picture's sums: the height from M, and the coordinates' shapes.
+// The picture's sums (picture/ forms them): the height 350 + M + 100, and
+// the coordinates' shapes.
 TEST(ExtendedOnX87, PictureCoordinatesGiveTheLongDoublePixels) {
     OperandSource source(0x5EED0007);
     NumberTextSource texts(0x5EED0008, ",");
@@ -246,8 +246,8 @@ TEST(ExtendedOnX87, PictureCoordinatesGiveTheLongDoublePixels) {
         }
         const float h = static_cast<float>(source.below(40));
         const auto j = static_cast<int32_t>(source.below(6));
-        log.check(TruncToPixel(NutY + Extended(m) + BottomMargin) ==
-                      TruncToPixel(fromLongDouble(NutY + static_cast<long double>(m) + BottomMargin)), [&] { return "height " + std::to_string(m); });
+        log.check(TruncToPixel(350 + Extended(m) + 100) ==
+                      TruncToPixel(fromLongDouble(350 + static_cast<long double>(m) + 100)), [&] { return "height " + std::to_string(m); });
         log.check(TruncToPixel(m - Extended(h) * 0.5) ==
                       TruncToPixel(fromLongDouble(m - static_cast<long double>(h) * 0.5L)), [&] { return "label " + std::to_string(m); });
         log.check(TruncToPixel(200 + Extended(m) * 0.5 + j * Extended(m)) ==

@@ -50,7 +50,7 @@ QString numberNoise(RandomSource& random, const QString& separator);
 // A long run of digits, sometimes with a separator or an exponent in it.
 QString longDigits(RandomSource& random, const QString& separator);
 
-// A scale length for Edit1 and an interval coefficient for Edit2, mostly
+// A scale length for scaleLengthEdit and an interval coefficient for intervalCoefEdit, mostly
 // numbers that read, the rest from the kinds above.
 QString scaleLengthText(RandomSource& random, const QString& separator);
 QString intervalCoefText(RandomSource& random, const QString& separator);

@@ -1,6 +1,6 @@
 // A long random run of the window: thousands of user actions drawn from a
 // seed (typing and pasting into the edit boxes, picking list entries with the
-// keyboard and the wheel, Button1, saving the page and the picture, resizing,
+// keyboard and the wheel, calculateButton, saving the page and the picture, resizing,
 // a change of the decimal separator), with the window's invariants checked
 // after every action against a model worked out from the texts alone.
 //
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -38,9 +37,11 @@
 
 #include "application.h"
 #include "bitmap.h"
+#include "fret_table_view.h"
+#include "fake_save_dialog.h"
 #include "picture_frame.h"
+#include "saved_files.h"
 #include "random_input.h"
-#include "string_grid.h"
 #include "ui_test_support.h"
 #include "window_model.h"
 
@@ -69,33 +70,6 @@ uint64_t numberFromEnvironment(const char* name, uint64_t fallback) {
     return value;
 }
 
-// Answers each opening with the answer set for it: a name, or a cancel.
-class AnsweringDialog : public SaveFileDialog {
-public:
-    void prepare(std::optional<QString> answer) {
-        answer_ = std::move(answer);
-        armed_ = true;
-    }
-    bool Execute() override {
-        if (!armed_) {
-            ADD_FAILURE() << "a save dialog opened that no action asked for";
-            return false;
-        }
-        armed_ = false;
-        if (!answer_) {
-            return false;
-        }
-        name_ = *answer_;
-        return true;
-    }
-    QString FileName() const override { return name_; }
-
-private:
-    std::optional<QString> answer_;
-    bool armed_ = false;
-    QString name_;
-};
-
 // The offscreen platform notes every popup it cannot raise or give the
 // keyboard to; the run opens hundreds of list popups.
 QtMessageHandler previousMessageHandler = nullptr;
@@ -119,11 +93,6 @@ QString folderTemplate() {
     return (roomy ? memory : QDir::tempPath()) + QStringLiteral("/grifograf-stress-XXXXXX");
 }
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 std::ostream& operator<<(std::ostream& out, const QRect& r) {
     return out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
@@ -140,8 +109,8 @@ protected:
         static_cast<int>(numberFromEnvironment("GRIFOGRAF_ACTIONS", DefaultActions));
     RandomSource random{seed};
     QTemporaryDir dir{folderTemplate()};
-    AnsweringDialog* pageDialog = nullptr;
-    AnsweringDialog* pictureDialog = nullptr;
+    FakeSaveDialog* pageDialog = nullptr;
+    FakeSaveDialog* pictureDialog = nullptr;
 
     // What the window must show.
     WindowState expected;
@@ -164,8 +133,8 @@ protected:
     void SetUp() override {
         previousMessageHandler = qInstallMessageHandler(dropPopupNotes);
         ASSERT_TRUE(dir.isValid());
-        auto page = std::make_unique<AnsweringDialog>();
-        auto picture = std::make_unique<AnsweringDialog>();
+        auto page = std::make_unique<FakeSaveDialog>();
+        auto picture = std::make_unique<FakeSaveDialog>();
         pageDialog = page.get();
         pictureDialog = picture.get();
         saveDialog = std::move(page);
@@ -193,8 +162,8 @@ protected:
     // --- the model's side of a calculation ---------------------------------
 
     void calculated() {
-        const CalculationInputs inputs{edit1Text, edit2Text, form->ComboBox1->currentText(),
-                                       form->ComboBox2->currentText(),
+        const CalculationInputs inputs{edit1Text, edit2Text, form->fretCountList->currentText(),
+                                       form->stringCountList->currentText(),
                                        QString::fromStdString(separator)};
         ++outcomes["calculations"];
         const std::optional<CalculationFailure> failure = applyCalculation(inputs, expected);
@@ -206,8 +175,9 @@ protected:
             ++outcomes[std::string(steps[failure->step]) + ": " +
                        (reading ? std::string("unreadable") : failure->text.toStdString())];
             if (reading) {
-                unreadable =
-                    failure->step == CalculationFailure::ScaleLength ? form->Edit1 : form->Edit2;
+                unreadable = failure->step == CalculationFailure::ScaleLength
+                                 ? form->scaleLengthEdit
+                                 : form->intervalCoefEdit;
             }
         }
         largestBitmap = std::max(largestBitmap, expected.bitmapHeight);
@@ -237,7 +207,7 @@ protected:
     std::string editAction(QLineEdit* edit, QString& model, bool scale) {
         const QString sep = QString::fromStdString(separator);
         const QString text = scale ? edit1Candidate() : intervalCoefText(random, sep);
-        const std::string name = scale ? "Edit1" : "Edit2";
+        const std::string name = scale ? "scaleLengthEdit" : "intervalCoefEdit";
         std::string what;
         switch (random.below(12)) {
             case 0:
@@ -284,28 +254,28 @@ protected:
     }
 
     std::string typeScaleLength(const QString& text) {
-        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
-        typeText(form->Edit1, text);
-        edit1Text = form->Edit1->text();
-        return "type over Edit1: " + printable(text);
+        QTest::keyClick(form->scaleLengthEdit, Qt::Key_A, Qt::ControlModifier);
+        typeText(form->scaleLengthEdit, text);
+        edit1Text = form->scaleLengthEdit->text();
+        return "type over scaleLengthEdit: " + printable(text);
     }
 
     std::string typeIntervalCoef(const QString& text) {
-        QTest::keyClick(form->Edit2, Qt::Key_A, Qt::ControlModifier);
-        typeText(form->Edit2, text);
-        edit2Text = form->Edit2->text();
-        return "type over Edit2: " + printable(text);
+        QTest::keyClick(form->intervalCoefEdit, Qt::Key_A, Qt::ControlModifier);
+        typeText(form->intervalCoefEdit, text);
+        edit2Text = form->intervalCoefEdit->text();
+        return "type over intervalCoefEdit: " + printable(text);
     }
 
     std::string pressButton1() {
         if (random.chance(100)) {
-            QTest::keyClick(form->Button1, Qt::Key_Space);
+            QTest::keyClick(form->calculateButton, Qt::Key_Space);
             calculated();
-            return "press Space on Button1";
+            return "press Space on calculateButton";
         }
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         calculated();
-        return "click Button1";
+        return "click calculateButton";
     }
 
     // Changes a list's selection as a user does; each change is one calculation.
@@ -393,8 +363,8 @@ protected:
     std::string savePage() {
         Target target;
         const auto [answer, what] = saveAnswer(target);
-        pageDialog->prepare(answer);
-        form->html1->trigger();
+        pageDialog->answer(answer);
+        form->saveTableAction->trigger();
         if (!answer) {
             return "save the page: " + what;
         }
@@ -416,8 +386,8 @@ protected:
         }
         Target target;
         const auto [answer, what] = saveAnswer(target);
-        pictureDialog->prepare(answer);
-        form->bmp1->trigger();
+        pictureDialog->answer(answer);
+        form->savePictureAction->trigger();
         if (!answer || !expected.hasPicture) {
             return "save the picture: " + what;
         }
@@ -450,7 +420,7 @@ protected:
     }
 
     std::string about() {
-        form->N2->trigger();
+        form->aboutAction->trigger();
         expectedBoxes.push_back(
             {ShownBox::Message, QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
                                     QString::fromUtf8(GRIFOGRAF_CONTACT)});
@@ -460,15 +430,15 @@ protected:
     std::string keysElsewhere() {
         switch (random.below(3)) {
             case 0:
-                QTest::keyClick(form->Edit1, Qt::Key_Return);
-                return "press Enter in Edit1";
+                QTest::keyClick(form->scaleLengthEdit, Qt::Key_Return);
+                return "press Enter in scaleLengthEdit";
             case 1:
-                QTest::keyClick(form->Edit2, Qt::Key_Return);
-                return "press Enter in Edit2";
+                QTest::keyClick(form->intervalCoefEdit, Qt::Key_Return);
+                return "press Enter in intervalCoefEdit";
             default:
-                QTest::keyClicks(form->StringGrid1, "12,a");
-                QTest::keyClick(form->StringGrid1, Qt::Key_Down);
-                QTest::keyClick(form->StringGrid1, Qt::Key_Delete);
+                QTest::keyClicks(form->fretTable, "12,a");
+                QTest::keyClick(form->fretTable, Qt::Key_Down);
+                QTest::keyClick(form->fretTable, Qt::Key_Delete);
                 return "type into the grid";
         }
     }
@@ -477,21 +447,22 @@ protected:
         // After an error box about a text, a person mostly puts that text right.
         if (unreadable != nullptr && random.chance(500)) {
             QLineEdit* edit = std::exchange(unreadable, nullptr);
-            return edit == form->Edit1 ? editAction(form->Edit1, edit1Text, true)
-                                       : editAction(form->Edit2, edit2Text, false);
+            return edit == form->scaleLengthEdit
+                       ? editAction(form->scaleLengthEdit, edit1Text, true)
+                       : editAction(form->intervalCoefEdit, edit2Text, false);
         }
         const int roll = static_cast<int>(random.below(1000));
         if (roll < 210) {
-            return editAction(form->Edit1, edit1Text, true);
+            return editAction(form->scaleLengthEdit, edit1Text, true);
         }
         if (roll < 340) {
-            return editAction(form->Edit2, edit2Text, false);
+            return editAction(form->intervalCoefEdit, edit2Text, false);
         }
         if (roll < 490) {
-            return listAction(form->ComboBox1, "ComboBox1");
+            return listAction(form->fretCountList, "fretCountList");
         }
         if (roll < 570) {
-            return listAction(form->ComboBox2, "ComboBox2");
+            return listAction(form->stringCountList, "stringCountList");
         }
         if (roll < 770) {
             return pressButton1();
@@ -546,15 +517,13 @@ protected:
     // --- checks ----------------------------------------------------------------
 
     void checkPage(const QString& path) {
-        const QByteArray bytes = contentOf(path);
-        if (!bytes.endsWith("\r\n")) {
-            pending.push_back("the page does not end in CR LF");
+        const std::optional<QStringList> page = decodePage(contentOf(path));
+        if (!page) {
+            pending.push_back("the page is not Windows-1251 lines each ending in CR LF");
             return;
         }
-        QStringDecoder decode("windows-1251");
-        QStringList lines = QString(decode(bytes)).split(QStringLiteral("\r\n"));
-        lines.removeLast();
-        const int frets = form->ComboBox1->currentText().toInt();
+        const QStringList& lines = *page;
+        const int frets = form->fretCountList->currentText().toInt();
         if (lines.size() != 9 + 2 * frets) {
             pending.push_back("the page has " + std::to_string(lines.size()) + " lines for " +
                               std::to_string(frets) + " frets");
@@ -565,8 +534,8 @@ protected:
                 pending.push_back("a page line holds a lone line break");
             }
         }
-        const QStringList head = pageHead(edit1Text, edit2Text, form->ComboBox1->currentText(),
-                                          form->ComboBox2->currentText());
+        const QStringList head = pageHead(edit1Text, edit2Text, form->fretCountList->currentText(),
+                                          form->stringCountList->currentText());
         for (qsizetype i = 0; i < head.size(); ++i) {
             if (lines[i] != head[i]) {
                 pending.push_back("page line " + std::to_string(i) + " is " + printable(lines[i]) +
@@ -575,9 +544,9 @@ protected:
         }
         for (int row = 1; row <= frets; ++row) {
             const QString number =
-                pageText(QString::fromStdString(form->StringGrid1->Cells(0, row)));
+                pageText(QString::fromStdString(form->fretTable->cellText(0, row)));
             const QString distance =
-                pageText(QString::fromStdString(form->StringGrid1->Cells(1, row)));
+                pageText(QString::fromStdString(form->fretTable->cellText(1, row)));
             if (lines[6 + 2 * row] != "<tr><td>" + number + "</td>" ||
                 lines[7 + 2 * row] != "<td>" + distance + "</td></tr>") {
                 pending.push_back("the page's row " + std::to_string(row) +
@@ -591,7 +560,7 @@ protected:
     }
 
     void checkPicture(const QString& path) {
-        const Bitmap& bitmap = *form->Image1->image().picture();
+        const Bitmap& bitmap = *form->pictureView->image().picture();
         const QByteArray bytes = contentOf(path);
         const qsizetype size =
             bitmap.hasPixels() ? 54 + qsizetype{4} * bitmap.width() * bitmap.height() : 0;
@@ -625,10 +594,6 @@ protected:
         }
     }
 
-    static int widgetExtent(int64_t extent) {
-        return static_cast<int>(std::clamp<int64_t>(extent, 0, QWIDGETSIZE_MAX));
-    }
-
     template <typename A, typename B>
     void expectEqual(const char* what, const A& actual, const B& wanted) {
         if (!(actual == wanted)) {
@@ -639,7 +604,7 @@ protected:
     }
 
     void checkWindow() {
-        TForm1& f = *form;
+        MainWindow& f = *form;
         // The boxes shown: exactly those expected, in order.
         if (shower.boxes.size() != expectedBoxes.size()) {
             std::string shown;
@@ -670,29 +635,31 @@ protected:
             pending.push_back("a modal window or a popup is open");
         }
 
-        expectEqual("Edit1's text", printable(f.Edit1->text()), printable(edit1Text));
-        expectEqual("Edit2's text", printable(f.Edit2->text()), printable(edit2Text));
+        expectEqual("scaleLengthEdit's text", printable(f.scaleLengthEdit->text()),
+                    printable(edit1Text));
+        expectEqual("intervalCoefEdit's text", printable(f.intervalCoefEdit->text()),
+                    printable(edit2Text));
 
-        expectEqual("the row count", f.StringGrid1->RowCount(), expected.rows);
-        expectEqual("the rows the grid shows", f.StringGrid1->model()->rowCount(),
+        expectEqual("the row count", f.fretTable->rowCountWithHeader(), expected.rows);
+        expectEqual("the rows the grid shows", f.fretTable->model()->rowCount(),
                     std::max(expected.rows - 1, 0));
         if (expected.lastRow) {
-            expectEqual("the last row's number", f.StringGrid1->Cells(0, expected.lastRow->row),
+            expectEqual("the last row's number", f.fretTable->cellText(0, expected.lastRow->row),
                         expected.lastRow->number);
-            expectEqual("the last row's distance", f.StringGrid1->Cells(1, expected.lastRow->row),
+            expectEqual("the last row's distance", f.fretTable->cellText(1, expected.lastRow->row),
                         expected.lastRow->distance);
         }
 
-        const Image& image = f.Image1->image();
+        const Image& image = f.pictureView->image();
         expectEqual("the picture's width", image.Width(), expected.imageWidth);
         expectEqual("the picture's height", image.Height(), expected.imageHeight);
-        expectEqual("the image control's width", f.Image1->width(),
+        expectEqual("the image control's width", f.pictureView->width(),
                     widgetExtent(expected.imageWidth));
-        expectEqual("the image control's height", f.Image1->height(),
+        expectEqual("the image control's height", f.pictureView->height(),
                     widgetExtent(expected.imageHeight));
-        expectEqual("the scrolled width", f.ScrollBox1->widget()->width(),
+        expectEqual("the scrolled width", f.pictureFrame->widget()->width(),
                     widgetExtent(11 + int64_t{expected.imageWidth}));
-        expectEqual("the scrolled height", f.ScrollBox1->widget()->height(),
+        expectEqual("the scrolled height", f.pictureFrame->widget()->height(),
                     widgetExtent(11 + int64_t{expected.imageHeight}));
         expectEqual("a bitmap made", image.picture() != nullptr, expected.hasPicture);
         if (image.picture() != nullptr) {
@@ -703,11 +670,11 @@ protected:
         // Anchored controls keep their distances to the client area's edges.
         const QSize client = f.centralWidget()->size();
         expectEqual(
-            "ScrollBox1's place", f.ScrollBox1->geometry(),
+            "pictureFrame's place", f.pictureFrame->geometry(),
             QRect(344, 16, std::max(0, client.width() - 352), std::max(0, client.height() - 46)));
-        expectEqual("StringGrid1's place", f.StringGrid1->geometry(),
+        expectEqual("fretTable's place", f.fretTable->geometry(),
                     QRect(8, 176, 329, std::max(0, client.height() - 206)));
-        expectEqual("Button2's place", f.Button2->geometry(),
+        expectEqual("exitButton's place", f.exitButton->geometry(),
                     QRect(client.width() - 84, client.height() - 28, 75, 25));
 
         const QStringList entries =
@@ -727,8 +694,8 @@ TEST_F(WindowRandomRun, KeepsItsInvariantsThroughASeededRandomRun) {
     const auto start = std::chrono::steady_clock::now();
 
     create();
-    edit1Text = form->Edit1->text();
-    edit2Text = form->Edit2->text();
+    edit1Text = form->scaleLengthEdit->text();
+    edit2Text = form->intervalCoefEdit->text();
     show();
     calculated();
     checkWindow();

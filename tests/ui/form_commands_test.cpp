@@ -1,5 +1,5 @@
 // What the window's events run: the first calculation on show, recalculation
-// on every selection change and on Button1, the About box, "выход", and the
+// on every selection change and on calculateButton, the About box, "выход", and the
 // failures of the calculation as the error box shows them.
 
 #include <QAbstractItemView>
@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "application.h"
+#include "fret_table_view.h"
 #include "picture_frame.h"
-#include "string_grid.h"
 #include "ui_test_support.h"
 
 namespace grifograf::test {
@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> column(int c, int fromRow, int toRow) const {
         std::vector<std::string> texts;
         for (int r = fromRow; r <= toRow; ++r) {
-            texts.push_back(form->StringGrid1->Cells(c, r));
+            texts.push_back(form->fretTable->cellText(c, r));
         }
         return texts;
     }
@@ -37,7 +37,7 @@ protected:
     // row count; counting the rewrites of cell (1, 1) counts calculations
     // that reached their first row.
     std::unique_ptr<QSignalSpy> spyCalculations() {
-        return std::make_unique<QSignalSpy>(form->StringGrid1->model(),
+        return std::make_unique<QSignalSpy>(form->fretTable->model(),
                                             &QAbstractItemModel::dataChanged);
     }
     static int calculations(const QSignalSpy& spy) {
@@ -59,7 +59,7 @@ protected:
     }
     // Pixels of column x from y0 up to y1 that are black, as runs.
     int blackRunsDown(int x, int y0, int y1) const {
-        const Bitmap* bitmap = form->Image1->image().picture();
+        const Bitmap* bitmap = form->pictureView->image().picture();
         int runs = 0;
         bool inRun = false;
         for (int y = y0; y <= y1; ++y) {
@@ -70,7 +70,7 @@ protected:
         return runs;
     }
     int blackRunsAcross(int y, int x0, int x1) const {
-        const Bitmap* bitmap = form->Image1->image().picture();
+        const Bitmap* bitmap = form->pictureView->image().picture();
         int runs = 0;
         bool inRun = false;
         for (int x = x0; x <= x1; ++x) {
@@ -83,25 +83,25 @@ protected:
 };
 
 TEST_F(CommandTest, ShowingTheWindowWritesTheHeadersAndRunsTheFirstCalculation) {
-    TForm1& f = show();
+    MainWindow& f = show();
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(f.StringGrid1->RowCount(), 22);
-    EXPECT_EQ(f.StringGrid1->Cells(0, 0), "1 столбец");
-    EXPECT_EQ(f.StringGrid1->Cells(1, 0), "2 столбец");
-    EXPECT_EQ(f.StringGrid1->model()->headerData(1, Qt::Horizontal).toString(),
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
+    EXPECT_EQ(f.fretTable->cellText(0, 0), "1 столбец");
+    EXPECT_EQ(f.fretTable->cellText(1, 0), "2 столбец");
+    EXPECT_EQ(f.fretTable->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("2 столбец"));
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
-    EXPECT_EQ(f.StringGrid1->Cells(0, 21), "21");
-    EXPECT_EQ(f.Image1->image().Width(), 500);
-    EXPECT_EQ(f.Image1->image().Height(), 1097);
-    ASSERT_NE(f.Image1->image().picture(), nullptr);
-    EXPECT_EQ(f.Image1->image().picture()->height(), 1097);
-    EXPECT_EQ(f.focusWidget(), f.Edit1);
+    EXPECT_EQ(f.fretTable->cellText(0, 21), "21");
+    EXPECT_EQ(f.pictureView->image().Width(), 500);
+    EXPECT_EQ(f.pictureView->image().Height(), 1097);
+    ASSERT_NE(f.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(f.pictureView->image().picture()->height(), 1097);
+    EXPECT_EQ(f.focusWidget(), f.scaleLengthEdit);
 }
 
 TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
-    TForm1& f = show();
-    const Bitmap* bitmap = f.Image1->image().picture();
+    MainWindow& f = show();
+    const Bitmap* bitmap = f.pictureView->image().picture();
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->pixel(215, 370), clSilver);
     // Down the fingerboard between the first two strings: the nut, then the frets.
@@ -111,100 +111,100 @@ TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
 }
 
 TEST_F(CommandTest, ChoosingAStringCountRedrawsWithThatManyStrings) {
-    TForm1& f = show();
-    pickWithMouse(f.ComboBox2, "4");
-    EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("4"));
+    MainWindow& f = show();
+    pickWithMouse(f.stringCountList, "4");
+    EXPECT_EQ(f.stringCountList->currentText(), QStringLiteral("4"));
     EXPECT_EQ(blackRunsAcross(900, 200, 300), 4);
-    EXPECT_EQ(f.Image1->image().picture()->pixel(237, 900), clBlack);
+    EXPECT_EQ(f.pictureView->image().picture()->pixel(237, 900), clBlack);
 }
 
 TEST_F(CommandTest, ChoosingTwelveFretsRecalculatesAtOnce) {
-    TForm1& f = show();
+    MainWindow& f = show();
     auto spy = spyCalculations();
-    pickWithMouse(f.ComboBox1, "12");
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("12"));
+    pickWithMouse(f.fretCountList, "12");
+    EXPECT_EQ(f.fretCountList->currentText(), QStringLiteral("12"));
     EXPECT_EQ(calculations(*spy), 1);
-    EXPECT_EQ(f.StringGrid1->RowCount(), 13);
-    EXPECT_EQ(f.StringGrid1->model()->rowCount(), 12);
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 13);
+    EXPECT_EQ(f.fretTable->model()->rowCount(), 12);
     EXPECT_EQ(column(1, 1, 12),
               std::vector<std::string>(DefaultDistances.begin(), DefaultDistances.begin() + 12));
 }
 
 TEST_F(CommandTest, EveryArrowKeyStepIsOneCompleteCalculation) {
-    TForm1& f = show();
+    MainWindow& f = show();
     auto spy = spyCalculations();
     for (int step = 0; step < 4; ++step) {
-        QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+        QTest::keyClick(f.fretCountList, Qt::Key_Down);
     }
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("25"));
+    EXPECT_EQ(f.fretCountList->currentText(), QStringLiteral("25"));
     EXPECT_EQ(calculations(*spy), 4);
-    EXPECT_EQ(f.StringGrid1->RowCount(), 26);
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 26);
     EXPECT_EQ(column(1, 22, 25), (std::vector<std::string>{"465,9", "476,1", "485,8", "494,9"}));
 }
 
 TEST_F(CommandTest, TypingInAnEditBoxRunsNothingUntilButton1) {
-    TForm1& f = show();
+    MainWindow& f = show();
     auto spy = spyCalculations();
-    f.Edit1->selectAll();
-    QTest::keyClicks(f.Edit1, "100");
-    QTest::keyClick(f.Edit1, Qt::Key_Return);
-    QTest::keyClick(f.Edit1, Qt::Key_Escape);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("100"));
+    f.scaleLengthEdit->selectAll();
+    QTest::keyClicks(f.scaleLengthEdit, "100");
+    QTest::keyClick(f.scaleLengthEdit, Qt::Key_Return);
+    QTest::keyClick(f.scaleLengthEdit, Qt::Key_Escape);
+    EXPECT_EQ(f.scaleLengthEdit->text(), QStringLiteral("100"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(calculations(*spy), 0);
-    EXPECT_EQ(f.StringGrid1->Cells(1, 1), "36,4");
-    EXPECT_EQ(f.Image1->image().Height(), 1097);
+    EXPECT_EQ(f.fretTable->cellText(1, 1), "36,4");
+    EXPECT_EQ(f.pictureView->image().Height(), 1097);
 
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     EXPECT_EQ(calculations(*spy), 1);
-    EXPECT_EQ(f.StringGrid1->Cells(1, 1), "5,6");
-    EXPECT_EQ(f.StringGrid1->Cells(1, 21), "70,3");
-    EXPECT_EQ(f.Image1->image().Height(), 550);
+    EXPECT_EQ(f.fretTable->cellText(1, 1), "5,6");
+    EXPECT_EQ(f.fretTable->cellText(1, 21), "70,3");
+    EXPECT_EQ(f.pictureView->image().Height(), 550);
 }
 
 TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount) {
-    TForm1& f = show();
-    const Bitmap before = *f.Image1->image().picture();
-    f.Edit2->setText("0");
-    QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+    MainWindow& f = show();
+    const Bitmap before = *f.pictureView->image().picture();
+    f.intervalCoefEdit->setText("0");
+    QTest::keyClick(f.fretCountList, Qt::Key_Down);
 
     ASSERT_EQ(shower.boxes.size(), 1u);
     EXPECT_EQ(shower.boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(shower.boxes[0].caption, applicationTitle());
     EXPECT_EQ(shower.boxes[0].text, QStringLiteral("Floating point division by zero."));
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("22"));
-    EXPECT_EQ(f.StringGrid1->RowCount(), 23);
+    EXPECT_EQ(f.fretCountList->currentText(), QStringLiteral("22"));
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 23);
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
-    EXPECT_EQ(f.StringGrid1->Cells(1, 22), "");
-    const Bitmap& after = *f.Image1->image().picture();
+    EXPECT_EQ(f.fretTable->cellText(1, 22), "");
+    const Bitmap& after = *f.pictureView->image().picture();
     ASSERT_EQ(after.height(), before.height());
     EXPECT_TRUE(std::equal(after.scanLine(0), after.scanLine(0) + 500 * 1097, before.scanLine(0)));
 
     // The window stays usable, and the next good calculation is as if the
     // failure had never happened.
-    f.Edit2->setText("1,05946");
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    f.intervalCoefEdit->setText("1,05946");
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     EXPECT_EQ(shower.boxes.size(), 1u);
-    EXPECT_EQ(f.StringGrid1->Cells(1, 22), "465,9");
+    EXPECT_EQ(f.fretTable->cellText(1, 22), "465,9");
 
     RecordingShower otherShower;
-    ErrorBoxReporter otherReporter(otherShower);
-    TForm1 fresh(FormServices{otherReporter, otherShower, [] { return std::string(","); }});
-    fresh.ComboBox1->setCurrentIndex(fresh.ComboBox1->findText("22"));
+    ErrorBoxReporter otherReporter(otherShower, applicationTitle);
+    MainWindow fresh(WindowServices{otherReporter, otherShower, [] { return std::string(","); }});
+    fresh.fretCountList->setCurrentIndex(fresh.fretCountList->findText("22"));
     fresh.show();
     for (int r = 0; r <= 22; ++r) {
-        EXPECT_EQ(f.StringGrid1->Cells(0, r), fresh.StringGrid1->Cells(0, r));
-        EXPECT_EQ(f.StringGrid1->Cells(1, r), fresh.StringGrid1->Cells(1, r));
+        EXPECT_EQ(f.fretTable->cellText(0, r), fresh.fretTable->cellText(0, r));
+        EXPECT_EQ(f.fretTable->cellText(1, r), fresh.fretTable->cellText(1, r));
     }
-    const Bitmap& mine = *f.Image1->image().picture();
-    const Bitmap& theirs = *fresh.Image1->image().picture();
+    const Bitmap& mine = *f.pictureView->image().picture();
+    const Bitmap& theirs = *fresh.pictureView->image().picture();
     ASSERT_EQ(mine.height(), theirs.height());
     EXPECT_TRUE(std::equal(mine.scanLine(0), mine.scanLine(0) + 500 * 1097, theirs.scanLine(0)));
 }
 
 TEST_F(CommandTest, UnreadableScaleLengthAtStartLeavesTheInitialTableAndNoPicture) {
-    TForm1& f = create();
-    f.Edit1->setText("abc");
+    MainWindow& f = create();
+    f.scaleLengthEdit->setText("abc");
     bool visibleWhenReported = true;
     shower.onShow = [&] {
         visibleWhenReported = f.windowHandle() && f.windowHandle()->isVisible();
@@ -215,43 +215,43 @@ TEST_F(CommandTest, UnreadableScaleLengthAtStartLeavesTheInitialTableAndNoPictur
               std::vector<QString>{QStringLiteral("'abc' is not a valid floating point value.")});
     EXPECT_FALSE(visibleWhenReported);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.StringGrid1->RowCount(), 5);
-    EXPECT_EQ(f.StringGrid1->Cells(0, 0), "1 столбец");
-    EXPECT_EQ(f.StringGrid1->Cells(1, 0), "2 столбец");
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 5);
+    EXPECT_EQ(f.fretTable->cellText(0, 0), "1 столбец");
+    EXPECT_EQ(f.fretTable->cellText(1, 0), "2 столбец");
     EXPECT_EQ(column(1, 1, 4), std::vector<std::string>(4, ""));
-    EXPECT_EQ(f.Image1->image().picture(), nullptr);
-    EXPECT_EQ(f.Image1->size(), QSize(270, 310));
+    EXPECT_EQ(f.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(f.pictureView->size(), QSize(270, 310));
 }
 
 TEST_F(CommandTest, ZeroScaleLengthAndCoefficientReportNothing) {
-    TForm1& f = create();
-    f.Edit1->setText("0");
-    f.Edit2->setText("0");
+    MainWindow& f = create();
+    f.scaleLengthEdit->setText("0");
+    f.intervalCoefEdit->setText("0");
     f.show();
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(f.StringGrid1->RowCount(), 22);
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
     EXPECT_EQ(column(1, 1, 21), std::vector<std::string>(21, "NAN"));
-    EXPECT_EQ(f.Image1->image().Height(), 450);
+    EXPECT_EQ(f.pictureView->image().Height(), 450);
 }
 
 TEST_F(CommandTest, RowsHiddenByASmallerCountShowTheirOldTextsAgain) {
-    TForm1& f = show();
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("50"));
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("10"));
-    EXPECT_EQ(f.StringGrid1->model()->rowCount(), 10);
+    MainWindow& f = show();
+    f.fretCountList->setCurrentIndex(f.fretCountList->findText("50"));
+    f.fretCountList->setCurrentIndex(f.fretCountList->findText("10"));
+    EXPECT_EQ(f.fretTable->model()->rowCount(), 10);
     // A calculation that fails after setting the row count writes no cell.
-    f.Edit2->setText("0");
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("50"));
+    f.intervalCoefEdit->setText("0");
+    f.fretCountList->setCurrentIndex(f.fretCountList->findText("50"));
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_EQ(f.StringGrid1->model()->rowCount(), 50);
-    EXPECT_EQ(f.StringGrid1->model()->data(f.StringGrid1->model()->index(49, 1)).toString(),
+    EXPECT_EQ(f.fretTable->model()->rowCount(), 50);
+    EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(49, 1)).toString(),
               QStringLiteral("611,6"));
 }
 
 TEST_F(CommandTest, AboutShowsTheContactMessageAndChangesNothing) {
-    TForm1& f = show();
+    MainWindow& f = show();
     auto spy = spyCalculations();
-    f.N2->trigger();
+    f.aboutAction->trigger();
     ASSERT_EQ(shower.boxes.size(), 1u);
     EXPECT_EQ(shower.boxes[0].kind, ShownBox::Message);
     EXPECT_EQ(shower.boxes[0].caption, applicationTitle());
@@ -259,53 +259,53 @@ TEST_F(CommandTest, AboutShowsTheContactMessageAndChangesNothing) {
               QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
                   QString::fromUtf8(GRIFOGRAF_CONTACT));
     EXPECT_EQ(calculations(*spy), 0);
-    EXPECT_EQ(f.StringGrid1->RowCount(), 22);
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
 }
 
 TEST_F(CommandTest, ExitButtonClosesTheWindow) {
-    TForm1& f = show();
-    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    MainWindow& f = show();
+    QTest::mouseClick(f.exitButton, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(shower.boxes.empty());
 }
 
 TEST_F(CommandTest, DefaultsFollowTheLocaleSoThatTheyAlwaysRead) {
     separator = ".";
-    TForm1& f = show();
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("647.7"));
-    EXPECT_EQ(f.Edit2->text(), QStringLiteral("1.05946"));
+    MainWindow& f = show();
+    EXPECT_EQ(f.scaleLengthEdit->text(), QStringLiteral("647.7"));
+    EXPECT_EQ(f.intervalCoefEdit->text(), QStringLiteral("1.05946"));
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(f.StringGrid1->Cells(1, 1), "36.4");
-    EXPECT_EQ(f.StringGrid1->Cells(1, 21), "455.1");
+    EXPECT_EQ(f.fretTable->cellText(1, 1), "36.4");
+    EXPECT_EQ(f.fretTable->cellText(1, 21), "455.1");
 }
 
 TEST_F(CommandTest, TheSeparatorIsReadAgainWhenTheLocaleChanges) {
-    TForm1& f = show();
+    MainWindow& f = show();
     separator = ".";
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     EXPECT_TRUE(shower.boxes.empty());
 
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     EXPECT_EQ(errors(),
               std::vector<QString>{QStringLiteral("'647,7' is not a valid floating point value.")});
-    f.Edit1->setText("647.7");
-    f.Edit2->setText("1.05946");
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    f.scaleLengthEdit->setText("647.7");
+    f.intervalCoefEdit->setText("1.05946");
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_EQ(f.StringGrid1->Cells(1, 1), "36.4");
+    EXPECT_EQ(f.fretTable->cellText(1, 1), "36.4");
 }
 
 TEST_F(CommandTest, ScrollExtentEndsAtTheImageEdges) {
-    TForm1& f = show();
-    QWidget* content = f.ScrollBox1->widget();
+    MainWindow& f = show();
+    QWidget* content = f.pictureFrame->widget();
     EXPECT_EQ(content->size(), QSize(511, 1108));
-    const QSize visible = f.ScrollBox1->viewport()->size();
-    EXPECT_EQ(f.ScrollBox1->verticalScrollBar()->maximum(), 1108 - visible.height());
-    EXPECT_EQ(f.ScrollBox1->horizontalScrollBar()->maximum(), 511 - visible.width());
-    EXPECT_EQ(f.ScrollBox1->verticalScrollBar()->singleStep(), 8);
-    EXPECT_EQ(f.ScrollBox1->horizontalScrollBar()->singleStep(), 8);
+    const QSize visible = f.pictureFrame->viewport()->size();
+    EXPECT_EQ(f.pictureFrame->verticalScrollBar()->maximum(), 1108 - visible.height());
+    EXPECT_EQ(f.pictureFrame->horizontalScrollBar()->maximum(), 511 - visible.width());
+    EXPECT_EQ(f.pictureFrame->verticalScrollBar()->singleStep(), 8);
+    EXPECT_EQ(f.pictureFrame->horizontalScrollBar()->singleStep(), 8);
 
     struct Case {
         const char* m;
@@ -314,8 +314,8 @@ TEST_F(CommandTest, ScrollExtentEndsAtTheImageEdges) {
     for (const Case& c :
          {Case{"-647,7", {511, 0}}, Case{"1e9", {511, QWIDGETSIZE_MAX}}, Case{"100", {511, 561}}}) {
         SCOPED_TRACE(c.m);
-        f.Edit1->setText(c.m);
-        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        f.scaleLengthEdit->setText(c.m);
+        QTest::mouseClick(f.calculateButton, Qt::LeftButton);
         EXPECT_EQ(content->size(), c.extent);
     }
     // No bitmap can be 197 pixels less than empty, nor as high as 1e9; the

@@ -12,8 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "fret_table_view.h"
 #include "picture_frame.h"
-#include "string_grid.h"
 #include "ui_test_support.h"
 
 namespace grifograf::test {
@@ -45,38 +45,70 @@ struct Placed {
     bool isLabel;
 };
 
-std::vector<Placed> designedControls(TForm1& f) {
+std::vector<Placed> designedControls(MainWindow& f) {
     return {
-        {"Label1", f.Label1, {45, 11, 0, 0}, QStringLiteral("Mензура; M = "), true},
-        {"Edit1", f.Edit1, {120, 8, 121, 21}, QStringLiteral("647,7"), false},
-        {"Label3", f.Label3, {248, 11, 0, 0}, QStringLiteral("мм"), true},
-        {"Label2", f.Label2, {5, 34, 0, 0}, QStringLiteral("Коэф. интервала; K = "), true},
-        {"Edit2", f.Edit2, {120, 32, 121, 21}, QStringLiteral("1,05946"), false},
-        {"Label4", f.Label4, {248, 35, 0, 0}, QStringLiteral("мм"), true},
-        {"Label5", f.Label5, {45, 60, 0, 0}, QStringLiteral("Кол-во ладов"), true},
-        {"ComboBox1", f.ComboBox1, {120, 56, 121, 21}, QStringLiteral("21"), false},
-        {"Label7", f.Label7, {48, 83, 0, 0}, QStringLiteral("Кол-во струн"), true},
-        {"ComboBox2", f.ComboBox2, {120, 80, 121, 21}, QStringLiteral("6"), false},
-        {"Button1", f.Button1, {136, 104, 105, 25}, QStringLiteral("Сделать расчет"), false},
-        {"Label8", f.Label8, {24, 136, 0, 0}, QStringLiteral("1 столбец - Номер лада"), true},
-        {"Label9",
-         f.Label9,
+        {"scaleLengthLabel",
+         f.scaleLengthLabel,
+         {45, 11, 0, 0},
+         QStringLiteral("Mензура; M = "),
+         true},
+        {"scaleLengthEdit", f.scaleLengthEdit, {120, 8, 121, 21}, QStringLiteral("647,7"), false},
+        {"scaleLengthUnitLabel",
+         f.scaleLengthUnitLabel,
+         {248, 11, 0, 0},
+         QStringLiteral("мм"),
+         true},
+        {"intervalCoefLabel",
+         f.intervalCoefLabel,
+         {5, 34, 0, 0},
+         QStringLiteral("Коэф. интервала; K = "),
+         true},
+        {"intervalCoefEdit",
+         f.intervalCoefEdit,
+         {120, 32, 121, 21},
+         QStringLiteral("1,05946"),
+         false},
+        {"intervalCoefUnitLabel",
+         f.intervalCoefUnitLabel,
+         {248, 35, 0, 0},
+         QStringLiteral("мм"),
+         true},
+        {"fretCountLabel", f.fretCountLabel, {45, 60, 0, 0}, QStringLiteral("Кол-во ладов"), true},
+        {"fretCountList", f.fretCountList, {120, 56, 121, 21}, QStringLiteral("21"), false},
+        {"stringCountLabel",
+         f.stringCountLabel,
+         {48, 83, 0, 0},
+         QStringLiteral("Кол-во струн"),
+         true},
+        {"stringCountList", f.stringCountList, {120, 80, 121, 21}, QStringLiteral("6"), false},
+        {"calculateButton",
+         f.calculateButton,
+         {136, 104, 105, 25},
+         QStringLiteral("Сделать расчет"),
+         false},
+        {"firstColumnLabel",
+         f.firstColumnLabel,
+         {24, 136, 0, 0},
+         QStringLiteral("1 столбец - Номер лада"),
+         true},
+        {"secondColumnLabel",
+         f.secondColumnLabel,
          {24, 152, 0, 0},
          QStringLiteral("2 столбец - Расстояние от верхнего порожка до лада (в мм)"),
          true},
-        {"StringGrid1", f.StringGrid1, {8, 176, 329, 256}, {}, false},
-        {"ScrollBox1", f.ScrollBox1, {344, 16, 497, 416}, {}, false},
-        {"Label6",
-         f.Label6,
+        {"fretTable", f.fretTable, {8, 176, 329, 256}, {}, false},
+        {"pictureFrame", f.pictureFrame, {344, 16, 497, 416}, {}, false},
+        {"creditLabel",
+         f.creditLabel,
          {8, 444, 0, 0},
          QStringLiteral("Расчета ладов по грифу взят с https://en.wikipedia.org/wiki/Fret"),
          true},
-        {"Button2", f.Button2, {765, 434, 75, 25}, QStringLiteral("выход"), false},
+        {"exitButton", f.exitButton, {765, 434, 75, 25}, QStringLiteral("выход"), false},
     };
 }
 
 TEST_F(LayoutTest, EveryControlStandsWhereDesignedWithItsText) {
-    TForm1& f = show();
+    MainWindow& f = show();
     ASSERT_EQ(f.centralWidget()->size(), QSize(849, 462));
     const QFontMetrics metrics(f.font());
     for (const Placed& c : designedControls(f)) {
@@ -89,27 +121,49 @@ TEST_F(LayoutTest, EveryControlStandsWhereDesignedWithItsText) {
         }
         EXPECT_EQ(c.control->geometry(), expected);
     }
-    EXPECT_EQ(f.Image1->parentWidget()->parentWidget(), f.ScrollBox1->viewport());
-    EXPECT_EQ(f.Image1->pos(), QPoint(11, 11));
+    EXPECT_EQ(f.pictureView->parentWidget()->parentWidget(), f.pictureFrame->viewport());
+    EXPECT_EQ(f.pictureView->pos(), QPoint(11, 11));
+}
+
+TEST_F(LayoutTest, EveryControlIsFoundByItsComponentName) {
+    MainWindow& f = show();
+    const std::pair<const char*, QObject*> named[] = {
+        {"Edit1", f.scaleLengthEdit},       {"Edit2", f.intervalCoefEdit},
+        {"Label1", f.scaleLengthLabel},     {"Label2", f.intervalCoefLabel},
+        {"Label3", f.scaleLengthUnitLabel}, {"Label4", f.intervalCoefUnitLabel},
+        {"Label5", f.fretCountLabel},       {"Label6", f.creditLabel},
+        {"Label7", f.stringCountLabel},     {"Label8", f.firstColumnLabel},
+        {"Label9", f.secondColumnLabel},    {"Button1", f.calculateButton},
+        {"Button2", f.exitButton},          {"ComboBox1", f.fretCountList},
+        {"ComboBox2", f.stringCountList},   {"StringGrid1", f.fretTable},
+        {"ScrollBox1", f.pictureFrame},     {"Image1", f.pictureView},
+        {"MainMenu1", f.mainMenu},          {"N1", f.fileMenu},
+        {"html1", f.saveTableAction},       {"bmp1", f.savePictureAction},
+        {"N2", f.aboutAction},
+    };
+    for (const auto& [name, control] : named) {
+        EXPECT_EQ(f.findChild<QObject*>(QLatin1String(name)), control) << name;
+    }
 }
 
 TEST_F(LayoutTest, NoLabelRunsUnderTheControlBesideIt) {
-    TForm1& f = show();
+    MainWindow& f = show();
     struct Pair {
         const char* name;
         QWidget* label;
         QWidget* beside;
     };
-    for (const Pair& p :
-         {Pair{"Label1", f.Label1, f.Edit1}, Pair{"Label2", f.Label2, f.Edit2},
-          Pair{"Label5", f.Label5, f.ComboBox1}, Pair{"Label7", f.Label7, f.ComboBox2},
-          Pair{"Label9", f.Label9, f.ScrollBox1}}) {
+    for (const Pair& p : {Pair{"scaleLengthLabel", f.scaleLengthLabel, f.scaleLengthEdit},
+                          Pair{"intervalCoefLabel", f.intervalCoefLabel, f.intervalCoefEdit},
+                          Pair{"fretCountLabel", f.fretCountLabel, f.fretCountList},
+                          Pair{"stringCountLabel", f.stringCountLabel, f.stringCountList},
+                          Pair{"secondColumnLabel", f.secondColumnLabel, f.pictureFrame}}) {
         EXPECT_LT(p.label->geometry().right(), p.beside->geometry().left()) << p.name;
     }
 }
 
 TEST_F(LayoutTest, WindowOpensAtItsDesignedPlaceWithItsCaptionAndFont) {
-    TForm1& f = show();
+    MainWindow& f = show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Грифограф"));
     EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(237, 156));
     EXPECT_EQ(f.font().pixelSize(), 11);
@@ -118,22 +172,22 @@ TEST_F(LayoutTest, WindowOpensAtItsDesignedPlaceWithItsCaptionAndFont) {
 }
 
 TEST_F(LayoutTest, EditBoxesTakeATextOfAnyLength) {
-    TForm1& f = create();
+    MainWindow& f = create();
     const QString longText(100000, u'7');
-    for (QLineEdit* edit : {f.Edit1, f.Edit2}) {
+    for (QLineEdit* edit : {f.scaleLengthEdit, f.intervalCoefEdit}) {
         edit->setText(longText);
         EXPECT_EQ(edit->text(), longText);
     }
 }
 
 TEST_F(LayoutTest, ListsOfferTheirEntriesOnlyWithTheDesignedSelection) {
-    TForm1& f = create();
+    MainWindow& f = create();
     struct List {
         QComboBox* list;
         int first, last;
         QString selected;
     };
-    for (const List& l : {List{f.ComboBox1, 2, 50, "21"}, List{f.ComboBox2, 4, 6, "6"}}) {
+    for (const List& l : {List{f.fretCountList, 2, 50, "21"}, List{f.stringCountList, 4, 6, "6"}}) {
         SCOPED_TRACE(l.selected.toStdString());
         EXPECT_FALSE(l.list->isEditable());
         EXPECT_EQ(l.list->maxVisibleItems(), 8);
@@ -146,22 +200,23 @@ TEST_F(LayoutTest, ListsOfferTheirEntriesOnlyWithTheDesignedSelection) {
 }
 
 TEST_F(LayoutTest, MenuHoldsTheTwoSaveCommandsAndTheAboutCommand) {
-    TForm1& f = create();
-    ASSERT_EQ(f.MainMenu1, f.menuBar());
-    const QList<QAction*> bar = f.MainMenu1->actions();
+    MainWindow& f = create();
+    ASSERT_EQ(f.mainMenu, f.menuBar());
+    const QList<QAction*> bar = f.mainMenu->actions();
     ASSERT_EQ(bar.size(), 2);
-    EXPECT_EQ(bar[0], f.N1->menuAction());
-    EXPECT_EQ(bar[1], f.N2);
-    EXPECT_EQ(f.N1->title(), QStringLiteral("Файл"));
-    EXPECT_EQ(f.N2->text(), QStringLiteral("О программе"));
-    EXPECT_EQ(f.N2->menu(), nullptr);
-    const QList<QAction*> file = f.N1->actions();
+    EXPECT_EQ(bar[0], f.fileMenu->menuAction());
+    EXPECT_EQ(bar[1], f.aboutAction);
+    EXPECT_EQ(f.fileMenu->title(), QStringLiteral("Файл"));
+    EXPECT_EQ(f.aboutAction->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(f.aboutAction->menu(), nullptr);
+    const QList<QAction*> file = f.fileMenu->actions();
     ASSERT_EQ(file.size(), 2);
-    EXPECT_EQ(file[0], f.html1);
-    EXPECT_EQ(file[1], f.bmp1);
-    EXPECT_EQ(f.html1->text(), QStringLiteral("Сохранить таблицу в html"));
-    EXPECT_EQ(f.bmp1->text(), QStringLiteral("Сохранить рисунок в bmp"));
-    for (QAction* action : {f.N1->menuAction(), f.html1, f.bmp1, f.N2}) {
+    EXPECT_EQ(file[0], f.saveTableAction);
+    EXPECT_EQ(file[1], f.savePictureAction);
+    EXPECT_EQ(f.saveTableAction->text(), QStringLiteral("Сохранить таблицу в html"));
+    EXPECT_EQ(f.savePictureAction->text(), QStringLiteral("Сохранить рисунок в bmp"));
+    for (QAction* action :
+         {f.fileMenu->menuAction(), f.saveTableAction, f.savePictureAction, f.aboutAction}) {
         EXPECT_FALSE(action->isSeparator());
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->isCheckable());
@@ -169,19 +224,19 @@ TEST_F(LayoutTest, MenuHoldsTheTwoSaveCommandsAndTheAboutCommand) {
 }
 
 TEST_F(LayoutTest, CreatingTheWindowRunsNoCommand) {
-    TForm1& f = create();
-    EXPECT_EQ(f.StringGrid1->RowCount(), 5);
-    EXPECT_EQ(f.StringGrid1->Cells(0, 0), "");
-    EXPECT_EQ(f.Image1->image().picture(), nullptr);
-    EXPECT_EQ(f.Image1->image().Width(), 270);
-    EXPECT_EQ(f.Image1->image().Height(), 310);
-    EXPECT_EQ(f.Image1->size(), QSize(270, 310));
+    MainWindow& f = create();
+    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 5);
+    EXPECT_EQ(f.fretTable->cellText(0, 0), "");
+    EXPECT_EQ(f.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(f.pictureView->image().Width(), 270);
+    EXPECT_EQ(f.pictureView->image().Height(), 310);
+    EXPECT_EQ(f.pictureView->size(), QSize(270, 310));
     EXPECT_TRUE(shower.boxes.empty());
 }
 
 TEST_F(LayoutTest, GridIsTwoFixedColumnsOfReadOnlyCellsUnderAFixedHeaderRow) {
-    TForm1& f = show();
-    TStringGrid* grid = f.StringGrid1;
+    MainWindow& f = show();
+    FretTableView* grid = f.fretTable;
     EXPECT_EQ(grid->model()->columnCount(), 2);
     // Cells of 87 and 88 by 24, each followed by a grid line of 1.
     EXPECT_EQ(grid->columnWidth(0), 88);
@@ -198,33 +253,34 @@ TEST_F(LayoutTest, GridIsTwoFixedColumnsOfReadOnlyCellsUnderAFixedHeaderRow) {
 }
 
 TEST_F(LayoutTest, TypingIntoTheGridChangesNoCell) {
-    TForm1& f = show();
-    f.StringGrid1->setFocus();
-    f.StringGrid1->setCurrentIndex(f.StringGrid1->model()->index(0, 1));
-    QTest::keyClicks(f.StringGrid1, "12");
-    QTest::keyClick(f.StringGrid1, Qt::Key_F2);
-    QTest::keyClick(f.StringGrid1, Qt::Key_Return);
-    QTest::mouseDClick(f.StringGrid1->viewport(), Qt::LeftButton, {},
-                       f.StringGrid1->visualRect(f.StringGrid1->currentIndex()).center());
-    EXPECT_EQ(f.StringGrid1->findChild<QLineEdit*>(), nullptr) << "an editor opened";
-    EXPECT_EQ(f.StringGrid1->Cells(1, 1), "36,4");
-    EXPECT_EQ(f.StringGrid1->model()->data(f.StringGrid1->model()->index(0, 1)).toString(),
+    MainWindow& f = show();
+    f.fretTable->setFocus();
+    f.fretTable->setCurrentIndex(f.fretTable->model()->index(0, 1));
+    QTest::keyClicks(f.fretTable, "12");
+    QTest::keyClick(f.fretTable, Qt::Key_F2);
+    QTest::keyClick(f.fretTable, Qt::Key_Return);
+    QTest::mouseDClick(f.fretTable->viewport(), Qt::LeftButton, {},
+                       f.fretTable->visualRect(f.fretTable->currentIndex()).center());
+    EXPECT_EQ(f.fretTable->findChild<QLineEdit*>(), nullptr) << "an editor opened";
+    EXPECT_EQ(f.fretTable->cellText(1, 1), "36,4");
+    EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(0, 1)).toString(),
               QStringLiteral("36,4"));
 }
 
 TEST_F(LayoutTest, TabWalksTheControlsInTheirOrderAndTheFocusStartsInEdit1) {
-    TForm1& f = show();
+    MainWindow& f = show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    const std::vector<std::pair<const char*, QWidget*>> order = {{"Edit1", f.Edit1},
-                                                                 {"Edit2", f.Edit2},
-                                                                 {"Button1", f.Button1},
-                                                                 {"ComboBox1", f.ComboBox1},
-                                                                 {"StringGrid1", f.StringGrid1},
-                                                                 {"ComboBox2", f.ComboBox2},
-                                                                 {"Button2", f.Button2},
-                                                                 {"Edit1", f.Edit1}};
-    ASSERT_EQ(QApplication::focusWidget(), f.Edit1);
+    const std::vector<std::pair<const char*, QWidget*>> order = {
+        {"scaleLengthEdit", f.scaleLengthEdit},
+        {"intervalCoefEdit", f.intervalCoefEdit},
+        {"calculateButton", f.calculateButton},
+        {"fretCountList", f.fretCountList},
+        {"fretTable", f.fretTable},
+        {"stringCountList", f.stringCountList},
+        {"exitButton", f.exitButton},
+        {"scaleLengthEdit", f.scaleLengthEdit}};
+    ASSERT_EQ(QApplication::focusWidget(), f.scaleLengthEdit);
     for (size_t i = 1; i < order.size(); ++i) {
         SCOPED_TRACE(std::string("from ") + order[i - 1].first);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -235,8 +291,8 @@ TEST_F(LayoutTest, TabWalksTheControlsInTheirOrderAndTheFocusStartsInEdit1) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), order[i - 1].second);
     }
-    EXPECT_EQ(f.ScrollBox1->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(f.Image1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(f.pictureFrame->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(f.pictureView->focusPolicy(), Qt::NoFocus);
 }
 
 struct ResizeCase {
@@ -254,17 +310,17 @@ class AnchorTest : public FormFixture, public ::testing::WithParamInterface<Resi
 
 TEST_P(AnchorTest, AnchoredControlsKeepTheirDistancesToTheEdges) {
     const ResizeCase& c = GetParam();
-    TForm1& f = show();
+    MainWindow& f = show();
     f.resize(f.size() + (c.client - f.centralWidget()->size()));
     ASSERT_EQ(f.centralWidget()->size(), c.client);
-    EXPECT_EQ(f.ScrollBox1->geometry(), c.scrollBox);
-    EXPECT_EQ(f.StringGrid1->geometry(), c.grid);
-    EXPECT_EQ(f.Button2->geometry(), c.button2);
-    EXPECT_EQ(f.Label6->geometry().topLeft(), QPoint(8, c.label6Top));
+    EXPECT_EQ(f.pictureFrame->geometry(), c.scrollBox);
+    EXPECT_EQ(f.fretTable->geometry(), c.grid);
+    EXPECT_EQ(f.exitButton->geometry(), c.button2);
+    EXPECT_EQ(f.creditLabel->geometry().topLeft(), QPoint(8, c.label6Top));
     // Controls anchored to the top-left corner stay put.
-    EXPECT_EQ(f.Edit1->geometry(), QRect(120, 8, 121, 21));
-    EXPECT_EQ(f.Button1->geometry(), QRect(136, 104, 105, 25));
-    EXPECT_EQ(f.ComboBox2->geometry(), QRect(120, 80, 121, 21));
+    EXPECT_EQ(f.scaleLengthEdit->geometry(), QRect(120, 8, 121, 21));
+    EXPECT_EQ(f.calculateButton->geometry(), QRect(136, 104, 105, 25));
+    EXPECT_EQ(f.stringCountList->geometry(), QRect(120, 80, 121, 21));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AnchorTest,

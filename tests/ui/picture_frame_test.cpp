@@ -11,10 +11,10 @@
 namespace grifograf::test {
 namespace {
 
-TEST(TImage, PaintsTheBitmapUnscaledFromItsTopLeftCorner) {
-    TScrollBox frame;
+TEST(PictureView, PaintsTheBitmapUnscaledFromItsTopLeftCorner) {
+    PictureFrame frame;
     frame.resize(200, 200);
-    auto* image = new TImage(270, 310);
+    auto* image = new PictureView(270, 310);
     frame.holdImage(image, 11, 11);
     EXPECT_EQ(image->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(frame.widget()->size(), QSize(281, 321));
@@ -46,9 +46,9 @@ TEST(TImage, PaintsTheBitmapUnscaledFromItsTopLeftCorner) {
     }
 }
 
-TEST(TImage, TakesNoNegativeOrOversizedWidgetSize) {
-    TScrollBox frame;
-    auto* image = new TImage(270, 310);
+TEST(PictureView, TakesNoNegativeOrOversizedWidgetSize) {
+    PictureFrame frame;
+    auto* image = new PictureView(270, 310);
     frame.holdImage(image, 11, 11);
     struct Case {
         int32_t width, height;
@@ -69,9 +69,9 @@ TEST(TImage, TakesNoNegativeOrOversizedWidgetSize) {
     }
 }
 
-TEST(TImage, FrameExtentFollowsTheControlsOwnSizeWhileTheWidgetSizeStays) {
-    TScrollBox frame;
-    auto* image = new TImage(500, -197);
+TEST(PictureView, FrameExtentFollowsTheControlsOwnSizeWhileTheWidgetSizeStays) {
+    PictureFrame frame;
+    auto* image = new PictureView(500, -197);
     frame.holdImage(image, 11, 11);
     ASSERT_EQ(frame.widget()->size(), QSize(511, 0));
     // Negative and zero heights all give a widget 0 high, yet different extents.
@@ -86,9 +86,9 @@ TEST(TImage, FrameExtentFollowsTheControlsOwnSizeWhileTheWidgetSizeStays) {
     EXPECT_EQ(frame.widget()->size(), QSize(0, 6));
 }
 
-TEST(TImage, ShowsNothingBeforeTheFirstDrawing) {
-    TScrollBox frame;
-    auto* image = new TImage(4, 3);
+TEST(PictureView, ShowsNothingBeforeTheFirstDrawing) {
+    PictureFrame frame;
+    auto* image = new PictureView(4, 3);
     frame.holdImage(image, 0, 0);
     QPalette palette = frame.palette();
     palette.setColor(QPalette::Button, QColor(0x10, 0x20, 0x30));

@@ -9,78 +9,31 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <optional>
 
+#include "fret_table_view.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"
-#include "string_grid.h"
+#include "fake_save_dialog.h"
+#include "saved_files.h"
 #include "ui_test_support.h"
 
 namespace grifograf::test {
 namespace {
 
-// Answers each opening with the next name, or cancels where none is given.
-class FakeDialog : public SaveFileDialog {
-public:
-    std::deque<std::optional<QString>> answers;
-    int opened = 0;
-
-    bool Execute() override {
-        ++opened;
-        if (answers.empty()) {
-            ADD_FAILURE() << "the dialog opened once more than expected";
-            return false;
-        }
-        const std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        if (!answer) {
-            return false;
-        }
-        name_ = *answer;
-        return true;
-    }
-    QString FileName() const override { return name_; }
-
-private:
-    QString name_;
-};
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    return file.readAll();
-}
-
-// The page's lines, decoded from Windows-1251; every line must end in CR LF.
-QStringList pageLines(const QString& path) {
-    const QByteArray bytes = contentOf(path);
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringDecoder decode("windows-1251");
-    QString text = decode(bytes);
-    EXPECT_FALSE(decode.hasError());
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    lines.removeLast();
-    return lines;
-}
-
 class SaveTest : public FormFixture {
 protected:
     QTemporaryDir dir;
-    FakeDialog* tableDialog = nullptr;
-    FakeDialog* pictureDialog = nullptr;
+    FakeSaveDialog* tableDialog = nullptr;
+    FakeSaveDialog* pictureDialog = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto table = std::make_unique<FakeDialog>();
-        auto picture = std::make_unique<FakeDialog>();
+        auto table = std::make_unique<FakeSaveDialog>();
+        auto picture = std::make_unique<FakeSaveDialog>();
         tableDialog = table.get();
         pictureDialog = picture.get();
         saveDialog = std::move(table);
@@ -92,11 +45,11 @@ protected:
     }
     void saveTable(std::optional<QString> answer) {
         tableDialog->answers.push_back(std::move(answer));
-        form->html1->trigger();
+        form->saveTableAction->trigger();
     }
     void savePicture(std::optional<QString> answer) {
         pictureDialog->answers.push_back(std::move(answer));
-        form->bmp1->trigger();
+        form->savePictureAction->trigger();
     }
 };
 
@@ -131,9 +84,9 @@ TEST_F(SaveTest, ChoosingAnExistingPageWritesBesideItAndLeavesItUntouched) {
 }
 
 TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
-    TForm1& f = show();
+    MainWindow& f = show();
     saveTable(at("frets"));
-    f.Edit1->setText(QStringLiteral("700"));
+    f.scaleLengthEdit->setText(QStringLiteral("700"));
     saveTable(at("frets"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"frets.html"});
@@ -141,9 +94,9 @@ TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
 }
 
 TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
-    TForm1& f = show();
-    f.Edit1->selectAll();
-    QTest::keyClicks(f.Edit1, "100");
+    MainWindow& f = show();
+    f.scaleLengthEdit->selectAll();
+    QTest::keyClicks(f.scaleLengthEdit, "100");
     saveTable(at("edited"));
     const QStringList lines = pageLines(at("edited.html"));
     EXPECT_EQ(lines[1], QStringLiteral("Мензура = 100 мм"));
@@ -151,9 +104,9 @@ TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
 }
 
 TEST_F(SaveTest, PageFollowsTheFretCountEvenWhenItsCalculationFailed) {
-    TForm1& f = show();
-    f.Edit1->setText(QStringLiteral("abc"));
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("23"));
+    MainWindow& f = show();
+    f.scaleLengthEdit->setText(QStringLiteral("abc"));
+    f.fretCountList->setCurrentIndex(f.fretCountList->findText("23"));
     ASSERT_EQ(errors().size(), 1u);
     saveTable(at("more"));
     const QStringList lines = pageLines(at("more.html"));
@@ -186,7 +139,7 @@ TEST_F(SaveTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
 }
 
 TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
-    TForm1& f = show();
+    MainWindow& f = show();
     savePicture(at("guitar.bmp"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"guitar.bmp.bmp"});
@@ -195,7 +148,7 @@ TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
     EXPECT_TRUE(bytes.startsWith("BM"));
     QImage read;
     ASSERT_TRUE(read.loadFromData(bytes, "BMP"));
-    const Bitmap& bitmap = *f.Image1->image().picture();
+    const Bitmap& bitmap = *f.pictureView->image().picture();
     ASSERT_EQ(read.size(), QSize(500, 1097));
     for (int y = 0; y < read.height(); ++y) {
         for (int x = 0; x < read.width(); ++x) {
@@ -205,10 +158,10 @@ TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
 }
 
 TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
-    TForm1& f = create();
-    f.Edit1->setText(QStringLiteral("abc"));
+    MainWindow& f = create();
+    f.scaleLengthEdit->setText(QStringLiteral("abc"));
     f.show();
-    ASSERT_EQ(f.Image1->image().picture(), nullptr);
+    ASSERT_EQ(f.pictureView->image().picture(), nullptr);
     shower.boxes.clear();
     savePicture(at("none"));
     EXPECT_EQ(pictureDialog->opened, 1);
@@ -217,10 +170,10 @@ TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
 }
 
 TEST_F(SaveTest, APictureWithoutPixelsGivesAnEmptyFile) {
-    TForm1& f = create();
-    f.Edit1->setText(QStringLiteral("-450"));
+    MainWindow& f = create();
+    f.scaleLengthEdit->setText(QStringLiteral("-450"));
     f.show();
-    ASSERT_EQ(f.Image1->image().Height(), 0);
+    ASSERT_EQ(f.pictureView->image().Height(), 0);
     savePicture(at("flat"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"flat.bmp"});
@@ -228,13 +181,13 @@ TEST_F(SaveTest, APictureWithoutPixelsGivesAnEmptyFile) {
 }
 
 TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {
-    TForm1& f = show();
+    MainWindow& f = show();
     savePicture(at("before"));
-    f.Edit1->setText(QStringLiteral("100"));
-    f.Edit2->setText(QStringLiteral("0"));
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    f.scaleLengthEdit->setText(QStringLiteral("100"));
+    f.intervalCoefEdit->setText(QStringLiteral("0"));
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
-    ASSERT_EQ(f.Image1->image().Height(), 550);
+    ASSERT_EQ(f.pictureView->image().Height(), 550);
     savePicture(at("after"));
     savePicture(at("again"));
     const QByteArray before = contentOf(at("before.bmp"));
@@ -286,7 +239,7 @@ protected:
 };
 
 TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
-    TForm1& f = show();
+    MainWindow& f = show();
     QString offered = QStringLiteral("unset");
     bool native = true;
     bool typeListShown = true;
@@ -297,7 +250,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
         offered = nameEdit(dialog)->text();
         typeAndAccept(dialog, QStringLiteral("frets"));
     });
-    f.html1->trigger();
+    f.saveTableAction->trigger();
     EXPECT_FALSE(native);
     EXPECT_FALSE(typeListShown);
     EXPECT_EQ(offered, QString());
@@ -314,7 +267,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
         offeredFolder = dialog.directory().absolutePath();
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.html1->trigger();
+    f.saveTableAction->trigger();
     EXPECT_EQ(offered, QStringLiteral("frets"));
     EXPECT_EQ(offeredFolder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(pageLines(dir.filePath("frets.html")).size(), 51);
@@ -322,7 +275,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
 }
 
 TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
-    TForm1& f = show();
+    MainWindow& f = show();
     QStringList filters;
     QString firstSelected;
     answer([&](QFileDialog& dialog) {
@@ -334,7 +287,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
         QTest::keyClick(types, Qt::Key_Down);
         typeAndAccept(dialog, QStringLiteral("neck"));
     });
-    f.bmp1->trigger();
+    f.savePictureAction->trigger();
     EXPECT_EQ(filters,
               (QStringList{"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
                            "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
@@ -355,7 +308,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
         }
         dialog.reject();
     });
-    f.bmp1->trigger();
+    f.savePictureAction->trigger();
     EXPECT_EQ(selectedAgain, QStringLiteral("Icons (*.ico)"));
     EXPECT_EQ(offered, QStringLiteral("neck"));
     EXPECT_EQ(previewSize, QSize(500, 1097).scaled(160, 160, Qt::KeepAspectRatio));

@@ -1,13 +1,14 @@
-#include "string_grid.h"
+#include "fret_table_view.h"
 
 #include <QHeaderView>
+
+#include "inputs.h"
 
 namespace grifograf {
 
 namespace {
 
-constexpr int32_t ColumnCount = 2;
-constexpr int32_t InitialRowCount = 5;
+constexpr int32_t ColumnCount = TableColumns;
 // Cell sizes of the grid; each grid line of 1 pixel lies outside the cell, so
 // Qt's sections, which hold the line, are one pixel larger.
 constexpr int ColumnWidths[ColumnCount] = {87, 88};
@@ -16,10 +17,10 @@ constexpr int GridLineWidth = 1;
 
 }  // namespace
 
-StringGridModel::StringGridModel(int32_t columns, int32_t rows, QObject* parent)
+FretTableModel::FretTableModel(int32_t columns, int32_t rows, QObject* parent)
     : QAbstractTableModel(parent), cells_(columns, rows) {}
 
-void StringGridModel::setRowCount(int32_t rows) {
+void FretTableModel::setRowCount(int32_t rows) {
     const int before = shownRows(cells_.rowCount());
     const int after = shownRows(rows);
     if (after > before) {
@@ -35,7 +36,7 @@ void StringGridModel::setRowCount(int32_t rows) {
     }
 }
 
-void StringGridModel::setCell(int32_t column, int32_t row, const std::string& text) {
+void FretTableModel::setCell(int32_t column, int32_t row, const std::string& text) {
     cells_.setCell(column, row, text);
     if (column < 0 || column >= cells_.columnCount()) {
         return;
@@ -48,34 +49,34 @@ void StringGridModel::setCell(int32_t column, int32_t row, const std::string& te
     }
 }
 
-int StringGridModel::rowCount(const QModelIndex& parent) const {
+int FretTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows(cells_.rowCount());
 }
 
-int StringGridModel::columnCount(const QModelIndex& parent) const {
+int FretTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : cells_.columnCount();
 }
 
-QVariant StringGridModel::data(const QModelIndex& index, int role) const {
+QVariant FretTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) {
         return {};
     }
     return QString::fromStdString(cells_.cell(index.column(), index.row() + 1));
 }
 
-QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant FretTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
         return {};
     }
     return QString::fromStdString(cells_.cell(section, 0));
 }
 
-Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags FretTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-TStringGrid::TStringGrid(QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(ColumnCount, InitialRowCount, this)) {
+FretTableView::FretTableView(QWidget* parent)
+    : QTableView(parent), model_(new FretTableModel(ColumnCount, InitialTableRows, this)) {
     setModel(model_);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ContiguousSelection);

@@ -12,13 +12,13 @@
 
 namespace grifograf {
 
-class StringGridModel : public QAbstractTableModel {
+class FretTableModel : public QAbstractTableModel {
 public:
-    StringGridModel(int32_t columns, int32_t rows, QObject* parent = nullptr);
+    FretTableModel(int32_t columns, int32_t rows, QObject* parent = nullptr);
 
     const GridCells& cells() const { return cells_; }
     // The grid's row count, header row included.
-    int32_t RowCount() const { return cells_.rowCount(); }
+    int32_t rowCountWithHeader() const { return cells_.rowCount(); }
     void setRowCount(int32_t rows);
     void setCell(int32_t column, int32_t row, const std::string& text);
 
@@ -35,12 +35,12 @@ private:
 };
 
 // The calculation writes into it as into any FretTableTarget.
-class TStringGrid : public QTableView, public FretTableTarget {
+class FretTableView : public QTableView, public FretTableTarget {
 public:
-    explicit TStringGrid(QWidget* parent = nullptr);
+    explicit FretTableView(QWidget* parent = nullptr);
 
-    int32_t RowCount() const { return model_->RowCount(); }
-    const std::string& Cells(int32_t column, int32_t row) const {
+    int32_t rowCountWithHeader() const { return model_->rowCountWithHeader(); }
+    const std::string& cellText(int32_t column, int32_t row) const {
         return model_->cells().cell(column, row);
     }
     const GridCells& cells() const { return model_->cells(); }
@@ -54,7 +54,7 @@ protected:
     void keyboardSearch(const QString&) override {}
 
 private:
-    StringGridModel* model_;
+    FretTableModel* model_;
 };
 
 }  // namespace grifograf

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "form1.h"
+#include "application.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
 
@@ -66,21 +67,21 @@ void expectNoModal();
 class FormFixture : public ::testing::Test {
 protected:
     RecordingShower shower;
-    ErrorBoxReporter reporter{shower};
+    ErrorBoxReporter reporter{shower, applicationTitle};
     std::string separator = ",";
     // Handed to the window when it is made; none gives Qt's own dialogs.
     std::unique_ptr<SaveFileDialog> saveDialog;
     std::unique_ptr<SaveFileDialog> savePictureDialog;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
-    TForm1& create() {
-        form = std::make_unique<TForm1>(FormServices{reporter, shower, [this] { return separator; },
-                                                     std::move(saveDialog),
-                                                     std::move(savePictureDialog)});
+    MainWindow& create() {
+        form = std::make_unique<MainWindow>(
+            WindowServices{reporter, shower, [this] { return separator; }, std::move(saveDialog),
+                           std::move(savePictureDialog)});
         return *form;
     }
     // Creates the window where needed and shows it.
-    TForm1& show() {
+    MainWindow& show() {
         if (!form) {
             create();
         }

@@ -1,0 +1,123 @@
+#pragma once
+// The main window. It places the controls, wires events to commands and
+// holds nothing of the calculation itself:
+//
+//   calculateButton, a new selection in fretCountList or stringCountList, the first show
+//     ──► calculate(): the four input texts
+//         ──► RunCalculationCommand ──► fretTable (row count, cells)
+//                                   ──► pictureView (size, bitmap) ──► pictureFrame extent
+//   saveTableAction   ──► tableDialog   ──► input texts + fretTable cells
+//                                       ──► SaveTablePage (name + ".html")
+//   savePictureAction ──► pictureDialog ──► pictureView's bitmap as drawn
+//                                       ──► SavePictureFile (name + ".bmp")
+//   aboutAction («О программе») ──► the About box
+//
+// Each control keeps its designed component name (Edit1, ComboBox1, StringGrid1,
+// Image1, html1, ...) as its Qt object name, so it can be found by that name.
+// Every handler runs under a guard: a failure ends the handler and goes to the
+// reporter, and the window stays as the command left it.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "anchors.h"
+#include "fret_table.h"
+#include "inputs.h"
+#include "save_dialogs.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace grifograf {
+
+class FailureReporter;
+class MessageShower;
+class PictureView;
+class PictureFrame;
+class FretTableView;
+
+// What the window needs from outside; tests hand in their own.
+struct WindowServices {
+    FailureReporter& reporter;
+    MessageShower& messages;
+    // The locale's decimal separator, read at start and on every locale change.
+    std::function<std::string()> decimalSeparator;
+    // The save dialogs; where none is given the window makes Qt's own.
+    std::unique_ptr<SaveFileDialog> saveDialog = nullptr;
+    std::unique_ptr<SaveFileDialog> savePictureDialog = nullptr;
+};
+
+// Uses the system's decimal separator.
+WindowServices standardWindowServices(FailureReporter& reporter, MessageShower& messages);
+
+class MainWindow : public QMainWindow {
+public:
+    // Builds the window hidden, every control in its designed state; runs no command.
+    explicit MainWindow(WindowServices services);
+    ~MainWindow() override;
+
+    QLineEdit* scaleLengthEdit;
+    QLabel* scaleLengthLabel;
+    QLabel* intervalCoefLabel;
+    QLineEdit* intervalCoefEdit;
+    QLabel* scaleLengthUnitLabel;
+    QLabel* intervalCoefUnitLabel;
+    QPushButton* calculateButton;
+    QComboBox* fretCountList;
+    QLabel* fretCountLabel;
+    PictureFrame* pictureFrame;
+    PictureView* pictureView;
+    FretTableView* fretTable;
+    QComboBox* stringCountList;
+    QLabel* stringCountLabel;
+    QLabel* creditLabel;
+    QLabel* firstColumnLabel;
+    QLabel* secondColumnLabel;
+    QPushButton* exitButton;
+    QMenuBar* mainMenu;
+    QMenu* fileMenu;
+    QAction* saveTableAction;
+    QAction* savePictureAction;
+    std::unique_ptr<SaveFileDialog> tableDialog;
+    std::unique_ptr<SaveFileDialog> pictureDialog;
+    QAction* aboutAction;
+
+    void calculate();
+    void firstShow();
+    void stringCountChanged();
+    void fretCountChanged();
+    void saveTable();
+    void savePicture();
+    void showAbout();
+
+    // The client area below the menu bar measures this as designed.
+    static constexpr QSize DesignedClientSize{849, 462};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls(QWidget* client);
+    void createMenu();
+    void wireEvents();
+    void chainTabOrder();
+    // Runs a handler the way the application runs every event's handler.
+    void guarded(const std::function<void()>& handler);
+    // The four input texts as they stand now.
+    CalculationInputs currentInputs() const;
+
+    WindowServices services_;
+    std::string decimalSeparator_;
+    FretSpacing fretSpacing_{};
+    Anchors anchors_{DesignedClientSize};
+};
+
+}  // namespace grifograf

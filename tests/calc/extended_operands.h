@@ -87,7 +87,7 @@ public:
 
     Extended subnormal() {
         const uint64_t s = significand();
-        return withSign(0, s >> (1 + below(64)));
+        return withSign(0, s >> (1 + below(63)));
     }
 
     Extended normal() {

@@ -314,10 +314,9 @@ SignificantDigits roundToSignificant(std::string_view exact, int32_t exponent) {
     }
     const char next = exact[SignificantCount];
     const bool beyondHalf =
-        next > '5' ||
-        (next == '5' &&
-         (exact.find_first_not_of('0', SignificantCount + 1) != std::string_view::npos ||
-          (result.digit[SignificantCount - 1] - '0') % 2 != 0));
+        next > '5' || (next == '5' && (exact.find_first_not_of('0', SignificantCount + 1) !=
+                                           std::string_view::npos ||
+                                       (result.digit[SignificantCount - 1] - '0') % 2 != 0));
     if (beyondHalf) {
         int j = SignificantCount - 1;
         for (; j >= 0 && result.digit[static_cast<size_t>(j)] == '9'; --j) {
@@ -448,16 +447,15 @@ Extended StrToFloat(std::string_view text, std::string_view decimalSeparator) {
     DigitAccumulator digits;
     digits.append(parts.integerDigits);
     digits.append(parts.fractionDigits);
-    const Extended value =
-        scaleByPowerOfTen(digits.value(),
-                          parts.exponent - static_cast<int64_t>(parts.fractionDigits.size()));
+    const Extended value = scaleByPowerOfTen(
+        digits.value(), parts.exponent - static_cast<int64_t>(parts.fractionDigits.size()));
     if (!value.IsFinite()) {
         rejectFloat(text);
     }
     return parts.negative ? -value : value;
 }
 
-float ToSingle(Extended value) {
+float toSingle(Extended value) {
     const auto single = static_cast<float>(value);
     if (std::isinf(single) && !value.IsInf()) {
         throw EOverflow();

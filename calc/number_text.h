@@ -19,7 +19,7 @@ namespace grifograf {
 Extended StrToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // Rounds to single precision; a value beyond the single range raises EOverflow.
-float ToSingle(Extended value);
+float toSingle(Extended value);
 
 // Reads a decimal integer that fits 32 bits, with optional leading blanks and
 // sign; anything else raises EConvertError "'<text>' is not a valid integer value".

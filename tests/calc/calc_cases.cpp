@@ -56,12 +56,12 @@ void printReading(const char* kind, const std::string& text, std::string_view se
         const Extended value = StrToFloat(text, separator);
         line += hex(value);
         try {
-            line += " " + hex(ToSingle(value));
+            line += " " + hex(toSingle(value));
         } catch (const Exception& e) {
-            line += " " + e.Message();
+            line += " " + e.message();
         }
     } catch (const Exception& e) {
-        line += e.Message();
+        line += e.message();
     }
     std::puts(line.c_str());
 }
@@ -88,11 +88,11 @@ void printCalculation(const std::string& scale, const std::string& coef, int32_t
     FretSpacing spacing{};
     recorder.line = "calc " + shown(scale) + " " + shown(coef) + " " + std::to_string(frets);
     try {
-        const FretCalcResult result =
-            CalcFretTable({scale, coef, std::to_string(frets), "6"}, ",", recorder, recorder, spacing);
+        const FretCalcResult result = CalcFretTable({scale, coef, std::to_string(frets), "6"}, ",",
+                                                    recorder, recorder, spacing);
         recorder.line += " = " + hex(result.ScaleLength) + " " + hex(result.LastFretPos);
     } catch (const Exception& e) {
-        recorder.line += " ! " + e.Message();
+        recorder.line += " ! " + e.message();
     }
     std::puts(recorder.line.c_str());
 }
@@ -126,8 +126,8 @@ void run() {
         } else {
             scale = texts.text(kind);
         }
-        const std::string coef = texts.below(4) == 0 ? texts.ordinary()
-                                                     : "1," + texts.digits(1 + texts.below(18));
+        const std::string coef =
+            texts.below(4) == 0 ? texts.ordinary() : "1," + texts.digits(1 + texts.below(18));
         printCalculation(scale, coef, static_cast<int32_t>(2 + texts.below(49)));
     }
 
@@ -137,7 +137,8 @@ void run() {
         float f;
         std::memcpy(&f, &bits, sizeof f);
         const auto field = static_cast<uint16_t>(Extended::Bias - 200 + operands.below(400));
-        const Extended x = i % 20 == 0 ? operands.any() : operands.withSign(field, operands.significand());
+        const Extended x =
+            i % 20 == 0 ? operands.any() : operands.withSign(field, operands.significand());
         const int precision = 1 + static_cast<int>(operands.below(18));
         const int digits = static_cast<int>(operands.below(19));
         std::printf("write %08x %s %s %d %d %s\n", bits, FloatToStrF(f, 4, 1, ",").c_str(),

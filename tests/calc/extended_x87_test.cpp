@@ -68,8 +68,10 @@ TEST(ExtendedOnX87, ArithmeticGivesTheHardwareBits) {
         } results[] = {
             {"+", a + b, x + y}, {"-", a - b, x - y}, {"*", a * b, x * y}, {"/", a / b, x / y}};
         for (const auto& r : results) {
-            log.check(sameBits(r.ours, fromLongDouble(r.hardware)), [&] { return hex(a) + " " + r.op + " " + hex(b) + ": " + hex(r.ours) + ", hardware " +
-                          hex(fromLongDouble(r.hardware)); });
+            log.check(sameBits(r.ours, fromLongDouble(r.hardware)), [&] {
+                return hex(a) + " " + r.op + " " + hex(b) + ": " + hex(r.ours) + ", hardware " +
+                       hex(fromLongDouble(r.hardware));
+            });
         }
         log.check(sameBits(-a, fromLongDouble(-x)), [&] { return "-" + hex(a); });
     }
@@ -82,7 +84,8 @@ TEST(ExtendedOnX87, PreparedDivisorGivesTheQuotients) {
     for (int i = 0; i < OperandCount / 4; ++i) {
         const auto [a, b] = source.operands();
         const ExtendedReciprocal reciprocal(b);
-        log.check(sameBits(a / reciprocal, fromLongDouble(toLongDouble(a) / toLongDouble(b))), [&] { return hex(a) + " / " + hex(b); });
+        log.check(sameBits(a / reciprocal, fromLongDouble(toLongDouble(a) / toLongDouble(b))),
+                  [&] { return hex(a) + " / " + hex(b); });
     }
     EXPECT_EQ(log.count(), 0);
 }
@@ -98,7 +101,8 @@ TEST(ExtendedOnX87, OrderIsTheHardwareOrder) {
         const long double x = toLongDouble(a);
         const long double y = toLongDouble(b);
         log.check((a < b) == (x < y) && (a == b) == (x == y) && (a > b) == (x > y) &&
-                      (a <= b) == (x <= y), [&] { return hex(a) + " <=> " + hex(b); });
+                      (a <= b) == (x <= y),
+                  [&] { return hex(a) + " <=> " + hex(b); });
     }
     EXPECT_EQ(log.count(), 0);
 }
@@ -110,17 +114,23 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
         const auto bits32 = static_cast<uint32_t>(source.bits());
         float f;
         std::memcpy(&f, &bits32, sizeof f);
-        log.check(sameBits(Extended(f), fromLongDouble(f)), [&] { return "from float " + std::to_string(bits32); });
+        log.check(sameBits(Extended(f), fromLongDouble(f)),
+                  [&] { return "from float " + std::to_string(bits32); });
 
         const uint64_t bits64 = source.bits();
         double d;
         std::memcpy(&d, &bits64, sizeof d);
-        log.check(sameBits(Extended(d), fromLongDouble(d)), [&] { return "from double " + std::to_string(bits64); });
+        log.check(sameBits(Extended(d), fromLongDouble(d)),
+                  [&] { return "from double " + std::to_string(bits64); });
 
         const auto signed64 = static_cast<int64_t>(bits64 >> source.below(64));
-        log.check(sameBits(Extended(signed64), fromLongDouble(static_cast<long double>(signed64))), [&] { return "from int64 " + std::to_string(signed64); });
-        log.check(sameBits(Extended(-signed64), fromLongDouble(static_cast<long double>(-signed64))), [&] { return "from int64 " + std::to_string(-signed64); });
-        log.check(sameBits(Extended(bits64), fromLongDouble(static_cast<long double>(bits64))), [&] { return "from uint64 " + std::to_string(bits64); });
+        log.check(sameBits(Extended(signed64), fromLongDouble(static_cast<long double>(signed64))),
+                  [&] { return "from int64 " + std::to_string(signed64); });
+        log.check(
+            sameBits(Extended(-signed64), fromLongDouble(static_cast<long double>(-signed64))),
+            [&] { return "from int64 " + std::to_string(-signed64); });
+        log.check(sameBits(Extended(bits64), fromLongDouble(static_cast<long double>(bits64))),
+                  [&] { return "from uint64 " + std::to_string(bits64); });
 
         // To float: values around the single range and its subnormals.
         Extended x = source.any();
@@ -130,7 +140,8 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
         }
         const float ours = static_cast<float>(x);
         const auto hardware = static_cast<float>(toLongDouble(x));
-        log.check(std::memcmp(&ours, &hardware, sizeof ours) == 0, [&] { return "to float " + hex(x); });
+        log.check(std::memcmp(&ours, &hardware, sizeof ours) == 0,
+                  [&] { return "to float " + hex(x); });
 
         // Truncation, in the 64-bit range (beyond it the hardware gives
         // INT64_MIN, which C++ leaves undefined).
@@ -138,7 +149,8 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
         const Extended t = source.withSign(field, source.significand());
         const long double lt = toLongDouble(t);
         if (lt >= -9223372036854775808.0L && lt < 9223372036854775808.0L) {
-            log.check(t.TruncToInt64() == static_cast<int64_t>(lt), [&] { return "truncate " + hex(t); });
+            log.check(t.TruncToInt64() == static_cast<int64_t>(lt),
+                      [&] { return "truncate " + hex(t); });
         } else {
             log.check(t.TruncToInt64() == INT64_MIN, [&] { return "truncate " + hex(t); });
         }
@@ -146,7 +158,7 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
     EXPECT_EQ(log.count(), 0);
 }
 
-// The single a reading rounds to, or the overflow: ToSingle, or the same
+// The single a reading rounds to, or the overflow: toSingle, or the same
 // done on long double.
 std::string singleOf(Extended value, bool reference) {
     float f = 0;
@@ -154,13 +166,13 @@ std::string singleOf(Extended value, bool reference) {
         const long double v = toLongDouble(value);
         f = static_cast<float>(v);
         if (std::isinf(f) && !std::isinf(v)) {
-            return EOverflow().Message();
+            return EOverflow().message();
         }
     } else {
         try {
-            f = ToSingle(value);
+            f = toSingle(value);
         } catch (const EOverflow& e) {
-            return e.Message();
+            return e.message();
         }
     }
     uint32_t bits;
@@ -175,7 +187,7 @@ std::string readingOf(const std::string& text, std::string_view separator, bool 
                                          : StrToFloat(text, separator);
         return hex(value) + " " + singleOf(value, reference);
     } catch (const EConvertError& e) {
-        return e.Message();
+        return e.message();
     }
 }
 
@@ -187,13 +199,14 @@ TEST(ExtendedOnX87, ReadingGivesTheLongDoubleReading) {
         for (int i = 0; i < 40'000; ++i) {
             const std::string text = texts.any();
             const std::string ours = readingOf(text, separator, false);
-            log.check(ours == readingOf(text, separator, true), [&] { return "reading '" + text + "': " + ours; });
+            log.check(ours == readingOf(text, separator, true),
+                      [&] { return "reading '" + text + "': " + ours; });
         }
         // The midpoint texts are the ones a reading rounded to more than 64
         // bits first would get wrong; make sure the set holds such texts.
         for (int i = 0; i < 2'000; ++i) {
             const std::string text = texts.singleEdge();
-            const float reading = ToSingle(StrToFloat(text, separator));
+            const float reading = toSingle(StrToFloat(text, separator));
             const std::string::size_type at = text.find(separator);
             std::string plain = text;
             if (at != std::string::npos) {
@@ -214,18 +227,22 @@ TEST(ExtendedOnX87, WritingGivesTheLongDoubleWriting) {
         float f;
         std::memcpy(&f, &bits, sizeof f);
         const std::string ours = FloatToStrF(f, 4, 1, ",");
-        log.check(ours == x87::FloatToStrF(f, 4, 1, ","), [&] { return "writing float " + std::to_string(bits); });
+        log.check(ours == x87::FloatToStrF(f, 4, 1, ","),
+                  [&] { return "writing float " + std::to_string(bits); });
     }
     // Mostly values near 1; a value far out is written through its exact
     // decimal form of thousands of digits, which takes long.
     for (int i = 0; i < 30'000; ++i) {
         const auto field = static_cast<uint16_t>(Extended::Bias - 200 + source.below(400));
-        const Extended x = i % 10 == 0 ? source.any() : source.withSign(field, source.significand());
+        const Extended x =
+            i % 10 == 0 ? source.any() : source.withSign(field, source.significand());
         const int precision = 1 + static_cast<int>(source.below(18));
         const int digits = static_cast<int>(source.below(19));
         const std::string ours = FloatToStrF(x, precision, digits, ".");
-        log.check(ours == x87::FloatToStrF(toLongDouble(x), precision, digits, "."), [&] { return "writing " + hex(x) + " " + std::to_string(precision) + " " +
-                      std::to_string(digits) + ": " + ours; });
+        log.check(ours == x87::FloatToStrF(toLongDouble(x), precision, digits, "."), [&] {
+            return "writing " + hex(x) + " " + std::to_string(precision) + " " +
+                   std::to_string(digits) + ": " + ours;
+        });
     }
     EXPECT_EQ(log.count(), 0);
 }
@@ -239,7 +256,7 @@ TEST(ExtendedOnX87, PictureCoordinatesGiveTheLongDoublePixels) {
     for (int i = 0; i < 200'000; ++i) {
         float m;
         if (source.coin()) {
-            m = ToSingle(StrToFloat(texts.tinyNegative(), ","));
+            m = toSingle(StrToFloat(texts.tinyNegative(), ","));
         } else {
             const auto bits = static_cast<uint32_t>(source.bits());
             std::memcpy(&m, &bits, sizeof m);
@@ -247,12 +264,15 @@ TEST(ExtendedOnX87, PictureCoordinatesGiveTheLongDoublePixels) {
         const float h = static_cast<float>(source.below(40));
         const auto j = static_cast<int32_t>(source.below(6));
         log.check(TruncToPixel(350 + Extended(m) + 100) ==
-                      TruncToPixel(fromLongDouble(350 + static_cast<long double>(m) + 100)), [&] { return "height " + std::to_string(m); });
+                      TruncToPixel(fromLongDouble(350 + static_cast<long double>(m) + 100)),
+                  [&] { return "height " + std::to_string(m); });
         log.check(TruncToPixel(m - Extended(h) * 0.5) ==
-                      TruncToPixel(fromLongDouble(m - static_cast<long double>(h) * 0.5L)), [&] { return "label " + std::to_string(m); });
+                      TruncToPixel(fromLongDouble(m - static_cast<long double>(h) * 0.5L)),
+                  [&] { return "label " + std::to_string(m); });
         log.check(TruncToPixel(200 + Extended(m) * 0.5 + j * Extended(m)) ==
                       TruncToPixel(fromLongDouble(200 + static_cast<long double>(m) * 0.5L +
-                                                  j * static_cast<long double>(m))), [&] { return "string " + std::to_string(m); });
+                                                  j * static_cast<long double>(m))),
+                  [&] { return "string " + std::to_string(m); });
     }
     EXPECT_EQ(log.count(), 0);
 }

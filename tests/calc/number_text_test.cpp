@@ -32,7 +32,7 @@ std::string floatError(const std::string& text, std::string_view separator = ","
         StrToFloat(text, separator);
         return "";
     } catch (const EConvertError& e) {
-        return e.Message();
+        return e.message();
     }
 }
 
@@ -86,9 +86,9 @@ TEST(FloatToStrF, WritesExtendedValues) {
         Extended x;
         const char* text;
     } cases[] = {
-        {nearest(3635, 100), "36,4"},   {nearest(1, 10), "0,1"},
+        {nearest(3635, 100), "36,4"},      {nearest(1, 10), "0,1"},
         {-nearest(99995, 100), "-1000,0"}, {12345.5, "1,235E4"},
-        {nearestTenTo4000, "1E4000"},   {nearest(499999, 10000000), "0,0"},
+        {nearestTenTo4000, "1E4000"},      {nearest(499999, 10000000), "0,0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToStrF(c.x, 4, 1, ","), c.text);
@@ -198,15 +198,15 @@ TEST(StrToFloat, LongTextsGiveAValueOrTheError) {
     EXPECT_EQ(floatError(manyDigits), convertMessage(manyDigits));
 }
 
-TEST(ToSingle, OverflowsBeyondTheSingleRange) {
-    EXPECT_THROW(ToSingle(StrToFloat("1e39", ",")), EOverflow);
-    EXPECT_THROW(ToSingle(-3.5e38), EOverflow);
-    EXPECT_EQ(ToSingle(3.4028235e38), 3.4028235e38f);
-    EXPECT_EQ(ToSingle(1e-50), 0.0f);
+TEST(toSingle, OverflowsBeyondTheSingleRange) {
+    EXPECT_THROW(toSingle(StrToFloat("1e39", ",")), EOverflow);
+    EXPECT_THROW(toSingle(-3.5e38), EOverflow);
+    EXPECT_EQ(toSingle(3.4028235e38), 3.4028235e38f);
+    EXPECT_EQ(toSingle(1e-50), 0.0f);
     try {
-        ToSingle(1e39);
+        toSingle(1e39);
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Floating point overflow");
+        EXPECT_EQ(e.message(), "Floating point overflow");
     }
 }
 
@@ -221,7 +221,7 @@ TEST(StrToInt, ReadsDecimalIntegers) {
             StrToInt(bad);
             ADD_FAILURE() << bad;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(e.message(), "'" + std::string(bad) + "' is not a valid integer value");
         }
     }
     EXPECT_EQ(IntToStr(-12), "-12");
@@ -256,7 +256,7 @@ TEST(TruncToPixel, TruncatesTowardZeroToTheLow32Bits) {
 namespace grifograf {
 namespace {
 
-TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
+TEST(errorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
     const struct {
         const char* message;
         const char* text;
@@ -283,7 +283,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorBoxText(c.message), c.text) << c.message;
+        EXPECT_EQ(errorBoxText(c.message), c.text) << c.message;
     }
 }
 

@@ -2,13 +2,16 @@
 # Debian packages are missing (scripts/setup-debian.sh).
 #
 #   make run       build and start the window
-#   make test      everything below: check, sanitize, fuzz
+#   make test      everything below: check, wasm, sanitize, fuzz
 #   make check     build and run the test suite
+#   make wasm      build calc/ and its tests as WebAssembly (emscripten), run them
+#                  under node and compare their outputs with the native build's
 #   make sanitize  build with AddressSanitizer + UBSan and run the suite under it
 #   make fuzz      run each libFuzzer target for FUZZ_SECONDS (clang)
 #   make bench     run the benchmarks
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WASM_BUILD ?= build-wasm
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
@@ -17,7 +20,12 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: setup configure build run test check sanitize fuzz bench clean
+# Debian's emscripten finds its JavaScript tools (acorn) only on this path,
+# and runs on a node newer than its own only without fetch().
+WASM_ENV = NODE_PATH=/usr/share/nodejs
+WASM_RUNNER = node --no-experimental-fetch
+
+.PHONY: setup configure build run test check wasm sanitize fuzz bench clean
 
 setup:
 	scripts/setup-debian.sh
@@ -31,10 +39,17 @@ build: configure
 run: build
 	$(BUILD)/ui/grifograf
 
-test: check sanitize fuzz
+test: check wasm sanitize fuzz
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+wasm: build
+	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
+	  -DGRIFOGRAF_NATIVE_CALC_CASES=$(CURDIR)/$(BUILD)/tests/calc/calc_cases \
+	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
+	$(WASM_ENV) cmake --build $(WASM_BUILD)
+	ctest --test-dir $(WASM_BUILD) --output-on-failure -j2
 
 sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -49,4 +64,4 @@ bench: build
 	for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) build-fuzz

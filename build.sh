@@ -10,6 +10,7 @@ case "${1:-}" in
   run)   exec make --no-print-directory run ;;
   test)  exec make --no-print-directory test ;;
   check) exec make --no-print-directory check ;;
+  wasm)  exec make --no-print-directory wasm ;;
   bench) exec make --no-print-directory bench ;;
-  *) echo "usage: ./build.sh run|test|bench" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh run|test|check|wasm|bench" >&2; exit 2 ;;
 esac

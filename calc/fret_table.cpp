@@ -50,7 +50,7 @@ FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view d
         L = a;
         table.fretComputed(r, spacing[static_cast<size_t>(r - 1)], P);
         table.setCell(0, r, IntToStr(r));
-        table.setCell(1, r, FloatToStrF(P, FloatFormat::ffFixed, 4, 1, decimalSeparator));
+        table.setCell(1, r, FloatToStrF(P, 4, 1, decimalSeparator));
     }
     return FretCalcResult{M, N, P};
 }

@@ -1,15 +1,18 @@
 #include "number_text.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "exceptions.h"
 
 namespace grifograf {
 namespace {
+
+using u128 = unsigned __int128;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -19,28 +22,21 @@ bool isDigit(char c) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-// 10^n in extended precision, by repeated squaring; infinity beyond the range.
-long double powerOfTen(uint64_t n) {
-    long double result = 1.0L;
-    long double square = 10.0L;
-    while (n != 0) {
-        if (n & 1U) {
-            result *= square;
-        }
-        n >>= 1U;
-        if (n != 0) {
-            square *= square;
-        }
-        if (std::isinf(result)) {
-            break;
-        }
-    }
-    return result;
-}
+// ---- Reading -------------------------------------------------------------
 
-}  // namespace
+// A number text taken apart, before any arithmetic.
+struct NumberText {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    int64_t exponent = 0;
+};
 
-long double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
+// Splits a text into its parts; any other text is rejected. The exponent takes
+// digits only while it is below 500; a digit left over makes the text invalid,
+// since only blanks may follow.
+NumberText parseNumberText(std::string_view text, std::string_view decimalSeparator) {
+    NumberText parts;
     size_t i = 0;
     const size_t n = text.size();
     auto skipBlanks = [&] {
@@ -48,40 +44,34 @@ long double StrToFloat(std::string_view text, std::string_view decimalSeparator)
             ++i;
         }
     };
-
-    skipBlanks();
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-
-    // All digits, those after the separator included, form one integer,
-    // accumulated in extended precision with each step rounded.
-    long double digits = 0.0L;
-    bool hasMantissa = false;
-    int64_t fractionDigits = 0;
-    while (i < n && isDigit(text[i])) {
-        digits = digits * 10.0L + static_cast<long double>(text[i] - '0');
-        hasMantissa = true;
-        ++i;
-    }
-    if (!decimalSeparator.empty() && text.substr(i, decimalSeparator.size()) == decimalSeparator) {
-        i += decimalSeparator.size();
-        hasMantissa = true;
+    auto takeDigits = [&] {
+        const size_t first = i;
         while (i < n && isDigit(text[i])) {
-            digits = digits * 10.0L + static_cast<long double>(text[i] - '0');
-            ++fractionDigits;
             ++i;
         }
+        return text.substr(first, i - first);
+    };
+
+    skipBlanks();
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        parts.negative = text[i] == '-';
+        ++i;
+    }
+    parts.integerDigits = takeDigits();
+    bool hasMantissa = !parts.integerDigits.empty();
+    const bool atSeparator = decimalSeparator.size() == 1
+                                 ? i < n && text[i] == decimalSeparator[0]
+                                 : !decimalSeparator.empty() &&
+                                       text.substr(i, decimalSeparator.size()) == decimalSeparator;
+    if (atSeparator) {
+        i += decimalSeparator.size();
+        hasMantissa = true;
+        parts.fractionDigits = takeDigits();
     }
     if (!hasMantissa) {
         rejectFloat(text);
     }
 
-    // The exponent takes digits only while it is below 500; a digit left over
-    // makes the text invalid, since only blanks may follow.
-    int64_t exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         bool exponentNegative = false;
@@ -89,34 +79,385 @@ long double StrToFloat(std::string_view text, std::string_view decimalSeparator)
             exponentNegative = text[i] == '-';
             ++i;
         }
-        while (i < n && isDigit(text[i]) && exponent < 500) {
-            exponent = exponent * 10 + (text[i] - '0');
+        while (i < n && isDigit(text[i]) && parts.exponent < 500) {
+            parts.exponent = parts.exponent * 10 + (text[i] - '0');
             ++i;
         }
         if (exponentNegative) {
-            exponent = -exponent;
+            parts.exponent = -parts.exponent;
         }
     }
     skipBlanks();
     if (i != n) {
         rejectFloat(text);
     }
-
-    long double value = digits;
-    if (value != 0.0L) {
-        const int64_t power = exponent - fractionDigits;
-        const long double scale = powerOfTen(static_cast<uint64_t>(std::llabs(power)));
-        value = power >= 0 ? value * scale : value / scale;
-    }
-    if (!std::isfinite(value)) {
-        rejectFloat(text);
-    }
-    return negative ? -value : value;
+    return parts;
 }
 
-float toSingle(long double value) {
+// All digits, those after the separator included, form one integer: each
+// digit makes it digits * 10 + digit, both steps rounded in extended
+// precision. While the integer fits 64 bits every step is exact, so it is
+// kept as an integer until then.
+class DigitAccumulator {
+public:
+    void append(std::string_view digits) {
+        size_t i = 0;
+        if (!wide_) {
+            constexpr uint64_t limit = (UINT64_MAX - 9) / 10;
+            for (; i < digits.size() && exact_ <= limit; ++i) {
+                exact_ = exact_ * 10 + static_cast<uint64_t>(digits[i] - '0');
+            }
+            if (i == digits.size()) {
+                return;
+            }
+        }
+        appendWide(digits.substr(i));
+    }
+    Extended value() const { return wide_ ? value_ : Extended(exact_); }
+
+private:
+    uint64_t exact_ = 0;
+    bool wide_ = false;
+    Extended value_;
+
+    void appendWide(std::string_view digits) {
+        if (!wide_) {
+            wide_ = true;
+            value_ = exact_;
+        }
+        // Once infinite, the integer stays so.
+        for (size_t i = 0; i < digits.size() && !value_.isInf(); ++i) {
+            value_ = value_ * Extended(10) + Extended(digits[i] - '0');
+        }
+    }
+};
+
+// 10^(2^k) by repeated squaring, each square rounded; from k = 13 on infinite.
+constexpr int SquareCount = 13;
+constexpr std::array<Extended, SquareCount> TenSquares = [] {
+    std::array<Extended, SquareCount> squares{};
+    squares[0] = Extended(10);
+    for (int k = 1; k < SquareCount; ++k) {
+        squares[k] = squares[k - 1] * squares[k - 1];
+    }
+    return squares;
+}();
+
+// 10^n up to n = 27, where 10^n = 2^n 5^n fits the 64-bit significand: the
+// rounded product of the squares is exact there, so it is this value. Kept
+// with their reciprocals, since most texts divide by one of them.
+constexpr int ExactPowerCount = 28;
+
+constexpr Extended exactPowerOfTen(int n) {
+    uint64_t fivePower = 1;
+    for (int i = 0; i < n; ++i) {
+        fivePower *= 5;
+    }
+    return Extended(fivePower) *
+           Extended::fromBits(static_cast<uint16_t>(Extended::Bias + n), Extended::IntegerBit);
+}
+
+template <size_t... n>
+constexpr std::array<ExtendedReciprocal, sizeof...(n)> exactPowersOfTen(std::index_sequence<n...>) {
+    return {ExtendedReciprocal(exactPowerOfTen(static_cast<int>(n)))...};
+}
+
+constexpr auto ExactTenPowers = exactPowersOfTen(std::make_index_sequence<ExactPowerCount>{});
+
+// 10^n as the product of the squares of n's bits, lowest first, rounded at
+// each step; infinity beyond the range.
+Extended powerOfTen(uint64_t n) {
+    if (n < ExactPowerCount) {
+        return ExactTenPowers[n].Divisor();
+    }
+    if (n >= (uint64_t{1} << SquareCount)) {
+        return Extended::infinity();
+    }
+    Extended result = 1;
+    for (int k = 0; n != 0; ++k, n >>= 1U) {
+        if ((n & 1U) != 0) {
+            result = result * TenSquares[static_cast<size_t>(k)];
+        }
+    }
+    return result;
+}
+
+// digits x 10^power in one rounded step.
+Extended scaleByPowerOfTen(Extended digits, int64_t power) {
+    if (digits.isZero() || power == 0) {
+        return digits;  // times 10^0, exact
+    }
+    if (power > 0) {
+        return digits * powerOfTen(static_cast<uint64_t>(power));
+    }
+    const uint64_t n = uint64_t{0} - static_cast<uint64_t>(power);
+    return n < ExactPowerCount ? digits / ExactTenPowers[n] : digits / powerOfTen(n);
+}
+
+// ---- Writing -------------------------------------------------------------
+
+constexpr int SignificantCount = 18;
+
+// |x| = 0.d1..d18 x 10^exponent.
+struct SignificantDigits {
+    std::array<char, SignificantCount> digit;
+    int32_t exponent;
+};
+
+// Decimal digits of v, most significant first, without leading zeros, written
+// to end just before `end`; returns where they start.
+char* writeDigits(uint64_t v, char* end) {
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return end;
+}
+
+// Exactly `width` decimal digits of v (< 10^width), zeros first.
+char* writeDigits(uint64_t v, char* end, int width) {
+    for (int i = 0; i < width; ++i) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
+}
+
+// Decimal digits of a 128-bit integer, into a buffer of at least 40 chars.
+std::string_view decimalOf(u128 v, char* buffer) {
+    char* const end = buffer + 40;
+    if ((v >> 64) == 0) {
+        const char* start = writeDigits(static_cast<uint64_t>(v), end);
+        return {start, static_cast<size_t>(end - start)};
+    }
+    constexpr uint64_t tenTo19 = 10'000'000'000'000'000'000ULL;
+    char* start = writeDigits(static_cast<uint64_t>(v % tenTo19), end, 19);
+    v /= tenTo19;
+    if ((v >> 64) == 0) {
+        start = writeDigits(static_cast<uint64_t>(v), start);
+    } else {
+        start = writeDigits(static_cast<uint64_t>(v % tenTo19), start, 19);
+        start = writeDigits(static_cast<uint64_t>(v / tenTo19), start);
+    }
+    return {start, static_cast<size_t>(end - start)};
+}
+
+// Decimal digits of significand x 2^shift (shift >= 0) or of
+// significand x 5^(-shift) (shift < 0), however long: little-endian 32-bit
+// limbs, written out nine digits at a time. Only values far outside the
+// single range need it.
+std::string bigDecimalOf(uint64_t significand, int32_t shift) {
+    std::vector<uint32_t> limbs{static_cast<uint32_t>(significand),
+                                static_cast<uint32_t>(significand >> 32)};
+    auto multiply = [&limbs](uint32_t factor) {
+        uint64_t carry = 0;
+        for (uint32_t& limb : limbs) {
+            const uint64_t product = uint64_t{limb} * factor + carry;
+            limb = static_cast<uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) {
+            limbs.push_back(static_cast<uint32_t>(carry));
+        }
+    };
+    if (shift >= 0) {
+        limbs.insert(limbs.begin(), static_cast<size_t>(shift / 32), 0U);
+        if (shift % 32 != 0) {
+            multiply(uint32_t{1} << (shift % 32));
+        }
+    } else {
+        constexpr uint32_t fiveTo13 = 1'220'703'125U;
+        int32_t remaining = -shift;
+        for (; remaining >= 13; remaining -= 13) {
+            multiply(fiveTo13);
+        }
+        uint32_t rest = 1;
+        for (; remaining > 0; --remaining) {
+            rest *= 5;
+        }
+        multiply(rest);
+    }
+
+    std::vector<uint32_t> chunks;  // nine digits each, least significant first
+    while (!limbs.empty()) {
+        uint64_t remainder = 0;
+        for (size_t i = limbs.size(); i-- > 0;) {
+            const uint64_t current = (remainder << 32) | limbs[i];
+            limbs[i] = static_cast<uint32_t>(current / 1'000'000'000U);
+            remainder = current % 1'000'000'000U;
+        }
+        chunks.push_back(static_cast<uint32_t>(remainder));
+        while (!limbs.empty() && limbs.back() == 0) {
+            limbs.pop_back();
+        }
+    }
+    std::string text;
+    char buffer[9];
+    for (size_t i = chunks.size(); i-- > 0;) {
+        const char* start = i + 1 == chunks.size() ? writeDigits(chunks[i], buffer + 9)
+                                                   : writeDigits(chunks[i], buffer + 9, 9);
+        text.append(start, static_cast<size_t>(buffer + 9 - start));
+    }
+    return text;
+}
+
+// Rounds exact digits (value = 0.digits x 10^exponent, no leading zero) to 18
+// significant ones, to nearest with ties to even.
+SignificantDigits roundToSignificant(std::string_view exact, int32_t exponent) {
+    SignificantDigits result{};
+    result.digit.fill('0');
+    const size_t count = std::min(exact.size(), size_t{SignificantCount});
+    std::copy_n(exact.begin(), count, result.digit.begin());
+    result.exponent = exponent;
+    if (exact.size() <= SignificantCount) {
+        return result;
+    }
+    const char next = exact[SignificantCount];
+    const bool beyondHalf =
+        next > '5' || (next == '5' && (exact.find_first_not_of('0', SignificantCount + 1) !=
+                                           std::string_view::npos ||
+                                       (result.digit[SignificantCount - 1] - '0') % 2 != 0));
+    if (beyondHalf) {
+        int j = SignificantCount - 1;
+        for (; j >= 0 && result.digit[static_cast<size_t>(j)] == '9'; --j) {
+            result.digit[static_cast<size_t>(j)] = '0';
+        }
+        if (j >= 0) {
+            ++result.digit[static_cast<size_t>(j)];
+        } else {
+            result.digit[0] = '1';
+            ++result.exponent;
+        }
+    }
+    return result;
+}
+
+// 5^k for every k whose power fits 128 bits.
+constexpr std::array<u128, 56> FivePowers = [] {
+    std::array<u128, 56> powers{};
+    powers[0] = 1;
+    for (size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = powers[k - 1] * 5;
+    }
+    return powers;
+}();
+
+int bitWidth(u128 v) {
+    const auto high = static_cast<uint64_t>(v >> 64);
+    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<uint64_t>(v));
+}
+
+// The 18 significant digits of a finite non-zero value, from its exact
+// decimal form: significand x 2^scale is an integer times 10^-k, with k the
+// number of binary places.
+SignificantDigits significantDigitsOf(Extended x) {
+    const int32_t field = x.signExponent() & Extended::MaxExponent;
+    uint64_t significand = x.significand();
+    int32_t scale = (field == 0 ? 1 : field) - Extended::Bias - 63;
+    const int zeros = std::countr_zero(significand);
+    significand >>= zeros;
+    scale += zeros;
+    const int width = std::bit_width(significand);
+
+    char buffer[40];
+    if (scale >= 0 && width + scale <= 128) {
+        const std::string_view exact = decimalOf(u128{significand} << scale, buffer);
+        return roundToSignificant(exact, static_cast<int32_t>(exact.size()));
+    }
+    if (scale < 0 && -scale < static_cast<int32_t>(FivePowers.size())) {
+        const u128 fivePower = FivePowers[static_cast<size_t>(-scale)];
+        if (width + bitWidth(fivePower) <= 128) {
+            const std::string_view exact = decimalOf(fivePower * significand, buffer);
+            return roundToSignificant(exact, static_cast<int32_t>(exact.size()) + scale);
+        }
+    }
+    const std::string exact = bigDecimalOf(significand, scale);
+    return roundToSignificant(exact, static_cast<int32_t>(exact.size()) + (scale < 0 ? scale : 0));
+}
+
+std::string zeroText(int digits, std::string_view decimalSeparator) {
+    if (digits == 0) {
+        return "0";
+    }
+    return "0" + std::string(decimalSeparator) + std::string(static_cast<size_t>(digits), '0');
+}
+
+// Keeps the first k digits; the next digit decides, so halves go away from
+// zero. Returns the number kept without trailing zeros; exponent moves up
+// where the rounding carries out of the first digit.
+int keepDigits(SignificantDigits& d, int k) {
+    int keptCount = std::min(k, SignificantCount);
+    if (k < SignificantCount && d.digit[static_cast<size_t>(k)] >= '5') {
+        int j = k - 1;
+        for (; j >= 0 && d.digit[static_cast<size_t>(j)] == '9'; --j) {
+            d.digit[static_cast<size_t>(j)] = '0';
+        }
+        if (j >= 0) {
+            ++d.digit[static_cast<size_t>(j)];
+        } else {
+            d.digit[0] = '1';
+            keptCount = 1;
+            ++d.exponent;
+        }
+    }
+    while (keptCount > 0 && d.digit[static_cast<size_t>(keptCount - 1)] == '0') {
+        --keptCount;
+    }
+    return keptCount;
+}
+
+// d1[,d2..]E<exponent - 1>.
+void appendScientific(std::string& text, std::string_view kept, int32_t exponent,
+                      std::string_view decimalSeparator) {
+    text += kept[0];
+    if (kept.size() > 1) {
+        text += decimalSeparator;
+        text.append(kept.substr(1));
+    }
+    text += 'E';
+    text += std::to_string(exponent - 1);
+}
+
+// The integer part (at least "0") and `digits` decimals. Digit q counts from
+// the first significant one; positions before it or beyond the kept digits
+// read as "0".
+void appendFixed(std::string& text, std::string_view kept, int32_t exponent, int digits,
+                 std::string_view decimalSeparator) {
+    auto digitAt = [&](int q) {
+        return q >= 0 && q < static_cast<int>(kept.size()) ? kept[static_cast<size_t>(q)] : '0';
+    };
+    if (exponent <= 0) {
+        text += '0';
+    }
+    for (int q = 0; q < exponent; ++q) {
+        text += digitAt(q);
+    }
+    if (digits > 0) {
+        text += decimalSeparator;
+        for (int q = exponent; q < exponent + digits; ++q) {
+            text += digitAt(q);
+        }
+    }
+}
+
+}  // namespace
+
+Extended StrToFloat(std::string_view text, std::string_view decimalSeparator) {
+    const NumberText parts = parseNumberText(text, decimalSeparator);
+    DigitAccumulator digits;
+    digits.append(parts.integerDigits);
+    digits.append(parts.fractionDigits);
+    const Extended value = scaleByPowerOfTen(
+        digits.value(), parts.exponent - static_cast<int64_t>(parts.fractionDigits.size()));
+    if (!value.isFinite()) {
+        rejectFloat(text);
+    }
+    return parts.negative ? -value : value;
+}
+
+float toSingle(Extended value) {
     const auto single = static_cast<float>(value);
-    if (std::isinf(single) && !std::isinf(value)) {
+    if (std::isinf(single) && !value.isInf()) {
         throw EOverflow();
     }
     return single;
@@ -149,98 +490,31 @@ std::string IntToStr(int32_t value) {
     return std::to_string(value);
 }
 
-std::string FloatToStrF(long double x, FloatFormat /*format*/, int precision, int digits,
-                        std::string_view decimalSeparator) {
-    const std::string zero =
-        digits > 0 ? "0" + std::string(decimalSeparator) + std::string(digits, '0') : "0";
-    if (std::isnan(x)) {
+std::string FloatToStrF(Extended x, int precision, int digits, std::string_view decimalSeparator) {
+    if (x.isNaN()) {
         return "NAN";
     }
-    if (std::isinf(x)) {
-        return x < 0 ? "-INF" : "INF";
+    if (x.isInf()) {
+        return x.signBit() ? "-INF" : "INF";
     }
-    if (x == 0) {
-        return zero;
+    if (x.isZero()) {
+        return zeroText(digits, decimalSeparator);
     }
-    const bool negative = x < 0;
-
-    // 18 significant digits, correctly rounded: |x| = 0.d1..d18 x 10^E.
-    // Every float and double converts exactly through the (much faster)
-    // double path; only a wider value needs the long double one.
-    char buffer[48];
-    const long double magnitude = std::fabs(x);
-    const auto narrow = static_cast<double>(magnitude);
-    const auto written = static_cast<long double>(narrow) == magnitude
-                             ? std::to_chars(buffer, buffer + sizeof buffer, narrow,
-                                             std::chars_format::scientific, 17)
-                             : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                             std::chars_format::scientific, 17);
-    *written.ptr = '\0';
-    // The digits live in small arrays: a distance is written for every fret.
-    char significant[20];
-    int count = 0;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (isDigit(*p)) {
-            significant[count++] = *p;
-        }
-    }
-    int E = std::atoi(p + 1) + 1;
-
-    // Keep k digits; the next digit decides, so halves go away from zero.
-    const int k = std::min(precision, E + digits);
+    SignificantDigits d = significantDigitsOf(x);
+    const int k = std::min(precision, d.exponent + digits);
     if (k < 0) {
-        return zero;
+        return zeroText(digits, decimalSeparator);
     }
-    int keptCount = std::min(k, count);
-    if (k < count && significant[k] >= '5') {
-        int j = k - 1;
-        for (; j >= 0 && significant[j] == '9'; --j) {
-            significant[j] = '0';
-        }
-        if (j >= 0) {
-            ++significant[j];
-        } else {
-            significant[0] = '1';
-            keptCount = 1;
-            ++E;
-        }
-    }
-    while (keptCount > 0 && significant[keptCount - 1] == '0') {
-        --keptCount;
-    }
+    const int keptCount = keepDigits(d, k);
     if (keptCount == 0) {
-        return zero;
+        return zeroText(digits, decimalSeparator);
     }
-    const std::string_view kept(significant, static_cast<size_t>(keptCount));
-
-    std::string text = negative ? "-" : "";
-    if (E > precision) {
-        text += kept[0];
-        if (kept.size() > 1) {
-            text += decimalSeparator;
-            text.append(kept.substr(1));
-        }
-        text += 'E';
-        text += std::to_string(E - 1);
-        return text;
-    }
-    // Digit at position q counts from the first significant one; positions
-    // before it or beyond the kept digits read as "0".
-    auto digitAt = [&](int q) {
-        return q >= 0 && q < static_cast<int>(kept.size()) ? kept[static_cast<size_t>(q)] : '0';
-    };
-    if (E <= 0) {
-        text += '0';
-    }
-    for (int q = 0; q < E; ++q) {
-        text += digitAt(q);
-    }
-    if (digits > 0) {
-        text += decimalSeparator;
-        for (int q = E; q < E + digits; ++q) {
-            text += digitAt(q);
-        }
+    const std::string_view kept(d.digit.data(), static_cast<size_t>(keptCount));
+    std::string text = x.signBit() ? "-" : "";
+    if (d.exponent > precision) {
+        appendScientific(text, kept, d.exponent, decimalSeparator);
+    } else {
+        appendFixed(text, kept, d.exponent, digits, decimalSeparator);
     }
     return text;
 }

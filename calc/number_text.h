@@ -6,19 +6,20 @@
 #include <string>
 #include <string_view>
 
-namespace grifograf {
+#include "extended.h"
 
-static_assert(__LDBL_MANT_DIG__ == 64,
-              "long double must be the x87 extended format with a 64-bit significand");
+namespace grifograf {
 
 // Reads a decimal number: blanks, an optional sign, digits with an optional
 // separator, an optional exponent, blanks. Raises EConvertError
 // "'<text>' is not a valid floating point value" for any other text and for a
-// value beyond the extended range.
-long double StrToFloat(std::string_view text, std::string_view decimalSeparator);
+// value beyond the extended range. Each step is one rounded extended-precision
+// operation: the digits accumulate as an integer, then one multiplication or
+// division by a power of ten made by repeated squaring.
+Extended StrToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // Rounds to single precision; a value beyond the single range raises EOverflow.
-float toSingle(long double value);
+float toSingle(Extended value);
 
 // Reads a decimal integer that fits 32 bits, with optional leading blanks and
 // sign; anything else raises EConvertError "'<text>' is not a valid integer value".
@@ -27,13 +28,12 @@ int32_t StrToInt(std::string_view text);
 // Decimal digits with a leading "-" when negative, no grouping.
 std::string IntToStr(int32_t value);
 
-enum class FloatFormat { ffFixed };
-
 // Writes x with `precision` significant digits and `digits` decimals, switching
 // to the scientific form once the integer part needs more than `precision`
-// digits. Halves round away from zero; "NAN", "INF" and "-INF" for the
-// non-finite values. 1 <= precision <= 18, 0 <= digits <= 18.
-std::string FloatToStrF(long double x, FloatFormat format, int precision, int digits,
-                        std::string_view decimalSeparator);
+// digits. The digits kept are cut from x's 18 significant digits (correctly
+// rounded, ties to even), halves of those rounding away from zero; "NAN",
+// "INF" and "-INF" for the non-finite values. 1 <= precision <= 18,
+// 0 <= digits <= 18.
+std::string FloatToStrF(Extended x, int precision, int digits, std::string_view decimalSeparator);
 
 }  // namespace grifograf

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto result = grifograf::runCalculationCommand(inputs, ",", grid, image, spacing);
         const grifograf::Bitmap* bitmap = image.picture();
         const int32_t height =
-            grifograf::TruncToPixel(350 + static_cast<long double>(result.ScaleLength) + 100);
+            grifograf::TruncToPixel(350 + grifograf::Extended(result.ScaleLength) + 100);
         if (bitmap == nullptr || image.width() != 500 || image.height() != height ||
             grid.rowCount() != frets + 1 || grid.cell(1, frets).empty()) {
             std::abort();

@@ -9,15 +9,13 @@
 
 #include "number_text.h"
 
-using grifograf::FloatFormat;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) {
         return 0;
     }
     float x;
     std::memcpy(&x, data, sizeof x);
-    const std::string text = grifograf::FloatToStrF(x, FloatFormat::ffFixed, 4, 1, ",");
+    const std::string text = grifograf::FloatToStrF(x, 4, 1, ",");
 
     if (std::isnan(x)) {
         return text == "NAN" ? 0 : (std::abort(), 0);
@@ -31,17 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!isFixed && !std::regex_match(text, scientific)) {
         std::abort();
     }
-    // Four significant digits at most, or one decimal below 999.95.
-    const long double back = grifograf::StrToFloat(text, ",");
-    const long double magnitude = std::fabs(static_cast<long double>(x));
-    long double unit = 0.1L;
-    if (magnitude >= 999.95L) {
-        unit = std::pow(10.0L, std::floor(std::log10(magnitude)) - 3);
+    // Four significant digits at most, or one decimal below 999.95: the text
+    // read back lies within half a unit of the last digit of x.
+    const grifograf::Extended back = grifograf::StrToFloat(text, ",");
+    const double magnitude = std::fabs(static_cast<double>(x));
+    double unit = 0.1;
+    if (magnitude >= 999.95) {
+        unit = std::pow(10.0, std::floor(std::log10(magnitude)) - 3);
     }
-    if (std::fabs(back - x) > unit / 2 * (1 + 1e-12L)) {
+    const grifograf::Extended error = back - grifograf::Extended(x);
+    const grifograf::Extended bound = unit / 2 * (1 + 1e-12);
+    if (error > bound || -error > bound) {
         std::abort();
     }
-    if (isFixed && std::fabs(x) >= 9999.5L) {
+    if (isFixed && std::fabs(x) >= 9999.5f) {
         std::abort();
     }
     return 0;

@@ -1,6 +1,5 @@
 // Any bytes, any separator: StrToFloat either reads a finite value or raises
 // exactly "'<text>' is not a valid floating point value".
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data[0] < 4 ? separators[data[0]] : std::string(1, static_cast<char>(data[0]));
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
-        const long double value = grifograf::StrToFloat(text, separator);
-        if (!std::isfinite(value)) {
+        const grifograf::Extended value = grifograf::StrToFloat(text, separator);
+        if (!value.isFinite()) {
             std::abort();
         }
     } catch (const grifograf::EConvertError& e) {

@@ -32,8 +32,8 @@ constexpr struct {
 void drawNumber(Canvas& canvas, float fretY, const std::string& text) {
     const float w = static_cast<float>(canvas.textWidth(text));
     const float h = static_cast<float>(canvas.textHeight(text));
-    canvas.textOut(TruncToPixel(NeckLeft - static_cast<long double>(w) - LabelGap),
-                   TruncToPixel(fretY - static_cast<long double>(h) * 0.5L), text);
+    canvas.textOut(TruncToPixel(NeckLeft - Extended(w) - LabelGap),
+                   TruncToPixel(fretY - Extended(h) * 0.5), text);
 }
 
 // Tells the image's watchers once that the drawing ended, also by a failure.
@@ -56,7 +56,7 @@ private:
 void DrawFretboard(Image& image, const FretCalcResult& result, const std::string& stringCountText,
                    const FretSpacing& spacing) {
     const NotifyOnExit notify(image);
-    const long double lastFretPos = result.LastFretPos;
+    const Extended lastFretPos = result.LastFretPos;
     const int32_t neckEndY = TruncToPixel(NutY + lastFretPos);
     const int32_t shoulderY = TruncToPixel(NutY + lastFretPos - ShoulderRise);
 
@@ -124,15 +124,15 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
     const int32_t stringCount = readStringCount(stringCountText);
     const float stringStep = 100.0f / static_cast<float>(stringCount);
     for (int32_t j = 0; j < stringCount; ++j) {
-        const int32_t x = TruncToPixel(NeckLeft + static_cast<long double>(stringStep) * 0.5L +
-                                       j * static_cast<long double>(stringStep));
+        const int32_t x =
+            TruncToPixel(NeckLeft + Extended(stringStep) * 0.5 + j * Extended(stringStep));
         canvas.moveTo(x, NutY);
         canvas.lineTo(x, bridgeY);
     }
 }
 
 int32_t pictureHeight(float scaleLength) {
-    return TruncToPixel(NutY + static_cast<long double>(scaleLength) + BottomMargin);
+    return TruncToPixel(NutY + Extended(scaleLength) + BottomMargin);
 }
 
 void PictureSizer::scaleLengthRead(float scaleLength) {

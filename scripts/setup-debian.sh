@@ -10,6 +10,7 @@ packages="
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
+  libmpfr-dev emscripten
   desktop-file-utils appstream dpkg-dev librsvg2-bin
 "
 

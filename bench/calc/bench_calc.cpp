@@ -48,7 +48,7 @@ BENCHMARK(StrToFloatDefault);
 void FloatToStrFDistance(benchmark::State& state) {
     float x = 455.1259765625f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FloatToStrF(x, FloatFormat::ffFixed, 4, 1, ","));
+        benchmark::DoNotOptimize(FloatToStrF(x, 4, 1, ","));
     }
 }
 BENCHMARK(FloatToStrFDistance);

@@ -13,7 +13,13 @@ namespace grifograf {
 namespace {
 
 std::string fixed41(float x, std::string_view separator = ",") {
-    return FloatToStrF(x, FloatFormat::ffFixed, 4, 1, separator);
+    return FloatToStrF(x, 4, 1, separator);
+}
+
+// The extended value nearest numerator / denominator (both exact, the
+// division correctly rounded), as the compiler reads a decimal literal.
+Extended nearest(int64_t numerator, int64_t denominator) {
+    return Extended(numerator) / Extended(denominator);
 }
 
 std::string convertMessage(const std::string& text) {
@@ -75,18 +81,20 @@ TEST(FloatToStrF, WritesTheDistanceForms) {
 // Values wider than a double take the extended path; 18 significant digits
 // decide there too (36.35 is just below 36.35 in binary, yet rounds up).
 TEST(FloatToStrF, WritesExtendedValues) {
+    const Extended nearestTenTo4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
     const struct {
-        long double x;
+        Extended x;
         const char* text;
     } cases[] = {
-        {36.35L, "36,4"},      {0.1L, "0,1"},       {-999.95L, "-1000,0"},
-        {12345.5L, "1,235E4"}, {1e4000L, "1E4000"}, {0.0499999L, "0,0"},
+        {nearest(3635, 100), "36,4"},      {nearest(1, 10), "0,1"},
+        {-nearest(99995, 100), "-1000,0"}, {12345.5, "1,235E4"},
+        {nearestTenTo4000, "1E4000"},      {nearest(499999, 10000000), "0,0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FloatToStrF(c.x, FloatFormat::ffFixed, 4, 1, ","), c.text);
+        EXPECT_EQ(FloatToStrF(c.x, 4, 1, ","), c.text);
     }
-    EXPECT_EQ(FloatToStrF(1234.5678L, FloatFormat::ffFixed, 7, 2, ","), "1234,57");
-    EXPECT_EQ(FloatToStrF(0.05L, FloatFormat::ffFixed, 4, 2, ","), "0,05");
+    EXPECT_EQ(FloatToStrF(nearest(12345678, 10000), 7, 2, ","), "1234,57");
+    EXPECT_EQ(FloatToStrF(nearest(5, 100), 4, 2, ","), "0,05");
 }
 
 TEST(FloatToStrF, WritesTheGivenSeparator) {
@@ -124,7 +132,7 @@ TEST(StrToFloat, ReadsAcceptedTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const long double v = StrToFloat(c.text, c.separator);
+        const Extended v = StrToFloat(c.text, c.separator);
         const float single = static_cast<float>(v);
         EXPECT_EQ(single, c.value);
         EXPECT_EQ(std::signbit(single), std::signbit(c.value));
@@ -182,21 +190,21 @@ TEST(StrToFloat, LongTextsGiveAValueOrTheError) {
     EXPECT_EQ(floatError(megabyte), convertMessage(megabyte));  // beyond the extended range
 
     const std::string tiny = "0," + std::string(1 << 20, '0') + "1";
-    EXPECT_EQ(StrToFloat(tiny, ","), 0.0L);
+    EXPECT_EQ(StrToFloat(tiny, ","), Extended(0));
 
     const std::string exponent = "1E" + std::string(10000, '0') + "3";
-    EXPECT_EQ(StrToFloat(exponent, ","), 1000.0L);
+    EXPECT_EQ(StrToFloat(exponent, ","), Extended(1000));
     const std::string manyDigits = "1E" + std::string(10000, '9');
     EXPECT_EQ(floatError(manyDigits), convertMessage(manyDigits));
 }
 
 TEST(toSingle, OverflowsBeyondTheSingleRange) {
     EXPECT_THROW(toSingle(StrToFloat("1e39", ",")), EOverflow);
-    EXPECT_THROW(toSingle(-3.5e38L), EOverflow);
-    EXPECT_EQ(toSingle(3.4028235e38L), 3.4028235e38f);
-    EXPECT_EQ(toSingle(1e-50L), 0.0f);
+    EXPECT_THROW(toSingle(-3.5e38), EOverflow);
+    EXPECT_EQ(toSingle(3.4028235e38), 3.4028235e38f);
+    EXPECT_EQ(toSingle(1e-50), 0.0f);
     try {
-        toSingle(1e39L);
+        toSingle(1e39);
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), "Floating point overflow");
     }
@@ -222,23 +230,23 @@ TEST(StrToInt, ReadsDecimalIntegers) {
 
 TEST(TruncToPixel, TruncatesTowardZeroToTheLow32Bits) {
     const struct {
-        long double value;
+        Extended value;
         int32_t pixel;
     } cases[] = {
-        {343.5L, 343},
-        {-39.5L, -39},
-        {1097.7000122L, 1097},
-        {std::numeric_limits<long double>::quiet_NaN(), 0},
-        {9223372036854775808.0L, 0},   // 2^63, beyond the range
-        {-9223372036854775808.0L, 0},  // -2^63: low 32 bits are zero
-        {4294967301.0L, 5},            // 2^32 + 5
-        {2147483648.0L, INT32_MIN},    // 2^31
-        {1e30L, 0},
-        {-1e30L, 0},
-        {std::numeric_limits<long double>::infinity(), 0},
+        {343.5, 343},
+        {-39.5, -39},
+        {nearest(10977000122, 10000000), 1097},
+        {Extended::defaultNaN(), 0},
+        {9223372036854775808.0, 0},   // 2^63, beyond the range
+        {-9223372036854775808.0, 0},  // -2^63: low 32 bits are zero
+        {4294967301.0, 5},            // 2^32 + 5
+        {2147483648.0, INT32_MIN},    // 2^31
+        {1e30, 0},
+        {-1e30, 0},
+        {Extended::infinity(), 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TruncToPixel(c.value), c.pixel) << static_cast<double>(c.value);
+        EXPECT_EQ(TruncToPixel(c.value), c.pixel) << static_cast<float>(c.value);
     }
 }
 

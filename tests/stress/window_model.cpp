@@ -98,9 +98,8 @@ std::optional<CalculationFailure> applyCalculation(const CalculationInputs& inpu
         }
         L = a;
     }
-    state.lastRow = WindowState::Row{
-        N, std::to_string(N),
-        FloatToStrF(P, FloatFormat::ffFixed, 4, 1, inputs.separator.toStdString())};
+    state.lastRow = WindowState::Row{N, std::to_string(N),
+                                     FloatToStrF(P, 4, 1, inputs.separator.toStdString())};
 
     state.imageWidth = PictureWidth;
     state.hasPicture = true;

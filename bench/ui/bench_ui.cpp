@@ -58,7 +58,7 @@ QString LongText(int64_t bytes, bool mixed = false) {
 // end of the repaint that follows.
 void BM_PasteLongText(benchmark::State& state) {
     NoBoxes boxes;
-    grifograf::ErrorBoxReporter reporter(boxes);
+    grifograf::ErrorBoxReporter reporter(boxes, grifograf::applicationTitle);
     grifograf::MainWindow form(
         grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
     form.show();
@@ -78,7 +78,7 @@ BENCHMARK(BM_PasteLongText)
 // reporter receiving the failure; the box itself is BM_ErrorBoxLongText.
 void BM_CalculateLongText(benchmark::State& state) {
     NoBoxes boxes;
-    grifograf::ErrorBoxReporter reporter(boxes);
+    grifograf::ErrorBoxReporter reporter(boxes, grifograf::applicationTitle);
     grifograf::MainWindow form(
         grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
     form.show();

@@ -299,6 +299,9 @@ TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingThem) {
 TEST(CanvasText, MeasuresTheSubstituteFaceAtEightPoints) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
     EXPECT_EQ(FontPixelSize(8), 11);
+    // The picture's own size, whatever the screen says.
+    EXPECT_EQ(PictureFontPixelSize(8), 11);
+    EXPECT_EQ(PictureFontPixelSize(12), 16);
     Canvas canvas;
     EXPECT_EQ(canvas.Font.Name, "MS Sans Serif");
     EXPECT_EQ(canvas.Font.Size, 8);

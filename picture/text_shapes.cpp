@@ -14,7 +14,7 @@ namespace grifograf {
 
 namespace {
 
-QFont MakeFont(const std::string& name, int32_t pixelSize) {
+QFont makeFont(const std::string& name, int32_t pixelSize) {
     QFont font(QString::fromStdString(name));
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Normal);
@@ -48,7 +48,7 @@ QImage PictureImage(QSize size) {
 // origin and collects the pixels the glyphs cover. The scratch image spans the
 // cell and the glyphs' bounding box, so glyphs reaching outside the cell are
 // kept whole.
-TextShape MakeShape(const QFont& font, const std::string& text) {
+TextShape makeShape(const QFont& font, const std::string& text) {
     const QString qtext = QString::fromStdString(text);
     const QImage reference = PictureImage({1, 1});
     const QFontMetrics metrics(font, &reference);
@@ -81,7 +81,7 @@ TextShape MakeShape(const QFont& font, const std::string& text) {
 
 }  // namespace
 
-int32_t FontPixelSize(int32_t pointSize) {
+int32_t fontPixelSize(int32_t pointSize) {
     qreal dpi = 96;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         dpi = screen->logicalDotsPerInchY();
@@ -106,7 +106,7 @@ const TextShape& TextShapes::shape(const std::string& fontName, int32_t pointSiz
     }
     auto found = shapes_.find(text);
     if (found == shapes_.end()) {
-        found = shapes_.emplace(text, MakeShape(MakeFont(fontName, pixelSize), text)).first;
+        found = shapes_.emplace(text, makeShape(makeFont(fontName, pixelSize), text)).first;
     }
     return found->second;
 }

@@ -42,7 +42,7 @@ private:
 // The character height in pixels of a font of `pointSize` points on the
 // screen: pointSize × dots per inch / 72, to the nearest pixel. For the
 // window's controls.
-int32_t FontPixelSize(int32_t pointSize);
+int32_t fontPixelSize(int32_t pointSize);
 
 // The character height in pixels of the picture's font of `pointSize` points:
 // pointSize × 96 / 72, to the nearest pixel (11 for 8 points), whatever the

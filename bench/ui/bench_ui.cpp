@@ -94,7 +94,7 @@ BENCHMARK(BM_CalculateLongText)->Arg(1 << 17)->Arg(1 << 20)->Unit(benchmark::kMi
 // exec() would show it, then closed.
 void BM_ErrorBoxLongText(benchmark::State& state) {
     const QString text = QString::fromStdString(
-        grifograf::ErrorBoxText("'" + std::string(static_cast<size_t>(state.range(0)), '7') +
+        grifograf::errorBoxText("'" + std::string(static_cast<size_t>(state.range(0)), '7') +
                                 "' is not a valid floating point value"));
     for (auto _ : state) {
         const auto box = grifograf::makeMessageBox(QMessageBox::Critical, "grifograf", text);

@@ -34,7 +34,7 @@ protected:
     int run(const std::vector<std::string>& arguments) {
         out.str("");
         err.str("");
-        return RunCli(arguments, ",", out, err);
+        return runCli(arguments, ",", out, err);
     }
     std::ostringstream out;
     std::ostringstream err;

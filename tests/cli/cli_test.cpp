@@ -1,17 +1,18 @@
 #include "cli.h"
-#include "fret_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fret_table.h"
 
 namespace grifograf {
 namespace {
@@ -25,7 +26,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunCli(arguments, separator, out, err);
+    const int code = runCli(arguments, separator, out, err);
     return {code, out.str(), err.str()};
 }
 

@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "fake_save_dialog.h"
 #include "fret_table_view.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"
-#include "fake_save_dialog.h"
 #include "saved_files.h"
 #include "ui_test_support.h"
 
@@ -193,7 +193,7 @@ TEST_F(SaveTest, APictureWithoutPixelsGivesAnEmptyFile) {
     MainWindow& f = create();
     f.scaleLengthEdit->setText(QStringLiteral("-450"));
     f.show();
-    ASSERT_EQ(f.pictureView->image().Height(), 0);
+    ASSERT_EQ(f.pictureView->image().height(), 0);
     savePicture(at("flat"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"flat.bmp"});
@@ -207,7 +207,7 @@ TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPictu
     f.intervalCoefEdit->setText(QStringLiteral("0"));
     QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
-    ASSERT_EQ(f.pictureView->image().Height(), 550);
+    ASSERT_EQ(f.pictureView->image().height(), 550);
     savePicture(at("after"));
     savePicture(at("again"));
     const QByteArray before = contentOf(at("before.bmp"));
@@ -357,7 +357,7 @@ TEST(PicturePreview, ShowsNothingForAFileThatIsNoPicture) {
         EXPECT_TRUE(dialog.preview()->pixmap().isNull());
         dialog.dialog()->reject();
     });
-    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(dialog.execute());
     expectNoModal();
 }
 

@@ -23,7 +23,25 @@ QFont makeFont(const std::string& name, int32_t pixelSize) {
     font.setStyleStrategy(QFont::NoAntialias);
     // The cell is the plain sum of the character advances.
     font.setKerning(false);
+    // Hinted as on a screen without scaling: Qt drops hinting wherever it
+    // scales for a high-DPI screen or font DPI.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
+}
+
+// The picture is defined in pixels: its text is measured and drawn on images
+// of this resolution and one device pixel a pixel, never on the screen, so
+// that neither the screen nor a font DPI or scale factor in the environment
+// changes a glyph.
+constexpr int PictureDotsPerInch = 96;
+
+QImage pictureImage(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(PictureDotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 // Draws the text in white on black with its cell's top-left corner at the
@@ -32,7 +50,8 @@ QFont makeFont(const std::string& name, int32_t pixelSize) {
 // kept whole.
 TextShape makeShape(const QFont& font, const std::string& text) {
     const QString qtext = QString::fromStdString(text);
-    const QFontMetrics metrics(font);
+    const QImage reference = pictureImage({1, 1});
+    const QFontMetrics metrics(font, &reference);
     TextShape shape;
     shape.width = metrics.horizontalAdvance(qtext);
     shape.height = metrics.height();
@@ -40,7 +59,7 @@ TextShape makeShape(const QFont& font, const std::string& text) {
     const QRect cell(0, 0, shape.width, shape.height);
     const QRect glyphs = metrics.boundingRect(qtext).translated(0, metrics.ascent());
     const QRect area = cell.united(glyphs).adjusted(-2, -2, 2, 2);
-    QImage scratch(area.size(), QImage::Format_RGB32);
+    QImage scratch = pictureImage(area.size());
     scratch.fill(0);
     {
         QPainter painter(&scratch);
@@ -70,12 +89,16 @@ int32_t fontPixelSize(int32_t pointSize) {
     return static_cast<int32_t>(std::lround(pointSize * dpi / 72));
 }
 
+int32_t pictureFontPixelSize(int32_t pointSize) {
+    return static_cast<int32_t>(std::lround(pointSize * double{PictureDotsPerInch} / 72));
+}
+
 const TextShape& TextShapes::shape(const std::string& fontName, int32_t pointSize,
                                    const std::string& text) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         throw EInvalidOperation();
     }
-    const int32_t pixelSize = fontPixelSize(pointSize);
+    const int32_t pixelSize = pictureFontPixelSize(pointSize);
     if (fontName != fontName_ || pixelSize != pixelSize_) {
         shapes_.clear();
         fontName_ = fontName;

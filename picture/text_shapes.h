@@ -26,10 +26,11 @@ struct TextShape {
 // The shapes of the texts of one font, each made on first use and kept.
 class TextShapes {
 public:
-    // The font is asked for by name at `pointSize` points of the screen's
-    // logical vertical dots per inch (96 where there is no screen), regular,
-    // without smoothing or kerning; fontconfig substitutes a face it lacks.
-    // Needs a QGuiApplication; without one raises EInvalidOperation.
+    // The font is asked for by name at pictureFontPixelSize(pointSize)
+    // pixels, regular, without smoothing or kerning; fontconfig substitutes a
+    // face it lacks. The shapes are the same on any screen and under any font
+    // DPI or scale factor. Needs a QGuiApplication; without one raises
+    // EInvalidOperation.
     const TextShape& shape(const std::string& fontName, int32_t pointSize, const std::string& text);
 
 private:
@@ -39,7 +40,13 @@ private:
 };
 
 // The character height in pixels of a font of `pointSize` points on the
-// screen: pointSize × dots per inch / 72, to the nearest pixel.
+// screen: pointSize × dots per inch / 72, to the nearest pixel. For the
+// window's controls.
 int32_t fontPixelSize(int32_t pointSize);
+
+// The character height in pixels of the picture's font of `pointSize` points:
+// pointSize × 96 / 72, to the nearest pixel (11 for 8 points), whatever the
+// screen.
+int32_t pictureFontPixelSize(int32_t pointSize);
 
 }  // namespace grifograf

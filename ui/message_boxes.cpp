@@ -1,32 +1,76 @@
 #include "message_boxes.h"
 
 #include <QDialogButtonBox>
-#include <QMessageBox>
 
 namespace grifograf {
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
-    // A message quoting what the user typed must show it as typed, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
-        buttons->setCenterButtons(true);
+// A quoted text longer than this is shown shortened in the middle, and a
+// message longer than MaxShownLength as a whole; the box lays out what it
+// shows, which for a pasted megabyte took many seconds and ran off the screen.
+constexpr qsizetype MaxQuotedLength = 64;
+constexpr qsizetype MaxShownLength = 400;
+const QChar Ellipsis(0x2026);
+
+// The first and the last `keep` characters of `text` around "…", never
+// cutting a surrogate pair.
+QString shortenedInTheMiddle(QStringView text, qsizetype keep) {
+    qsizetype head = keep;
+    if (text.at(head - 1).isHighSurrogate()) {
+        --head;
     }
-    box.exec();
+    qsizetype tail = text.size() - keep;
+    if (text.at(tail).isLowSurrogate()) {
+        ++tail;
+    }
+    return text.left(head).toString() + Ellipsis + text.mid(tail).toString();
+}
+
+// What the box shows of a message: the message itself where it is short,
+// else with its quoted text (from the first "'" to the last) or, without
+// one, all of it shortened in the middle.
+QString shownText(const QString& text) {
+    const qsizetype open = text.indexOf(u'\'');
+    const qsizetype close = text.lastIndexOf(u'\'');
+    if (open >= 0 && close - open - 1 > MaxQuotedLength) {
+        const QStringView quoted = QStringView(text).mid(open + 1, close - open - 1);
+        return text.left(open + 1) + shortenedInTheMiddle(quoted, MaxQuotedLength / 2) +
+               text.mid(close);
+    }
+    if (text.size() > MaxShownLength) {
+        return shortenedInTheMiddle(text, MaxShownLength / 2);
+    }
+    return text;
 }
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& caption,
+                                            const QString& text) {
+    const QString shown = shownText(text);
+    auto box = std::make_unique<QMessageBox>(icon, caption, QString(), QMessageBox::Ok);
+    // A message quoting what the user typed must show it as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(shown);
+    if (shown != text) {
+        // The whole message stays at hand, to read and to copy.
+        box->setDetailedText(text);
+    }
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    if (auto* buttons = box->findChild<QDialogButtonBox*>()) {
+        buttons->setCenterButtons(true);
+    }
+    return box;
+}
+
 void QtMessageShower::showError(const QString& caption, const QString& text) {
-    showBox(QMessageBox::Critical, caption, text);
+    makeMessageBox(QMessageBox::Critical, caption, text)->exec();
 }
 
 void QtMessageShower::showMessage(const QString& caption, const QString& text) {
-    showBox(QMessageBox::NoIcon, caption, text);
+    makeMessageBox(QMessageBox::NoIcon, caption, text)->exec();
 }
 
 }  // namespace grifograf

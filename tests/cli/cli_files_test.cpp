@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -79,6 +80,26 @@ TEST_F(CliFiles, BmpWritesTheDrawnPicture) {
     };
     for (const auto& p : probes) {
         EXPECT_EQ(image.pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+    }
+}
+
+// The picture is defined in pixels: the program run with a font DPI or a
+// scale factor in its environment saves the bytes it saves without them.
+TEST_F(CliFiles, ThePictureIsTheSameUnderAnyFontDpiOrScaleFactor) {
+    const std::string reference = path("reference.bmp");
+    ASSERT_EQ(run({"--bmp", reference}), ExitOk) << err.str();
+    const std::string expected = readFile(reference);
+    ASSERT_EQ(expected.size(), 2194054u);
+    for (const char* setting : {"", "QT_FONT_DPI=200", "QT_SCALE_FACTOR=2"}) {
+        SCOPED_TRACE(setting);
+        const std::string picture = path("run.bmp");
+        const std::string command =
+            std::string("env -u QT_FONT_DPI -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS ") +
+            setting + " " GRIFOGRAF_CLI_PATH " --bmp '" + picture + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string bytes = readFile(picture);
+        EXPECT_EQ(bytes.size(), expected.size());
+        EXPECT_TRUE(bytes == expected) << "the pictures differ";
     }
 }
 

@@ -156,8 +156,13 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
         {{"--decimal", ".,"}, "grifograf-cli: --decimal takes one character, not '.,'\n"},
         {{"--bogus"}, "grifograf-cli: unknown option '--bogus'\n"},
         {{"extra"}, "grifograf-cli: unknown option 'extra'\n"},
+        {{"--json=x"}, "grifograf-cli: unknown option '--json=x'\n"},
+        {{"--json="}, "grifograf-cli: unknown option '--json='\n"},
+        {{"--help=x"}, "grifograf-cli: unknown option '--help=x'\n"},
+        {{"--version=x"}, "grifograf-cli: unknown option '--version=x'\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
         const Outcome r = run(c.arguments);
         EXPECT_EQ(r.code, ExitUsage);
         EXPECT_EQ(r.out, "");

@@ -101,6 +101,28 @@ TEST(encodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
     EXPECT_EQ(file.substr(2, 4), std::string("\x4e\x00\x00\x00", 4));   // bfSize 78
 }
 
+// Rows are encoded 8 pixels at a time and then pixel by pixel: 11 pixels a
+// row take both ways, each pixel with its fourth byte set.
+TEST(encodeBitmapFile, TheFourthByteIsZeroInBothWaysOfEncodingARow) {
+    Bitmap bitmap = makeBitmap(11, 2);
+    std::string expected;
+    for (int32_t y = 1; y >= 0; --y) {
+        for (int32_t x = 0; x < 11; ++x) {
+            const auto red = static_cast<uint32_t>(0x10 + x);
+            const auto green = static_cast<uint32_t>(0x40 + y);
+            const auto blue = static_cast<uint32_t>(0xA0 + x + y);
+            bitmap.setPixel(
+                x, y,
+                static_cast<uint32_t>(0x80 + 8 * x + y) << 24 | red << 16 | green << 8 | blue);
+            expected +=
+                {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red), '\0'};
+        }
+    }
+    const std::string file = encodeBitmapFile(bitmap);
+    ASSERT_EQ(file.size(), 54u + 88u);
+    EXPECT_EQ(file.substr(54), expected);
+}
+
 TEST(encodeBitmapFile, AnIndependentReaderSeesTheSamePixels) {
     const struct { int32_t width, height; } sizes[] = {{500, 1097}, {500, 2}, {1, 1}, {7, 3}};
     for (const auto& size : sizes) {

@@ -299,6 +299,9 @@ TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingThem) {
 TEST(CanvasText, MeasuresTheSubstituteFaceAtEightPoints) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
     EXPECT_EQ(fontPixelSize(8), 11);
+    // The picture's own size, whatever the screen says.
+    EXPECT_EQ(pictureFontPixelSize(8), 11);
+    EXPECT_EQ(pictureFontPixelSize(12), 16);
     Canvas canvas;
     EXPECT_EQ(canvas.font.name, "MS Sans Serif");
     EXPECT_EQ(canvas.font.size, 8);

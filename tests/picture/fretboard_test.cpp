@@ -49,11 +49,28 @@ std::set<int32_t> blackColumnsAround(const Bitmap& bitmap, int32_t y) {
     return columns;
 }
 
+// The black columns of the whole row y.
+std::set<int32_t> blackColumns(const Bitmap& bitmap, int32_t y) {
+    std::set<int32_t> columns;
+    for (int32_t x = 0; x < bitmap.width(); ++x) {
+        if (bitmap.pixel(x, y) == Black) {
+            columns.insert(x);
+        }
+    }
+    return columns;
+}
+
 std::set<int32_t> stringBands(const std::vector<int32_t>& xs) {
     std::set<int32_t> columns;
     for (int32_t x : xs) {
         columns.insert({x - 1, x, x + 1});
     }
+    return columns;
+}
+
+// The string bands and the body's sides, as they cross a row below the shoulders.
+std::set<int32_t> withBodySides(std::set<int32_t> columns) {
+    columns.insert({50, 450});
     return columns;
 }
 
@@ -253,6 +270,12 @@ TEST_F(FretboardTest, DefaultsStringsRunFromTheNutToTheBridge) {
     for (int32_t y : {352, 600, 803, 900, 996}) {
         EXPECT_EQ(blackColumnsAround(bitmap(), y), bands) << "row " << y;
     }
+    // Whole rows clear of the numbers and the shoulders: the strings and,
+    // below the shoulders, the body's sides; nothing beside the fingerboard.
+    EXPECT_EQ(blackColumns(bitmap(), 600), bands);
+    for (int32_t y : {900, 996}) {
+        EXPECT_EQ(blackColumns(bitmap(), y), withBodySides(bands)) << "row " << y;
+    }
     for (int32_t x : SixStringX) {
         SCOPED_TRACE(testing::Message() << "string at x " << x);
         // clang-format off
@@ -291,6 +314,8 @@ TEST_F(FretboardTest, FourAndFiveStrings) {
         for (int32_t y : {352, 900}) {
             EXPECT_EQ(blackColumnsAround(bitmap(), y), stringBands(c.xs)) << "row " << y;
         }
+        EXPECT_EQ(blackColumns(bitmap(), 600), stringBands(c.xs));
+        EXPECT_EQ(blackColumns(bitmap(), 900), withBodySides(stringBands(c.xs)));
     }
 }
 
@@ -444,6 +469,24 @@ TEST_F(FretboardTest, ChangingOnlyTheCountsKeepsTheSizeAndRepaints) {
     expectProbes(bitmap(), {{208, 900, White}, {212, 900, Black}});
     run("1000", "1,05946", "12", "4");
     EXPECT_EQ(bitmap().height(), 1450);
+}
+
+// A shorter picture keeps the taller one's top rows in place before it is
+// drawn: the background must reach its last row and column. The last column
+// is stained first, since no drawing reaches it.
+TEST_F(FretboardTest, AShorterPictureIsWhiteToItsLastRowAndColumn) {
+    run();
+    for (int32_t y = 0; y < bitmap().height(); ++y) {
+        image.pictureBitmap().setPixel(499, y, 0xFF0000);
+    }
+    const std::set<int32_t> stale = withBodySides(stringBands({208, 224, 241, 258, 274, 291}));
+    ASSERT_EQ(blackColumns(bitmap(), 949), stale);
+    run("500", "1,05946");
+    ASSERT_EQ(bitmap().height(), 950);
+    EXPECT_EQ(rows(bitmap())[949], std::string(500, '.'));
+    for (int32_t y = 0; y < bitmap().height(); ++y) {
+        ASSERT_EQ(bitmap().pixel(499, y), White) << "row " << y;
+    }
 }
 
 TEST_F(FretboardTest, PenAndBrushCarryOverBetweenCommands) {

@@ -57,6 +57,8 @@ void expectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, in
     font.setPixelSize(11);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setKerning(false);
+    // Hinted as on an unscaled screen, so the reference holds under any scale.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     const QFontMetrics metrics(font);
     const QString qtext = QString::fromStdString(text);
     QImage cell(metrics.horizontalAdvance(qtext), metrics.height(), QImage::Format_RGB32);

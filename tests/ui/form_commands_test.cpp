@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <set>
 
 #include "application.h"
 #include "fret_table_view.h"
@@ -232,6 +235,50 @@ TEST_F(CommandTest, ZeroScaleLengthAndCoefficientReportNothing) {
     EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
     EXPECT_EQ(column(1, 1, 21), std::vector<std::string>(21, "NAN"));
     EXPECT_EQ(f.pictureView->image().height(), 450);
+}
+
+TEST_F(CommandTest, RestoringTheWindowRunsNothing) {
+    MainWindow& f = show();
+    const Bitmap before = *f.pictureView->image().picture();
+    auto spy = spyCalculations();
+    f.scaleLengthEdit->setText("100");
+    // What the window system sends when a minimised window comes back;
+    // sendEvent would clear the spontaneous flag.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    qApp->notify(&f, &restored);
+    EXPECT_EQ(calculations(*spy), 0);
+    EXPECT_EQ(column(1, 1, 21), DefaultDistances);
+    const Bitmap& after = *f.pictureView->image().picture();
+    ASSERT_EQ(after.height(), before.height());
+    EXPECT_TRUE(std::equal(after.scanLine(0), after.scanLine(0) + 500 * 1097, before.scanLine(0)));
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// The view repaints only what the model announces; every cell a calculation
+// writes is announced, the last row's too.
+TEST_F(CommandTest, EveryWrittenCellIsAnnouncedToTheView) {
+    MainWindow& f = show();
+    QSignalSpy spy(f.fretTable->model(), &QAbstractItemModel::dataChanged);
+    f.scaleLengthEdit->setText("100");
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    std::set<std::pair<int, int>> announced;
+    for (const QList<QVariant>& call : spy) {
+        const auto first = call.at(0).value<QModelIndex>();
+        const auto last = call.at(1).value<QModelIndex>();
+        for (int row = first.row(); row <= last.row(); ++row) {
+            for (int c = first.column(); c <= last.column(); ++c) {
+                announced.insert({row, c});
+            }
+        }
+    }
+    std::set<std::pair<int, int>> written;
+    for (int row = 0; row < 21; ++row) {
+        written.insert({{row, 0}, {row, 1}});
+    }
+    EXPECT_EQ(announced, written);
+    EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(20, 1)).toString(),
+              QStringLiteral("70,3"));
 }
 
 TEST_F(CommandTest, RowsHiddenByASmallerCountShowTheirOldTextsAgain) {

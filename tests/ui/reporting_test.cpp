@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -162,6 +163,7 @@ struct SeenBox {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::Question;
     QStringList buttons;
+    QString detailedText;
     Qt::TextFormat format = Qt::AutoText;
     bool applicationModal = false;
     bool closedByEscape = false;
@@ -180,6 +182,7 @@ SeenBox readBox(const std::function<void()>& open) {
         seen.text = box->text();
         seen.icon = box->icon();
         seen.format = box->textFormat();
+        seen.detailedText = box->detailedText();
         seen.applicationModal =
             box->parentWidget() == nullptr && box->windowModality() == Qt::ApplicationModal;
         for (QAbstractButton* button : box->buttons()) {
@@ -204,6 +207,7 @@ TEST(QtMessageShower, ErrorBoxHasTheStopIconAndOneOkButton) {
     EXPECT_EQ(seen.caption, QStringLiteral("grifograf"));
     EXPECT_EQ(seen.text, QStringLiteral("'<b>1</b>' is not a valid."));
     EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.detailedText, QString());
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(seen.applicationModal);
@@ -219,6 +223,67 @@ TEST(QtMessageShower, MessageBoxHasNoIconAndOneOkButton) {
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(seen.applicationModal);
+    EXPECT_TRUE(seen.closedByEscape);
+}
+
+// The failure message of a pasted megabyte: the reporter gets it whole.
+QString notAValue(const QString& quoted) {
+    return "'" + quoted + QStringLiteral("' is not a valid floating point value.");
+}
+
+TEST(MessageBoxText, OrdinaryMessagesAreShownAsTheyAreWithoutDetails) {
+    const QString cases[] = {
+        QStringLiteral("Floating point division by zero."),
+        notAValue(QString(64, u'7')),
+        QStringLiteral("Cannot create file /home/u/") + QString(300, u'x') + ".bmp.",
+        QString(),
+    };
+    for (const QString& text : cases) {
+        const auto box = makeMessageBox(QMessageBox::Critical, "grifograf", text);
+        EXPECT_EQ(box->text().toStdString(), text.toStdString());
+        EXPECT_EQ(box->detailedText().toStdString(), "");
+        EXPECT_EQ(box->buttons().size(), 1);
+    }
+}
+
+TEST(MessageBoxText, ALongTextIsShortenedInTheMiddleAndGivenWholeAsDetails) {
+    const QString pasted = QString(1 << 19, u'1') + QString(1 << 19, u'2');
+    const QString guitar = QStringLiteral("\U0001F3B8");
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {notAValue(pasted), notAValue(QString(32, u'1') + u'…' + QString(32, u'2'))},
+        {notAValue(QString(65, u'7')), notAValue(QString(32, u'7') + u'…' + QString(32, u'7'))},
+        // The cut never splits a character written as a surrogate pair.
+        {notAValue("a" + guitar.repeated(40)),
+         notAValue("a" + guitar.repeated(15) + u'…' + guitar.repeated(16))},
+        {"Cannot create file /" + QString(600, u'x') + ".bmp.",
+         "Cannot create file /" + QString(180, u'x') + u'…' + QString(195, u'x') + ".bmp."},
+    };
+    for (const auto& c : cases) {
+        const auto box = makeMessageBox(QMessageBox::Critical, "grifograf", c.text);
+        EXPECT_EQ(box->text().toStdString(), c.shown.toStdString());
+        EXPECT_TRUE(box->detailedText() == c.text);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    }
+}
+
+class LongTextTest : public FormFixture {};
+
+TEST_F(LongTextTest, TheReporterGetsTheWholeMessageAndTheRealBoxShowsItShortened) {
+    MainWindow& f = show();
+    const QString pasted = QString(1 << 20, u'7');
+    f.scaleLengthEdit->setText(pasted);
+    f.calculateButton->click();
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(errors()[0] == notAValue(pasted)) << "the message is not whole";
+
+    QtMessageShower real;
+    const SeenBox seen = readBox([&] { real.showError("grifograf", errors().at(0)); });
+    EXPECT_EQ(seen.text.toStdString(),
+              notAValue(QString(32, u'7') + u'…' + QString(32, u'7')).toStdString());
+    EXPECT_TRUE(seen.detailedText == notAValue(pasted)) << "the details are not the message";
     EXPECT_TRUE(seen.closedByEscape);
 }
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <optional>
 
 #include "../export/file_support.h"
@@ -161,6 +162,25 @@ TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
             ASSERT_EQ(read.pixel(x, y) & 0xFFFFFF, bitmap.pixel(x, y)) << x << "," << y;
         }
     }
+}
+
+// The picture is defined in pixels. The window's picture file holds the
+// bytes the batch command saves for the same inputs in a plain environment;
+// ctest runs this also under a font DPI and a scale factor.
+TEST_F(SaveTest, PictureFileIsTheBatchCommandsWhateverTheScreensScale) {
+    show();
+    savePicture(at("window"));
+    const QString batch = at("batch.bmp");
+    const QByteArray command =
+        "env -u QT_FONT_DPI -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS "
+        "QT_QPA_PLATFORM=offscreen " GRIFOGRAF_CLI_PATH " --bmp '" +
+        batch.toUtf8() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.constData()), 0);
+    const QByteArray expected = contentOf(batch);
+    ASSERT_EQ(expected.size(), 2194054);
+    const QByteArray bytes = contentOf(at("window.bmp"));
+    EXPECT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected) << "the pictures differ";
 }
 
 TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {

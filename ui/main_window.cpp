@@ -17,6 +17,7 @@
 #include "application.h"
 #include "bitmap_file.h"
 #include "decimal_separator.h"
+#include "drop_down_list.h"
 #include "fret_table_view.h"
 #include "fretboard.h"
 #include "message_boxes.h"
@@ -39,7 +40,8 @@ constexpr QPoint ImagePosition{11, 11};
 constexpr QSize InitialImageSize{270, 310};
 constexpr int FontPointSize = 8;
 constexpr int LabelHeight = 13;  // the text cell of the designed font
-constexpr int ListRows = 8;
+constexpr int ListRows = 8;      // entries the open list shows at a time
+constexpr int ListEntryHeight = 13;
 
 const char* const CreditAddress = "https://en.wikipedia.org/wiki/Fret";
 
@@ -129,12 +131,11 @@ void MainWindow::createControls(QWidget* client) {
         return control;
     };
     auto list = [&](const char* name, QRect rect, int first, int last, int selected) {
-        auto* control = new QComboBox(client);
+        auto* control = new DropDownList(ListRows, ListEntryHeight, client);
         for (int value = first; value <= last; ++value) {
             control->addItem(QString::number(value));
         }
         control->setCurrentIndex(selected - first);
-        control->setMaxVisibleItems(ListRows);
         control->setObjectName(QLatin1String(name));
         anchors_.add(control, rect);
         return control;

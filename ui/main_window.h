@@ -23,10 +23,10 @@
 #include <string>
 
 #include "anchors.h"
+#include "drop_down_list.h"
 #include "save_dialogs.h"
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -68,12 +68,12 @@ public:
     QLabel* scaleLengthUnitLabel;
     QLabel* intervalCoefUnitLabel;
     QPushButton* calculateButton;
-    QComboBox* fretCountList;
+    DropDownList* fretCountList;
     QLabel* fretCountLabel;
     PictureFrame* pictureFrame;
     PictureView* pictureView;
     FretTableView* fretTable;
-    QComboBox* stringCountList;
+    DropDownList* stringCountList;
     QLabel* stringCountLabel;
     QLabel* creditLabel;
     QLabel* firstColumnLabel;

@@ -267,8 +267,10 @@ void MainWindow::savePicture() {
 
 void MainWindow::showAbout() {
     services_.messages.showMessage(
-        applicationTitle(), QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
-                                QString::fromUtf8(GRIFOGRAF_CONTACT));
+        applicationTitle(),
+        QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
+            QString::fromUtf8(GRIFOGRAF_CONTACT),
+        screen());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -418,6 +418,8 @@ TEST_F(CommandTest, AboutShowsTheContactMessageAndChangesNothing) {
     EXPECT_EQ(shower.boxes[0].text,
               QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
                   QString::fromUtf8(GRIFOGRAF_CONTACT));
+    // Wrapped and centred for the screen the window is on.
+    EXPECT_EQ(shower.boxes[0].screen, f.screen());
     EXPECT_EQ(calculations(*spy), 0);
     EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
 }

@@ -4,11 +4,8 @@
 
 #include "exceptions.h"
 #include "number_text.h"
-#include "trunc_to_pixel.h"
 
 namespace grifograf {
-
-FretSpacingTable FretSpacing{};
 
 namespace {
 
@@ -32,28 +29,18 @@ float divide(float dividend, float divisor) {
 
 }  // namespace
 
-std::string DefaultScaleLengthText(std::string_view decimalSeparator) {
-    return "647" + std::string(decimalSeparator) + "7";
-}
-
-std::string DefaultIntervalCoefText(std::string_view decimalSeparator) {
-    return "1" + std::string(decimalSeparator) + "05946";
-}
-
-FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalSeparator,
-                             FretTableTarget& table, PictureHeightTarget& picture,
-                             FretSpacingTable& spacing) {
+FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view decimalSeparator,
+                             FretTableTarget& table, ScaleLengthListener& listener,
+                             FretSpacing& spacing) {
     const float M = ToSingle(StrToFloat(inputs.scaleLength, decimalSeparator));
-    picture.setPictureHeight(TruncToPixel(NutY + static_cast<long double>(M) + BottomMargin));
+    listener.scaleLengthRead(M);
     const float K = ToSingle(StrToFloat(inputs.intervalCoef, decimalSeparator));
-    const int32_t N = StrToInt(inputs.fretCount);
-    // The fret list offers 2 to 50 only; a caller passing anything else gets
-    // an error rather than writes beyond the spacing table.
-    if (N < 2 || N > MaxFrets) {
-        throw EConvertError("'" + inputs.fretCount + "' is not a fret count from 2 to 50");
-    }
+    const int32_t N = ReadFretCount(inputs.fretCount);
     table.setRowCount(N + 1);
 
+    // The table's positions are summed from +0, the picture's fret lines from
+    // the nut's 350: two single-precision sums that round differently, each
+    // as its reader has always shown it.
     float L = M;
     float P = +0.0f;
     for (int32_t r = 1; r <= N; ++r) {
@@ -66,6 +53,14 @@ FretCalcResult CalcFretTable(const FretInputs& inputs, std::string_view decimalS
         table.setCell(1, r, FloatToStrF(P, FloatFormat::ffFixed, 4, 1, decimalSeparator));
     }
     return FretCalcResult{M, N, P};
+}
+
+FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view decimalSeparator,
+                             FretTableTarget& table, FretSpacing& spacing) {
+    struct : ScaleLengthListener {
+        void scaleLengthRead(float) override {}
+    } noPicture;
+    return CalcFretTable(inputs, decimalSeparator, table, noPicture, spacing);
 }
 
 }  // namespace grifograf

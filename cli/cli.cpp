@@ -11,6 +11,7 @@
 #include "fretboard.h"
 #include "grid_cells.h"
 #include "image.h"
+#include "inputs.h"
 #include "number_text.h"
 #include "table_page.h"
 
@@ -26,19 +27,29 @@ constexpr const char* Usage =
     "                     [--decimal C] [--json] [--html FILE] [--bmp FILE]\n"
     "       grifograf-cli --help | --version\n";
 
-constexpr const char* Help =
-    "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
-    "\n"
-    "  --scale TEXT   scale length in mm, as typed in the window (default 647,7)\n"
-    "  --coef TEXT    interval coefficient, as typed (default 1,05946)\n"
-    "  --frets N      number of frets, 2 to 50 (default 21)\n"
-    "  --strings N    number of strings, 4 to 6 (default 6)\n"
-    "  --decimal C    decimal separator (default: the locale's)\n"
-    "  --json         print one JSON object instead of the table's lines\n"
-    "  --html FILE    also save the table page to FILE, as named (Windows-1251)\n"
-    "  --bmp FILE     also draw the picture and save it to FILE, as named\n"
-    "\n"
-    "The default texts are written with the separator in force.\n";
+std::string helpText() {
+    return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
+           "\n"
+           "  --scale TEXT   scale length in mm, as typed in the window (default " +
+           DefaultScaleLengthText(",") +
+           ")\n"
+           "  --coef TEXT    interval coefficient, as typed (default " +
+           DefaultIntervalCoefText(",") +
+           ")\n"
+           "  --frets N      number of frets, " +
+           IntToStr(MinFrets) + " to " + IntToStr(MaxFrets) + " (default " + IntToStr(DefaultFrets) +
+           ")\n"
+           "  --strings N    number of strings, " +
+           IntToStr(MinStrings) + " to " + IntToStr(MaxStrings) + " (default " +
+           IntToStr(DefaultStrings) +
+           ")\n"
+           "  --decimal C    decimal separator (default: the locale's)\n"
+           "  --json         print one JSON object instead of the table's lines\n"
+           "  --html FILE    also save the table page to FILE, as named (Windows-1251)\n"
+           "  --bmp FILE     also draw the picture and save it to FILE, as named\n"
+           "\n"
+           "The default texts are written with the separator in force.\n";
+}
 
 struct UsageError {
     std::string reason;
@@ -47,8 +58,8 @@ struct UsageError {
 struct Options {
     std::optional<std::string> scale;
     std::optional<std::string> coef;
-    int frets = 21;
-    int strings = 6;
+    int frets = DefaultFrets;
+    int strings = DefaultStrings;
     std::string separator;
     bool json = false;
     std::optional<std::string> html;
@@ -127,9 +138,9 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
         } else if (name == "--coef") {
             options.coef = value();
         } else if (name == "--frets") {
-            options.frets = listEntry(name, value(), 2, MaxFrets);
+            options.frets = listEntry(name, value(), MinFrets, MaxFrets);
         } else if (name == "--strings") {
-            options.strings = listEntry(name, value(), 4, 6);
+            options.strings = listEntry(name, value(), MinStrings, MaxStrings);
         } else if (name == "--decimal") {
             options.separator = value();
             if (!isOneCharacter(options.separator)) {
@@ -182,7 +193,7 @@ std::string jsonString(const std::string& text) {
 // Keeps the table's texts and each fret's numbers as the calculation gives them.
 class ResultTable : public GridCells {
 public:
-    ResultTable() : GridCells(2, 5) {}
+    ResultTable() : GridCells(TableColumns, InitialTableRows) {}
     struct Fret {
         float spacing;
         float position;
@@ -221,7 +232,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
         return ExitUsage;
     }
     if (options.help) {
-        out << Usage << "\n" << Help;
+        out << Usage << "\n" << helpText();
         return ExitOk;
     }
     if (options.version) {
@@ -229,25 +240,24 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
         return ExitOk;
     }
 
-    const CommandInputs inputs{{options.scale.value_or(DefaultScaleLengthText(options.separator)),
-                                options.coef.value_or(DefaultIntervalCoefText(options.separator)),
-                                IntToStr(options.frets)},
-                               IntToStr(options.strings)};
+    const CalculationInputs inputs{
+        options.scale.value_or(DefaultScaleLengthText(options.separator)),
+        options.coef.value_or(DefaultIntervalCoefText(options.separator)), IntToStr(options.frets),
+        IntToStr(options.strings)};
     ResultTable table;
+    FretSpacing spacing{};
     // The window's picture control, as it stands before its first drawing.
-    Image image(270, 310);
+    Image image(InitialPictureWidth, InitialPictureHeight);
+    PictureSizer sizer(image);
     std::ostringstream text;
     try {
         // The picture is drawn only when it is wanted: the table alone needs
         // the calculation's first half.
         const FretCalcResult result =
-            options.bmp ? RunCalculationCommand(inputs, options.separator, table, image)
-                        : CalcFretTable(inputs.frets, options.separator, table, image);
+            options.bmp ? RunCalculationCommand(inputs, options.separator, table, image, spacing)
+                        : CalcFretTable(inputs, options.separator, table, sizer, spacing);
         if (options.html) {
-            SaveTablePage(*options.html,
-                          {inputs.frets.scaleLength, inputs.frets.intervalCoef,
-                           inputs.frets.fretCount, inputs.stringCount},
-                          table);
+            SaveTablePage(*options.html, inputs, table);
         }
         if (options.bmp) {
             SavePictureFile(*options.bmp, *image.picture());

@@ -1,8 +1,10 @@
 #pragma once
 // The batch command: the window's calculation without a window.
 //
-//   options ──► CommandInputs + decimal separator ──► CalcFretTable
+//   options ──► CalculationInputs + decimal separator ──► CalcFretTable
 //     ──► "r<TAB>text" lines, or one JSON object, on stdout
+//     ──► --html FILE: the table page, as the window saves it
+//     ──► --bmp FILE: DrawFretboard as well, and the picture file
 //
 // Exit codes: 0 done, 1 the calculation (or a file) failed, 2 a usage error.
 

@@ -92,7 +92,7 @@ void appendEncodable(QString& out, QStringView text) {
 
 }  // namespace
 
-std::vector<std::string> TablePageLines(const TablePageTexts& texts, const GridCells& cells) {
+std::vector<std::string> TablePageLines(const CalculationInputs& texts, const GridCells& cells) {
     std::vector<std::string> lines = {
         "<pre>",
         "Мензура = " + escaped(texts.scaleLength) + " мм",
@@ -133,7 +133,7 @@ std::string EncodeTablePage(const std::vector<std::string>& lines) {
     return bytes.toStdString();
 }
 
-void SaveTablePage(const std::string& fileName, const TablePageTexts& texts,
+void SaveTablePage(const std::string& fileName, const CalculationInputs& texts,
                    const GridCells& cells) {
     SaveFileReplacing(fileName, EncodeTablePage(TablePageLines(texts, cells)));
 }

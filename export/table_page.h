@@ -15,24 +15,18 @@
 #include <vector>
 
 #include "grid_cells.h"
+#include "inputs.h"
 
 namespace grifograf {
 
-// The texts of scaleLengthEdit, intervalCoefEdit, fretCountList and stringCountList at the moment
-// of saving (UTF-8).
-struct TablePageTexts {
-    std::string scaleLength;
-    std::string intervalCoef;
-    std::string fretCount;
-    std::string stringCount;
-};
-
+// `texts` are the four inputs as they stand at the moment of saving, whether
+// or not a calculation has run since they were typed.
 // The page's lines in order: the inputs in a preformatted block, then a table
 // with the header row and one row per fret. N is StrToInt(fretCount), read now
 // (EConvertError for a text that is no integer); rows 1 to N come from cells
 // (0, row) and (1, row), whatever the grid's current row count, so the page
 // follows N even when the last calculation failed. 9 + 2N lines, without line ends.
-std::vector<std::string> TablePageLines(const TablePageTexts& texts, const GridCells& cells);
+std::vector<std::string> TablePageLines(const CalculationInputs& texts, const GridCells& cells);
 
 // Each line as Windows-1251 bytes followed by CR LF, the last line too; no
 // byte-order mark. A character with no Windows-1251 form becomes &#NNNN;.
@@ -44,7 +38,7 @@ std::string EncodeTablePage(const std::vector<std::string>& lines);
 // replacing an existing file only once the new one is complete. Failures as
 // for TablePageLines and SaveFileReplacing; a page that cannot be built
 // touches no file.
-void SaveTablePage(const std::string& fileName, const TablePageTexts& texts,
+void SaveTablePage(const std::string& fileName, const CalculationInputs& texts,
                    const GridCells& cells);
 
 }  // namespace grifograf

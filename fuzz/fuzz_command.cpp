@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     texts.resize(2);
-    const grifograf::CommandInputs inputs{
-        {texts[0], texts[1], grifograf::IntToStr(frets)}, grifograf::IntToStr(strings)};
+    const grifograf::CalculationInputs inputs{texts[0], texts[1], grifograf::IntToStr(frets),
+                                              grifograf::IntToStr(strings)};
 
     grifograf::GridCells grid(2, 5);
-    grifograf::Image image(270, 310);
-    grifograf::FretSpacingTable spacing{};
+    grifograf::Image image(grifograf::InitialPictureWidth, grifograf::InitialPictureHeight);
+    grifograf::FretSpacing spacing{};
     try {
         const auto result = grifograf::RunCalculationCommand(inputs, ",", grid, image, spacing);
         const grifograf::Bitmap* bitmap = image.picture();

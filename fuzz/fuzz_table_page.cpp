@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     parts.resize(std::max<size_t>(parts.size(), 4));
-    const grifograf::TablePageTexts texts{parts[0], parts[1], grifograf::IntToStr(n), parts[3]};
+    const grifograf::CalculationInputs texts{parts[0], parts[1], grifograf::IntToStr(n), parts[3]};
     grifograf::GridCells cells(2, 5);
     for (size_t i = 4; i < parts.size(); ++i) {
         const auto index = static_cast<int32_t>(i - 4);

@@ -10,8 +10,7 @@ namespace grifograf {
 
 namespace {
 
-// Geometry in pixels, one pixel a millimetre; NutY and BottomMargin are shared
-// with the calculation, which sets the picture's height from them.
+// Geometry in pixels, one pixel a millimetre.
 constexpr int32_t NeckLeft = 200;
 constexpr int32_t NeckWidth = 100;
 constexpr int32_t RightMargin = 200;
@@ -19,11 +18,6 @@ constexpr int32_t BridgeDepth = 10;
 constexpr int32_t ShoulderRise = 50;
 constexpr int32_t BodyTail = 50;
 constexpr int32_t LabelGap = 5;
-
-// The string list offers 4, 5 and 6; anything else is refused rather than
-// drawn as thousands of strings or divided by zero.
-constexpr int32_t MinStringCount = 4;
-constexpr int32_t MaxStringCount = 6;
 
 // The headstock outline as offsets from the fingerboard's top-left corner
 // (NeckLeft, NutY), ending on the nut line at the first column right of it.
@@ -60,7 +54,7 @@ private:
 // integer operands, truncated by TruncToPixel; the width and height are read
 // back from the image at each use.
 void DrawFretboard(Image& image, const FretCalcResult& result, const std::string& stringCountText,
-                   const FretSpacingTable& spacing) {
+                   const FretSpacing& spacing) {
     const NotifyOnExit notify(image);
     const long double lastFretPos = result.LastFretPos;
     const int32_t NeckEndY = TruncToPixel(NutY + lastFretPos);
@@ -127,10 +121,7 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
     }
 
     // 11: strings, from the nut to the bridge's top edge.
-    const int32_t StringCount = StrToInt(stringCountText);
-    if (StringCount < MinStringCount || StringCount > MaxStringCount) {
-        throw EConvertError("'" + stringCountText + "' is not a string count from 4 to 6");
-    }
+    const int32_t StringCount = ReadStringCount(stringCountText);
     const float StringStep = 100.0f / static_cast<float>(StringCount);
     for (int32_t j = 0; j < StringCount; ++j) {
         const int32_t x = TruncToPixel(NeckLeft + static_cast<long double>(StringStep) * 0.5L +
@@ -140,11 +131,19 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
     }
 }
 
-FretCalcResult RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
-                                     FretTableTarget& table, Image& image,
-                                     FretSpacingTable& spacing) {
-    const FretCalcResult result =
-        CalcFretTable(inputs.frets, decimalSeparator, table, image, spacing);
+int32_t PictureHeight(float scaleLength) {
+    return TruncToPixel(NutY + static_cast<long double>(scaleLength) + BottomMargin);
+}
+
+void PictureSizer::scaleLengthRead(float scaleLength) {
+    image_.setHeight(PictureHeight(scaleLength));
+}
+
+FretCalcResult RunCalculationCommand(const CalculationInputs& inputs,
+                                     std::string_view decimalSeparator, FretTableTarget& table,
+                                     Image& image, FretSpacing& spacing) {
+    PictureSizer sizer(image);
+    const FretCalcResult result = CalcFretTable(inputs, decimalSeparator, table, sizer, spacing);
     DrawFretboard(image, result, inputs.stringCount, spacing);
     return result;
 }

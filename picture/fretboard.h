@@ -7,6 +7,7 @@
 //
 // Drawn at one pixel per millimetre, origin top-left, y downward.
 
+#include <cstdint>
 #include <string>
 
 #include "fret_table.h"
@@ -14,22 +15,35 @@
 
 namespace grifograf {
 
-// Redraws all of the image's bitmap from the calculation's results.
-// `stringCountText` is the text of the string-count list ("4", "5" or "6").
-void DrawFretboard(Image& image, const FretCalcResult& result, const std::string& stringCountText,
-                   const FretSpacingTable& spacing = FretSpacing);
+// The nut's line and the space below the bridge, in pixels.
+constexpr int32_t NutY = 350;
+constexpr int32_t BottomMargin = 100;
 
-// The inputs of the whole calculation command.
-struct CommandInputs {
-    FretInputs frets;
-    std::string stringCount;  // text of stringCountList
+// The picture's height for a scale length M: TruncToPixel(350 + M + 100),
+// the sum formed in extended precision (1097 for the default 647.7).
+int32_t PictureHeight(float scaleLength);
+
+// Sets the image's height to PictureHeight(M) the moment the calculation has read M.
+class PictureSizer : public ScaleLengthListener {
+public:
+    explicit PictureSizer(Image& image) : image_(image) {}
+    void scaleLengthRead(float scaleLength) override;
+
+private:
+    Image& image_;
 };
 
-// The calculation command: CalcFretTable, then DrawFretboard, back to back.
-// Used by the window's calculate and by the batch command alike; returns
-// what the calculation handed to the drawing.
-FretCalcResult RunCalculationCommand(const CommandInputs& inputs, std::string_view decimalSeparator,
-                                     FretTableTarget& table, Image& image,
-                                     FretSpacingTable& spacing = FretSpacing);
+// Redraws all of the image's bitmap from the calculation's results.
+// `stringCountText` is an entry of the string list ("4", "5" or "6").
+void DrawFretboard(Image& image, const FretCalcResult& result, const std::string& stringCountText,
+                   const FretSpacing& spacing);
+
+// The calculation command: CalcFretTable, which sets the image's height to
+// PictureHeight(M) as soon as M is read, then DrawFretboard, back to back.
+// Used by the window and by the batch command alike; returns what the
+// calculation handed to the drawing.
+FretCalcResult RunCalculationCommand(const CalculationInputs& inputs,
+                                     std::string_view decimalSeparator, FretTableTarget& table,
+                                     Image& image, FretSpacing& spacing);
 
 }  // namespace grifograf

@@ -9,11 +9,14 @@
 
 #include "bitmap.h"
 #include "canvas.h"
-#include "fret_table.h"
 
 namespace grifograf {
 
-class Image : public PictureHeightTarget {
+// The picture control's size before the first drawing.
+constexpr int32_t InitialPictureWidth = 270;
+constexpr int32_t InitialPictureHeight = 310;
+
+class Image {
 public:
     Image(int32_t width, int32_t height) : width_(width), height_(height) {}
 
@@ -21,7 +24,6 @@ public:
     int32_t Height() const { return height_; }
     void setWidth(int32_t width);
     void setHeight(int32_t height);
-    void setPictureHeight(int32_t height) override { setHeight(height); }
 
     // Null until the first drawing.
     const Bitmap* picture() const { return bitmap_ ? &*bitmap_ : nullptr; }

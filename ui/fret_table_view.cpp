@@ -2,12 +2,13 @@
 
 #include <QHeaderView>
 
+#include "inputs.h"
+
 namespace grifograf {
 
 namespace {
 
-constexpr int32_t ColumnCount = 2;
-constexpr int32_t InitialRowCount = 5;
+constexpr int32_t ColumnCount = TableColumns;
 // Cell sizes of the grid; each grid line of 1 pixel lies outside the cell, so
 // Qt's sections, which hold the line, are one pixel larger.
 constexpr int ColumnWidths[ColumnCount] = {87, 88};
@@ -75,7 +76,7 @@ Qt::ItemFlags FretTableModel::flags(const QModelIndex& index) const {
 }
 
 FretTableView::FretTableView(QWidget* parent)
-    : QTableView(parent), model_(new FretTableModel(ColumnCount, InitialRowCount, this)) {
+    : QTableView(parent), model_(new FretTableModel(ColumnCount, InitialTableRows, this)) {
     setModel(model_);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ContiguousSelection);

@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[]) {
     grifograf::QtMessageShower shower;
-    grifograf::ErrorBoxReporter reporter(shower);
+    grifograf::ErrorBoxReporter reporter(shower, grifograf::applicationTitle);
     grifograf::Application app(argc, argv, reporter);
     // The desktop file name lets task bars match the window to its menu entry
     // and icon.

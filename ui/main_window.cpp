@@ -20,6 +20,8 @@
 #include "drop_down_list.h"
 #include "fret_table_view.h"
 #include "fretboard.h"
+#include "image.h"
+#include "inputs.h"
 #include "message_boxes.h"
 #include "picture_frame.h"
 #include "reporting.h"
@@ -37,7 +39,6 @@ namespace {
 
 constexpr QPoint DesignedPosition{237, 156};
 constexpr QPoint ImagePosition{11, 11};
-constexpr QSize InitialImageSize{270, 310};
 constexpr int FontPointSize = 8;
 constexpr int LabelHeight = 13;  // the text cell of the designed font
 constexpr int ListRows = 8;      // entries the open list shows at a time
@@ -149,9 +150,9 @@ void MainWindow::createControls(QWidget* client) {
         edit("Edit2", {120, 32, 121, 21}, DefaultIntervalCoefText(decimalSeparator_));
     intervalCoefUnitLabel = label("Label4", 248, 35, QStringLiteral("мм"));
     fretCountLabel = label("Label5", 45, 60, QStringLiteral("Кол-во ладов"));
-    fretCountList = list("ComboBox1", {120, 56, 121, 21}, 2, MaxFrets, 21);
+    fretCountList = list("ComboBox1", {120, 56, 121, 21}, MinFrets, MaxFrets, DefaultFrets);
     stringCountLabel = label("Label7", 48, 83, QStringLiteral("Кол-во струн"));
-    stringCountList = list("ComboBox2", {120, 80, 121, 21}, 4, 6, 6);
+    stringCountList = list("ComboBox2", {120, 80, 121, 21}, MinStrings, MaxStrings, DefaultStrings);
     calculateButton = button("Button1", {136, 104, 105, 25}, QStringLiteral("Сделать расчет"));
     firstColumnLabel = label("Label8", 24, 136, QStringLiteral("1 столбец - Номер лада"));
     secondColumnLabel =
@@ -165,7 +166,7 @@ void MainWindow::createControls(QWidget* client) {
     pictureFrame = new PictureFrame(client);
     pictureFrame->setObjectName(QStringLiteral("ScrollBox1"));
     anchors_.add(pictureFrame, {344, 16, 497, 416}, akLeft | akTop | akRight | akBottom);
-    pictureView = new PictureView(InitialImageSize.width(), InitialImageSize.height());
+    pictureView = new PictureView(InitialPictureWidth, InitialPictureHeight);
     pictureView->setObjectName(QStringLiteral("Image1"));
     pictureFrame->holdImage(pictureView, ImagePosition.x(), ImagePosition.y());
 
@@ -218,12 +219,15 @@ void MainWindow::guarded(const std::function<void()>& handler) {
     runGuarded(services_.reporter, handler);
 }
 
+CalculationInputs MainWindow::currentInputs() const {
+    return {scaleLengthEdit->text().toStdString(), intervalCoefEdit->text().toStdString(),
+            fretCountList->currentText().toStdString(),
+            stringCountList->currentText().toStdString()};
+}
+
 void MainWindow::calculate() {
-    const CommandInputs inputs{
-        {scaleLengthEdit->text().toStdString(), intervalCoefEdit->text().toStdString(),
-         fretCountList->currentText().toStdString()},
-        stringCountList->currentText().toStdString()};
-    RunCalculationCommand(inputs, decimalSeparator_, *fretTable, pictureView->image());
+    RunCalculationCommand(currentInputs(), decimalSeparator_, *fretTable, pictureView->image(),
+                          fretSpacing_);
 }
 
 void MainWindow::firstShow() {
@@ -246,10 +250,8 @@ void MainWindow::saveTable() {
     }
     // The texts standing in the window now, whether or not a calculation has
     // run since they were typed.
-    const TablePageTexts texts{
-        scaleLengthEdit->text().toStdString(), intervalCoefEdit->text().toStdString(),
-        fretCountList->currentText().toStdString(), stringCountList->currentText().toStdString()};
-    SaveTablePage(tableDialog->FileName().toStdString() + ".html", texts, fretTable->cells());
+    SaveTablePage(tableDialog->FileName().toStdString() + ".html", currentInputs(),
+                  fretTable->cells());
 }
 
 void MainWindow::savePicture() {

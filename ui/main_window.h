@@ -24,6 +24,8 @@
 
 #include "anchors.h"
 #include "drop_down_list.h"
+#include "fret_table.h"
+#include "inputs.h"
 #include "save_dialogs.h"
 
 class QAction;
@@ -109,9 +111,12 @@ private:
     void chainTabOrder();
     // Runs a handler the way the application runs every event's handler.
     void guarded(const std::function<void()>& handler);
+    // The four input texts as they stand now.
+    CalculationInputs currentInputs() const;
 
     WindowServices services_;
     std::string decimalSeparator_;
+    FretSpacing fretSpacing_{};
     Anchors anchors_{DesignedClientSize};
 };
 

@@ -13,12 +13,11 @@ namespace {
 // One click on a scroll-bar arrow moves this far.
 constexpr int ScrollStep = 8;
 
-// A widget's extent is limited; the control's own Width and Height are not.
+}  // namespace
+
 int widgetExtent(int64_t extent) {
     return static_cast<int>(std::clamp<int64_t>(extent, 0, QWIDGETSIZE_MAX));
 }
-
-}  // namespace
 
 PictureView::PictureView(int32_t width, int32_t height, QWidget* parent)
     : QWidget(parent), image_(width, height) {

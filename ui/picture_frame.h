@@ -15,6 +15,10 @@
 
 namespace grifograf {
 
+// The widget size for one of the control's own sides: a widget's extent is
+// limited (0 to QWIDGETSIZE_MAX), the control's Width and Height are not.
+int widgetExtent(int64_t extent);
+
 class PictureView : public QWidget {
 public:
     PictureView(int32_t width, int32_t height, QWidget* parent = nullptr);

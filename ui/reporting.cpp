@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <exception>
 
-#include "application.h"
 #include "exceptions.h"
 #include "message_boxes.h"
 
@@ -36,7 +35,7 @@ void ErrorBoxReporter::HandleException(const std::string& message) {
 }
 
 void ErrorBoxReporter::ShowException(const std::string& message) {
-    shower_.showError(applicationTitle(), QString::fromStdString(ErrorBoxText(message)));
+    shower_.showError(caption_(), QString::fromStdString(ErrorBoxText(message)));
 }
 
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {

@@ -4,6 +4,7 @@
 // program's code and hand what escapes to a reporter. The real reporter shows
 // the error box; tests hand in their own.
 
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -26,15 +27,19 @@ public:
 std::string currentFailureMessage();
 
 // Cancels the mouse capture (closing open drop-down lists) and shows the
-// error box: caption the application title, the stop icon, one OK button.
+// error box: the stop icon, one OK button, and as caption what `caption`
+// gives at that moment (the program passes its application title, which is
+// known only once the application object exists).
 class ErrorBoxReporter : public FailureReporter {
 public:
-    explicit ErrorBoxReporter(MessageShower& shower) : shower_(shower) {}
+    ErrorBoxReporter(MessageShower& shower, std::function<QString()> caption)
+        : shower_(shower), caption_(std::move(caption)) {}
     void HandleException(const std::string& message) override;
     void ShowException(const std::string& message) override;
 
 private:
     MessageShower& shower_;
+    std::function<QString()> caption_;
 };
 
 // Runs one handler; a failure leaving it goes to the reporter, and the caller

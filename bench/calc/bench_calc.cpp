@@ -7,20 +7,21 @@
 namespace grifograf {
 namespace {
 
-class NullTarget : public FretTableTarget, public PictureHeightTarget {
+class NullTarget : public FretTableTarget, public ScaleLengthListener {
 public:
     void setRowCount(int32_t rows) override { benchmark::DoNotOptimize(rows); }
     void setCell(int32_t, int32_t, const std::string& text) override {
         benchmark::DoNotOptimize(text.data());
     }
-    void setPictureHeight(int32_t height) override { benchmark::DoNotOptimize(height); }
+    void scaleLengthRead(float m) override { benchmark::DoNotOptimize(m); }
 };
 
 void CalcFretTableNullTable(benchmark::State& state) {
     NullTarget target;
-    const FretInputs inputs{"647,7", "1,05946", std::to_string(state.range(0))};
+    const CalculationInputs inputs{"647,7", "1,05946", std::to_string(state.range(0)), "6"};
+    FretSpacing spacing{};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CalcFretTable(inputs, ",", target, target));
+        benchmark::DoNotOptimize(CalcFretTable(inputs, ",", target, target, spacing));
     }
 }
 BENCHMARK(CalcFretTableNullTable)->Arg(21)->Arg(50);
@@ -29,9 +30,10 @@ BENCHMARK(CalcFretTableNullTable)->Arg(21)->Arg(50);
 void CalcFretTableGrid(benchmark::State& state) {
     GridCells grid(2, 5);
     NullTarget picture;
-    const FretInputs inputs{"647,7", "1,05946", std::to_string(state.range(0))};
+    const CalculationInputs inputs{"647,7", "1,05946", std::to_string(state.range(0)), "6"};
+    FretSpacing spacing{};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CalcFretTable(inputs, ",", grid, picture));
+        benchmark::DoNotOptimize(CalcFretTable(inputs, ",", grid, picture, spacing));
     }
 }
 BENCHMARK(CalcFretTableGrid)->Arg(21)->Arg(50);

@@ -63,19 +63,12 @@ void BM_EncodeBitmapFile(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeBitmapFile)->Unit(benchmark::kMicrosecond);
 
-class NoPicture : public PictureHeightTarget {
-public:
-    void setPictureHeight(int32_t) override {}
-};
-
 struct DefaultTable {
     GridCells grid{2, 1};
-    TablePageTexts texts{"647,7", "1,05946", "21", "6"};
+    CalculationInputs texts{"647,7", "1,05946", "21", "6"};
     DefaultTable() {
-        NoPicture picture;
-        FretSpacingTable spacing{};
-        CalcFretTable({texts.scaleLength, texts.intervalCoef, texts.fretCount}, ",", grid, picture,
-                      spacing);
+        FretSpacing spacing{};
+        CalcFretTable(texts, ",", grid, spacing);
     }
 };
 

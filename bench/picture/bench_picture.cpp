@@ -47,10 +47,10 @@ BENCHMARK(BM_FillPictureBufferByRowCopy);
 
 // The window's case: one image and one table, redrawn command after command.
 void RunCommands(benchmark::State& state, const char* fretCount) {
-    Image image(270, 310);
+    Image image(InitialPictureWidth, InitialPictureHeight);
     GridCells table(2, 5);
-    FretSpacingTable spacing{};
-    const CommandInputs inputs{{"647,7", "1,05946", fretCount}, "6"};
+    FretSpacing spacing{};
+    const CalculationInputs inputs{"647,7", "1,05946", fretCount, "6"};
     for (auto _ : state) {
         RunCalculationCommand(inputs, ",", table, image, spacing);
         benchmark::DoNotOptimize(image.picture()->scanLine(0));
@@ -70,11 +70,12 @@ BENCHMARK(BM_Command50Frets);
 
 // The drawing half alone, to tell its share of the command.
 void DrawOnly(benchmark::State& state, const char* fretCount) {
-    Image image(270, 310);
+    Image image(InitialPictureWidth, InitialPictureHeight);
     GridCells table(2, 5);
-    FretSpacingTable spacing{};
+    FretSpacing spacing{};
+    PictureSizer sizer(image);
     const FretCalcResult result =
-        CalcFretTable({"647,7", "1,05946", fretCount}, ",", table, image, spacing);
+        CalcFretTable({"647,7", "1,05946", fretCount, "6"}, ",", table, sizer, spacing);
     for (auto _ : state) {
         DrawFretboard(image, result, "6", spacing);
         benchmark::DoNotOptimize(image.picture()->scanLine(0));
@@ -95,10 +96,10 @@ BENCHMARK(BM_DrawFretboard50Frets);
 // The first command of a program: a new image, so a new bitmap and every
 // number's glyphs made through the font engine.
 void BM_FirstCommandDefaults(benchmark::State& state) {
-    FretSpacingTable spacing{};
-    const CommandInputs inputs{{"647,7", "1,05946", "21"}, "6"};
+    FretSpacing spacing{};
+    const CalculationInputs inputs{"647,7", "1,05946", "21", "6"};
     for (auto _ : state) {
-        Image image(270, 310);
+        Image image(InitialPictureWidth, InitialPictureHeight);
         GridCells table(2, 5);
         RunCalculationCommand(inputs, ",", table, image, spacing);
         benchmark::DoNotOptimize(image.picture()->scanLine(0));

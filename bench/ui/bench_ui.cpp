@@ -22,7 +22,7 @@ public:
 
 void BM_ShowMainWindow(benchmark::State& state) {
     NoBoxes boxes;
-    grifograf::ErrorBoxReporter reporter(boxes);
+    grifograf::ErrorBoxReporter reporter(boxes, grifograf::applicationTitle);
     for (auto _ : state) {
         auto form = std::make_unique<grifograf::MainWindow>(
             grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     NoBoxes boxes;
-    grifograf::ErrorBoxReporter reporter(boxes);
+    grifograf::ErrorBoxReporter reporter(boxes, grifograf::applicationTitle);
     grifograf::Application app(argc, argv, reporter);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,11 +13,11 @@ namespace grifograf {
 namespace {
 
 // Records every effect of a calculation in the order it happens.
-class Recorder : public FretTableTarget, public PictureHeightTarget {
+class Recorder : public FretTableTarget, public ScaleLengthListener {
 public:
-    GridCells grid{2, 5};
+    GridCells grid{TableColumns, InitialTableRows};
     std::vector<std::string> events;
-    int32_t pictureHeight = 310;
+    float scaleLength = -1;
 
     void setRowCount(int32_t rows) override {
         events.push_back("rows " + std::to_string(rows));
@@ -27,20 +27,20 @@ public:
         events.push_back("cell " + std::to_string(column) + " " + std::to_string(row));
         grid.setCell(column, row, text);
     }
-    void setPictureHeight(int32_t height) override {
-        events.push_back("height " + std::to_string(height));
-        pictureHeight = height;
+    void scaleLengthRead(float m) override {
+        events.push_back("M read");
+        scaleLength = m;
     }
 };
 
 class CalcFretTableTest : public ::testing::Test {
 protected:
     Recorder target;
-    FretSpacingTable spacing{};
+    FretSpacing spacing{};
 
     FretCalcResult run(const std::string& m, const std::string& k, const std::string& n = "21",
                        const std::string& separator = ",") {
-        return CalcFretTable({m, k, n}, separator, target, target, spacing);
+        return CalcFretTable({m, k, n, "6"}, separator, target, target, spacing);
     }
     // Runs a calculation that must fail and returns its message.
     template <typename E>
@@ -95,7 +95,7 @@ TEST_F(CalcFretTableTest, DefaultsGiveTheTwentyOneRows) {
     EXPECT_EQ(result.ScaleLength, 647.70001220703125f);
     EXPECT_EQ(result.FretCount, 21);
     EXPECT_EQ(result.LastFretPos, 455.1259765625f);
-    EXPECT_EQ(target.pictureHeight, 1097);
+    EXPECT_EQ(target.scaleLength, 647.70001220703125f);
     EXPECT_EQ(target.grid.rowCount(), 22);
     float position = 0;
     for (int r = 1; r <= 21; ++r) {
@@ -112,7 +112,7 @@ TEST_F(CalcFretTableTest, DefaultsGiveTheTwentyOneRows) {
 
 TEST_F(CalcFretTableTest, EffectsComeInTheirOrder) {
     run("647,7", "1,05946", "2");
-    const std::vector<std::string> expected = {"height 1097", "rows 3",   "cell 0 1",
+    const std::vector<std::string> expected = {"M read", "rows 3",   "cell 0 1",
                                                "cell 1 1",    "cell 0 2", "cell 1 2"};
     EXPECT_EQ(target.events, expected);
 }
@@ -122,7 +122,7 @@ TEST_F(CalcFretTableTest, FretCountBoundsAndKeptEntries) {
     EXPECT_EQ(target.grid.rowCount(), 51);
     EXPECT_EQ(target.grid.cell(1, 50), "611,6");
     EXPECT_EQ(fifty.LastFretPos, 611.6300048828125f);
-    const FretSpacingTable afterFifty = spacing;
+    const FretSpacing afterFifty = spacing;
 
     run("647,7", "1,05946", "10");
     EXPECT_EQ(target.grid.rowCount(), 11);
@@ -143,23 +143,24 @@ TEST_F(CalcFretTableTest, SpecialInputsGiveTheirTexts) {
     const struct {
         const char* m;
         const char* k;
-        int32_t height;
+        float scaleLength;
         std::vector<std::string> first;
     } cases[] = {
-        {",", "1,05946", 450, {"0,0", "0,0", "0,0"}},
-        {"0", "0", 450, {"NAN", "NAN", "NAN"}},
-        {"647,7", "1", 1097, {"0,0", "0,0", "0,0"}},
-        {"647,7", "0,5", 1097, {"-647,7", "-1943,0", "-4534,0", "-9716,0", "-2,008E4", "-4,081E4"}},
-        {"647,7", "-1", 1097, {"1295,0", "0,0", "1295,0", "0,0"}},
-        {"-647,7", "1,05946", -197, {"-36,4", "-70,7", "-103,0"}},
-        {"1e30", "1,05946", 0, {"5,612E28", "1,091E29", "1,591E29"}},
-        {"  +6,477E2 ", "1,05946", 1097, {"36,4", "70,7", "103,0"}},
-        {"647,7e", "1,05946", 1097, {"36,4", "70,7", "103,0"}},
+        {",", "1,05946", 0.0f, {"0,0", "0,0", "0,0"}},
+        {"0", "0", 0.0f, {"NAN", "NAN", "NAN"}},
+        {"647,7", "1", 647.70001220703125f, {"0,0", "0,0", "0,0"}},
+        {"647,7", "0,5", 647.70001220703125f,
+         {"-647,7", "-1943,0", "-4534,0", "-9716,0", "-2,008E4", "-4,081E4"}},
+        {"647,7", "-1", 647.70001220703125f, {"1295,0", "0,0", "1295,0", "0,0"}},
+        {"-647,7", "1,05946", -647.70001220703125f, {"-36,4", "-70,7", "-103,0"}},
+        {"1e30", "1,05946", 1e30f, {"5,612E28", "1,091E29", "1,591E29"}},
+        {"  +6,477E2 ", "1,05946", 647.70001220703125f, {"36,4", "70,7", "103,0"}},
+        {"647,7e", "1,05946", 647.70001220703125f, {"36,4", "70,7", "103,0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.m) + " / " + c.k);
         run(c.m, c.k);
-        EXPECT_EQ(target.pictureHeight, c.height);
+        EXPECT_EQ(target.scaleLength, c.scaleLength);
         auto texts = distances(static_cast<int32_t>(c.first.size()));
         EXPECT_EQ(texts, c.first);
     }
@@ -200,11 +201,11 @@ TEST_F(CalcFretTableTest, FailuresLeaveTheStatedState) {
         {"1 000", "1,05946", "'1 000' is not a valid floating point value", {}},
         {"1e39", "1,05946", "Floating point overflow", {}},
         {"1e5000", "1,05946", "'1e5000' is not a valid floating point value", {}},
-        {"647,7", "abc", "'abc' is not a valid floating point value", {"height 1097"}},
-        {"647,7", "-1e39", "Floating point overflow", {"height 1097"}},
-        {"647,7", "0", "Floating point division by zero", {"height 1097", "rows 22"}},
-        {"647,7", "-0", "Floating point division by zero", {"height 1097", "rows 22"}},
-        {"647,7", "1e-50", "Floating point division by zero", {"height 1097", "rows 22"}},
+        {"647,7", "abc", "'abc' is not a valid floating point value", {"M read"}},
+        {"647,7", "-1e39", "Floating point overflow", {"M read"}},
+        {"647,7", "0", "Floating point division by zero", {"M read", "rows 22"}},
+        {"647,7", "-0", "Floating point division by zero", {"M read", "rows 22"}},
+        {"647,7", "1e-50", "Floating point division by zero", {"M read", "rows 22"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.m) + " / " + c.k);
@@ -254,7 +255,7 @@ TEST_F(CalcFretTableTest, FretCountOutsideTheListIsRefused) {
     for (const char* n : {"0", "1", "51", "-5", "2147483647"}) {
         target.events.clear();
         EXPECT_THROW(run("647,7", "1,05946", n), EConvertError) << n;
-        EXPECT_EQ(target.events, std::vector<std::string>{"height 1097"}) << n;
+        EXPECT_EQ(target.events, std::vector<std::string>{"M read"}) << n;
     }
     EXPECT_EQ(failure<EConvertError>("647,7", "1,05946", "x"), "'x' is not a valid integer value");
 }
@@ -264,17 +265,56 @@ TEST_F(CalcFretTableTest, DefaultTextsReadUnderAnySeparator) {
         SCOPED_TRACE(separator);
         const FretCalcResult result =
             run(DefaultScaleLengthText(separator), DefaultIntervalCoefText(separator),
-                DefaultFretCountText, separator);
+                DefaultInputs(separator).fretCount, separator);
         EXPECT_EQ(result.ScaleLength, 647.70001220703125f);
         EXPECT_EQ(result.LastFretPos, 455.1259765625f);
     }
     EXPECT_EQ(DefaultScaleLengthText(","), "647,7");
     EXPECT_EQ(DefaultIntervalCoefText(","), "1,05946");
+    const CalculationInputs defaults = DefaultInputs("\xD9\xAB");
+    EXPECT_EQ(defaults.scaleLength, "647\xD9\xAB" "7");
+    EXPECT_EQ(defaults.intervalCoef, "1\xD9\xAB" "05946");
+    EXPECT_EQ(defaults.fretCount, "21");
+    EXPECT_EQ(defaults.stringCount, "6");
 }
 
-TEST(FretSpacingTable, StartsAtZero) {
-    for (float s : FretSpacing) {
-        EXPECT_EQ(s, 0.0f);
+// A program's first calculation finds its table all zero and writes only the
+// frets it places.
+TEST_F(CalcFretTableTest, FirstCalculationWritesOnlyItsFretsIntoAZeroTable) {
+    run("647,7", "1,05946", "2");
+    EXPECT_EQ(spacing[0], 36.350830078125f);
+    EXPECT_EQ(spacing[1], 34.31072998046875f);
+    for (int i = 2; i < MaxFrets; ++i) {
+        EXPECT_EQ(spacing[i], 0.0f) << i;
+    }
+}
+
+TEST(InputRules, CountsOutsideTheirListsAreRefusedWithTheirRange) {
+    const struct {
+        int32_t (*read)(const std::string&);
+        const char* text;
+        int32_t count;        // where read
+        const char* message;  // where refused
+    } cases[] = {
+        {ReadFretCount, "2", 2, nullptr},
+        {ReadFretCount, "50", 50, nullptr},
+        {ReadFretCount, "1", 0, "'1' is not a fret count from 2 to 50"},
+        {ReadFretCount, "51", 0, "'51' is not a fret count from 2 to 50"},
+        {ReadFretCount, "x", 0, "'x' is not a valid integer value"},
+        {ReadStringCount, "4", 4, nullptr},
+        {ReadStringCount, "6", 6, nullptr},
+        {ReadStringCount, "3", 0, "'3' is not a string count from 4 to 6"},
+        {ReadStringCount, "7", 0, "'7' is not a string count from 4 to 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            EXPECT_EQ(c.read(c.text), c.count);
+            EXPECT_EQ(c.message, nullptr);
+        } catch (const EConvertError& e) {
+            ASSERT_NE(c.message, nullptr);
+            EXPECT_EQ(e.Message(), c.message);
+        }
     }
 }
 

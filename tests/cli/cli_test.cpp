@@ -1,10 +1,12 @@
 #include "cli.h"
+#include "fret_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -61,12 +63,45 @@ TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
               "\"frets\": [{\"fret\": 1, \"spacing\": 36.35083, \"position\": 36.35083, \"text\": "
               "\"36,4\"}, {\"fret\": 2, \"spacing\": 34.31073, \"position\": 70.66156, \"text\": "
               "\"70,7\"}]}\n");
-    EXPECT_EQ(std::stof("70.66156"), 70.66156005859375f);
     EXPECT_EQ(run({"--json", "--frets", "2", "--scale", "0", "--coef", "0"}).out,
               "{\"scale_length\": 0, \"picture_height\": 450, \"last_fret_pos\": null, "
               "\"frets\": [{\"fret\": 1, \"spacing\": null, \"position\": null, \"text\": "
               "\"NAN\"}, {\"fret\": 2, \"spacing\": null, \"position\": null, \"text\": "
               "\"NAN\"}]}\n");
+}
+
+// Every number the JSON prints reads back to the very float the calculation
+// stored, for long tables of values of many magnitudes.
+TEST(Cli, JsonNumbersReadBackToTheCalculatedFloats) {
+    struct Recorder : FretTableTarget {
+        std::vector<float> spacings;
+        std::vector<float> positions;
+        void setRowCount(int32_t) override {}
+        void setCell(int32_t, int32_t, const std::string&) override {}
+        void fretComputed(int32_t, float spacing, float position) override {
+            spacings.push_back(spacing);
+            positions.push_back(position);
+        }
+    };
+    auto printed = [](const std::string& out, const std::string& key) {
+        std::vector<float> values;
+        for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+            values.push_back(std::strtof(out.c_str() + at + key.size(), nullptr));
+        }
+        return values;
+    };
+    for (const char* coef : {"1,05946", "0,95", "1,3"}) {
+        SCOPED_TRACE(coef);
+        Recorder calculated;
+        FretSpacing spacing{};
+        const FretCalcResult result =
+            CalcFretTable({"647,7", coef, "50", "6"}, ",", calculated, spacing);
+        const std::string out = run({"--json", "--frets", "50", "--coef", coef}).out;
+        EXPECT_EQ(printed(out, "\"spacing\": "), calculated.spacings);
+        EXPECT_EQ(printed(out, "\"position\": "), calculated.positions);
+        EXPECT_EQ(printed(out, "\"last_fret_pos\": "), std::vector<float>{result.LastFretPos});
+        EXPECT_EQ(printed(out, "\"scale_length\": "), std::vector<float>{result.ScaleLength});
+    }
 }
 
 TEST(Cli, ValuesAreTakenAsGiven) {

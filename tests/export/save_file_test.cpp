@@ -47,17 +47,11 @@ struct Writer {
     std::string bytes;
 };
 
-class NoPicture : public PictureHeightTarget {
-public:
-    void setPictureHeight(int32_t) override {}
-};
-
 Writer tablePageWriter() {
     auto grid = std::make_shared<GridCells>(2, 1);
-    NoPicture picture;
-    FretSpacingTable spacing{};
-    CalcFretTable({"647,7", "1,05946", "21"}, ",", *grid, picture, spacing);
-    const TablePageTexts texts{"647,7", "1,05946", "21", "6"};
+    FretSpacing spacing{};
+    CalcFretTable({"647,7", "1,05946", "21", "6"}, ",", *grid, spacing);
+    const CalculationInputs texts{"647,7", "1,05946", "21", "6"};
     return {[grid, texts](const std::string& name) { SaveTablePage(name, texts, *grid); },
             EncodeTablePage(TablePageLines(texts, *grid))};
 }

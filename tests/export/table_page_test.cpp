@@ -16,23 +16,16 @@
 namespace grifograf {
 namespace {
 
-class NoPicture : public PictureHeightTarget {
-public:
-    void setPictureHeight(int32_t) override {}
-};
-
 // A string grid as the window holds it, filled by real calculations.
 class TablePageTest : public ::testing::Test {
 protected:
     GridCells grid{2, 1};
-    FretSpacingTable spacing{};
-    TablePageTexts texts{"647,7", "1,05946", "21", "6"};
+    FretSpacing spacing{};
+    CalculationInputs texts{"647,7", "1,05946", "21", "6"};
 
     // Runs a calculation with the current texts, as the window's command does.
     void calculate() {
-        NoPicture picture;
-        CalcFretTable({texts.scaleLength, texts.intervalCoef, texts.fretCount}, ",", grid, picture,
-                      spacing);
+        CalcFretTable(texts, ",", grid, spacing);
     }
     std::vector<std::string> lines() const { return TablePageLines(texts, grid); }
 };

@@ -27,13 +27,13 @@ const int32_t SixStringX[] = {208, 224, 241, 258, 274, 291};
 
 class FretboardTest : public ::testing::Test {
 protected:
-    Image image{270, 310};  // the size the window gives the control before the first command
-    GridCells table{2, 5};
-    FretSpacingTable spacing{};
+    Image image{InitialPictureWidth, InitialPictureHeight};
+    GridCells table{TableColumns, InitialTableRows};
+    FretSpacing spacing{};
 
     void run(const std::string& m = "647,7", const std::string& k = "1,05946",
              const std::string& n = "21", const std::string& strings = "6") {
-        RunCalculationCommand({{m, k, n}, strings}, ",", table, image, spacing);
+        RunCalculationCommand({m, k, n, strings}, ",", table, image, spacing);
     }
     const Bitmap& bitmap() const { return *image.picture(); }
 };
@@ -67,6 +67,44 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
         }
     }
     return true;
+}
+
+TEST(PictureHeight, IsTheNutTheScaleAndTheBottomMarginTruncated) {
+    const struct {
+        float scaleLength;
+        int32_t height;
+    } cases[] = {
+        {647.70001220703125f, 1097}, {0.0f, 450},   {-647.70001220703125f, -197},
+        {-450.0f, 0},                {1e30f, 0},    {1000.0f, 1450},
+        {133767.0f, 134217},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureHeight(c.scaleLength), c.height) << c.scaleLength;
+    }
+}
+
+// The image takes its height as soon as M is read: a later failure leaves it.
+TEST_F(FretboardTest, TheHeightIsSetBeforeTheCoefficientIsRead) {
+    const struct {
+        const char* m;
+        const char* k;
+        const char* n;
+        int32_t height;
+    } cases[] = {
+        {"647,7", "abc", "21", 1097},
+        {"1000", "0", "21", 1450},
+        {"647,7", "1,05946", "51", 1097},
+        {"x", "1,05946", "21", 310},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m);
+        Image fresh(InitialPictureWidth, InitialPictureHeight);
+        EXPECT_THROW(RunCalculationCommand({c.m, c.k, c.n, "6"}, ",", table, fresh, spacing),
+                     Exception);
+        EXPECT_EQ(fresh.Height(), c.height);
+        EXPECT_EQ(fresh.Width(), InitialPictureWidth);
+        EXPECT_EQ(fresh.picture(), nullptr);
+    }
 }
 
 TEST_F(FretboardTest, DefaultsSizeTheImageAndItsBitmap) {
@@ -368,8 +406,8 @@ TEST_F(FretboardTest, ScaleLengthOfMinus450GivesAnImageWithoutPixels) {
     EXPECT_EQ(bitmap().height(), 0);
     EXPECT_FALSE(bitmap().hasPixels());
 
-    Image fresh(270, 310);
-    RunCalculationCommand({{"-450", "1,05946", "21"}, "6"}, ",", table, fresh, spacing);
+    Image fresh(InitialPictureWidth, InitialPictureHeight);
+    RunCalculationCommand({"-450", "1,05946", "21", "6"}, ",", table, fresh, spacing);
     EXPECT_EQ(fresh.Height(), 0);
     EXPECT_FALSE(fresh.picture()->hasPixels());
 }
@@ -382,8 +420,8 @@ TEST_F(FretboardTest, SameInputsGiveTheSamePicture) {
     run();
     EXPECT_TRUE(SamePixels(bitmap(), first));
 
-    Image fresh(270, 310);
-    RunCalculationCommand({{"647,7", "1,05946", "21"}, "6"}, ",", table, fresh, spacing);
+    Image fresh(InitialPictureWidth, InitialPictureHeight);
+    RunCalculationCommand({"647,7", "1,05946", "21", "6"}, ",", table, fresh, spacing);
     EXPECT_TRUE(SamePixels(*fresh.picture(), first));
 }
 
@@ -440,9 +478,9 @@ TEST_F(FretboardTest, TooLargeABitmapKeepsTheOldOneAndTheNewSize) {
     EXPECT_EQ(image.Height(), -550);
     EXPECT_TRUE(SamePixels(bitmap(), before));
 
-    Image fresh(270, 310);
+    Image fresh(InitialPictureWidth, InitialPictureHeight);
     EXPECT_THROW(
-        RunCalculationCommand({{"200000", "1,05946", "21"}, "6"}, ",", table, fresh, spacing),
+        RunCalculationCommand({"200000", "1,05946", "21", "6"}, ",", table, fresh, spacing),
         EOutOfResources);
     EXPECT_EQ(fresh.Width(), 500);
     EXPECT_EQ(fresh.Height(), 200450);

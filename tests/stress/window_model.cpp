@@ -8,8 +8,8 @@
 
 #include "bitmap.h"
 #include "exceptions.h"
+#include "fretboard.h"
 #include "number_text.h"
-#include "trunc_to_pixel.h"
 
 namespace grifograf::test {
 
@@ -39,11 +39,6 @@ Reading readNumber(const QString& text, const QString& separator) {
         reading.failure = Overflow;
     }
     return reading;
-}
-
-// From M alone: 350 rows above the nut and 100 below the bridge.
-int32_t pictureRows(float scaleLength) {
-    return TruncToPixel(450.0L + static_cast<long double>(scaleLength));
 }
 
 bool encodesAlone(QChar c) {
@@ -76,7 +71,7 @@ std::optional<CalculationFailure> applyCalculation(const CalculationInputs& inpu
         return CalculationFailure{CalculationFailure::ScaleLength, *m.failure};
     }
     const float M = m.value;
-    state.imageHeight = pictureRows(M);
+    state.imageHeight = PictureHeight(M);
 
     const Reading k = readNumber(inputs.intervalCoef, inputs.separator);
     if (k.failure) {
@@ -123,7 +118,7 @@ std::optional<int32_t> pictureRowsOf(const QString& scaleLength, const QString& 
     if (m.failure) {
         return std::nullopt;
     }
-    return pictureRows(m.value);
+    return PictureHeight(m.value);
 }
 
 QString pageText(const QString& text) {

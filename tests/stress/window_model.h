@@ -10,13 +10,16 @@
 #include <optional>
 #include <string>
 
+#include "image.h"
+#include "inputs.h"
+
 namespace grifograf::test {
 
 // The part of the window's state that calculations change.
 struct WindowState {
-    int32_t rows = 5;  // the grid's row count, header row included
-    int32_t imageWidth = 270;
-    int32_t imageHeight = 310;
+    int32_t rows = InitialTableRows;  // the grid's row count, header row included
+    int32_t imageWidth = InitialPictureWidth;
+    int32_t imageHeight = InitialPictureHeight;
     bool hasPicture = false;  // set by the first calculation that reaches the drawing
     int32_t bitmapHeight = 0;
     // The last row written by a calculation that got through all its rows,

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -40,7 +39,9 @@
 #include "application.h"
 #include "bitmap.h"
 #include "fret_table_view.h"
+#include "fake_save_dialog.h"
 #include "picture_frame.h"
+#include "saved_files.h"
 #include "random_input.h"
 #include "ui_test_support.h"
 #include "window_model.h"
@@ -70,33 +71,6 @@ uint64_t numberFromEnvironment(const char* name, uint64_t fallback) {
     return value;
 }
 
-// Answers each opening with the answer set for it: a name, or a cancel.
-class AnsweringDialog : public SaveFileDialog {
-public:
-    void prepare(std::optional<QString> answer) {
-        answer_ = std::move(answer);
-        armed_ = true;
-    }
-    bool Execute() override {
-        if (!armed_) {
-            ADD_FAILURE() << "a save dialog opened that no action asked for";
-            return false;
-        }
-        armed_ = false;
-        if (!answer_) {
-            return false;
-        }
-        name_ = *answer_;
-        return true;
-    }
-    QString FileName() const override { return name_; }
-
-private:
-    std::optional<QString> answer_;
-    bool armed_ = false;
-    QString name_;
-};
-
 // The offscreen platform notes every popup it cannot raise or give the
 // keyboard to; the run opens hundreds of list popups.
 QtMessageHandler previousMessageHandler = nullptr;
@@ -120,11 +94,6 @@ QString folderTemplate() {
     return (roomy ? memory : QDir::tempPath()) + QStringLiteral("/grifograf-stress-XXXXXX");
 }
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 std::ostream& operator<<(std::ostream& out, const QRect& r) {
     return out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
@@ -141,8 +110,8 @@ protected:
         static_cast<int>(numberFromEnvironment("GRIFOGRAF_ACTIONS", DefaultActions));
     RandomSource random{seed};
     QTemporaryDir dir{folderTemplate()};
-    AnsweringDialog* pageDialog = nullptr;
-    AnsweringDialog* pictureDialog = nullptr;
+    FakeSaveDialog* pageDialog = nullptr;
+    FakeSaveDialog* pictureDialog = nullptr;
 
     // What the window must show.
     WindowState expected;
@@ -165,8 +134,8 @@ protected:
     void SetUp() override {
         previousMessageHandler = qInstallMessageHandler(dropPopupNotes);
         ASSERT_TRUE(dir.isValid());
-        auto page = std::make_unique<AnsweringDialog>();
-        auto picture = std::make_unique<AnsweringDialog>();
+        auto page = std::make_unique<FakeSaveDialog>();
+        auto picture = std::make_unique<FakeSaveDialog>();
         pageDialog = page.get();
         pictureDialog = picture.get();
         saveDialog = std::move(page);
@@ -450,7 +419,7 @@ protected:
     std::string savePage() {
         Target target;
         const auto [answer, what] = saveAnswer(target);
-        pageDialog->prepare(answer);
+        pageDialog->answer(answer);
         form->saveTableAction->trigger();
         if (!answer) {
             return "save the page: " + what;
@@ -473,7 +442,7 @@ protected:
         }
         Target target;
         const auto [answer, what] = saveAnswer(target);
-        pictureDialog->prepare(answer);
+        pictureDialog->answer(answer);
         form->savePictureAction->trigger();
         if (!answer || !expected.hasPicture) {
             return "save the picture: " + what;
@@ -604,14 +573,12 @@ protected:
     // --- checks ----------------------------------------------------------------
 
     void checkPage(const QString& path) {
-        const QByteArray bytes = contentOf(path);
-        if (!bytes.endsWith("\r\n")) {
-            pending.push_back("the page does not end in CR LF");
+        const std::optional<QStringList> page = decodePage(contentOf(path));
+        if (!page) {
+            pending.push_back("the page is not Windows-1251 lines each ending in CR LF");
             return;
         }
-        QStringDecoder decode("windows-1251");
-        QStringList lines = QString(decode(bytes)).split(QStringLiteral("\r\n"));
-        lines.removeLast();
+        const QStringList& lines = *page;
         const int frets = form->fretCountList->currentText().toInt();
         if (lines.size() != 9 + 2 * frets) {
             pending.push_back("the page has " + std::to_string(lines.size()) + " lines for " +
@@ -681,10 +648,6 @@ protected:
                 return;
             }
         }
-    }
-
-    static int widgetExtent(int64_t extent) {
-        return static_cast<int>(std::clamp<int64_t>(extent, 0, QWIDGETSIZE_MAX));
     }
 
     template <typename A, typename B>

@@ -348,7 +348,7 @@ TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount)
     EXPECT_EQ(f.fretTable->cellText(1, 22), "465,9");
 
     RecordingShower otherShower;
-    ErrorBoxReporter otherReporter(otherShower);
+    ErrorBoxReporter otherReporter(otherShower, applicationTitle);
     MainWindow fresh(WindowServices{otherReporter, otherShower, [] { return std::string(","); }});
     fresh.fretCountList->setCurrentIndex(fresh.fretCountList->findText("22"));
     fresh.show();

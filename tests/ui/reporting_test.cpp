@@ -137,7 +137,7 @@ TEST(HandlerGuard, ReportsAndReturns) {
 
 TEST(ErrorBoxReporter, ShowsTheTextUnderTheTitleAfterClosingAnOpenList) {
     RecordingShower shower;
-    ErrorBoxReporter reporter(shower);
+    ErrorBoxReporter reporter(shower, applicationTitle);
     QComboBox list;
     list.addItems({"1", "2"});
     list.show();

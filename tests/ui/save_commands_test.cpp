@@ -9,78 +9,31 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <optional>
 
 #include "fret_table_view.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"
+#include "fake_save_dialog.h"
+#include "saved_files.h"
 #include "ui_test_support.h"
 
 namespace grifograf::test {
 namespace {
 
-// Answers each opening with the next name, or cancels where none is given.
-class FakeDialog : public SaveFileDialog {
-public:
-    std::deque<std::optional<QString>> answers;
-    int opened = 0;
-
-    bool Execute() override {
-        ++opened;
-        if (answers.empty()) {
-            ADD_FAILURE() << "the dialog opened once more than expected";
-            return false;
-        }
-        const std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        if (!answer) {
-            return false;
-        }
-        name_ = *answer;
-        return true;
-    }
-    QString FileName() const override { return name_; }
-
-private:
-    QString name_;
-};
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    return file.readAll();
-}
-
-// The page's lines, decoded from Windows-1251; every line must end in CR LF.
-QStringList pageLines(const QString& path) {
-    const QByteArray bytes = contentOf(path);
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QStringDecoder decode("windows-1251");
-    QString text = decode(bytes);
-    EXPECT_FALSE(decode.hasError());
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    lines.removeLast();
-    return lines;
-}
-
 class SaveTest : public FormFixture {
 protected:
     QTemporaryDir dir;
-    FakeDialog* tableDialog = nullptr;
-    FakeDialog* pictureDialog = nullptr;
+    FakeSaveDialog* tableDialog = nullptr;
+    FakeSaveDialog* pictureDialog = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto table = std::make_unique<FakeDialog>();
-        auto picture = std::make_unique<FakeDialog>();
+        auto table = std::make_unique<FakeSaveDialog>();
+        auto picture = std::make_unique<FakeSaveDialog>();
         tableDialog = table.get();
         pictureDialog = picture.get();
         saveDialog = std::move(table);

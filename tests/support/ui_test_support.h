@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "application.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
@@ -67,7 +68,7 @@ void expectNoModal();
 class FormFixture : public ::testing::Test {
 protected:
     RecordingShower shower;
-    ErrorBoxReporter reporter{shower};
+    ErrorBoxReporter reporter{shower, applicationTitle};
     std::string separator = ",";
     // Handed to the window when it is made; none gives Qt's own dialogs.
     std::unique_ptr<SaveFileDialog> saveDialog;

@@ -53,7 +53,7 @@ void QtMessageShower::showMessage(const QString& caption, const QString& text, Q
     box.exec();
 }
 
-int MessageWrapWidth(int screenWidth) {
+int messageWrapWidth(int screenWidth) {
     return screenWidth / 2;
 }
 
@@ -69,7 +69,7 @@ PlainMessageBox::PlainMessageBox(const QString& caption, const QString& text, QS
     label_->setFont(QApplication::font("QMessageBoxLabel"));
     label_->setWordWrap(true);
     const QFontMetrics metrics(label_->font());
-    const int limit = screen != nullptr ? MessageWrapWidth(screen->geometry().width()) : 0;
+    const int limit = screen != nullptr ? messageWrapWidth(screen->geometry().width()) : 0;
     const int width =
         std::max(std::min(textWidth(metrics, text), limit), widestWord(metrics, text));
     label_->setFixedWidth(width);

@@ -31,7 +31,7 @@ public:
 
 // The widest a plain message's text may run on a screen of this width before
 // it wraps: half of it.
-int MessageWrapWidth(int screenWidth);
+int messageWrapWidth(int screenWidth);
 
 // The plain message box: the text in the system's message font, word-wrapped
 // to at most half the width of its screen (a single word wider than that keeps

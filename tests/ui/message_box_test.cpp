@@ -223,5 +223,15 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     grifograf::test::NoErrors reporter;
     grifograf::Application app(argc, argv, reporter);
+    // Timers run only while a box waits for an answer: one left open fails the test.
+    QTimer watchdog;
+    watchdog.setInterval(2000);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window stayed open: " << modal->windowTitle().toStdString();
+            modal->close();
+        }
+    });
+    watchdog.start();
     return RUN_ALL_TESTS();
 }

@@ -13,7 +13,7 @@ namespace grifograf {
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
-    const std::string& Message() const noexcept { return message_; }
+    const std::string& message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
 private:
@@ -64,7 +64,7 @@ public:
 
 // The text of the error box: the message, and a full stop after it where its
 // last character sorts above "." (so "...value" gains one, "...)." does not).
-inline std::string ErrorBoxText(const std::string& message) {
+inline std::string errorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         return message + ".";
     }

@@ -32,10 +32,10 @@ float divide(float dividend, float divisor) {
 FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view decimalSeparator,
                              FretTableTarget& table, ScaleLengthListener& listener,
                              FretSpacing& spacing) {
-    const float M = ToSingle(StrToFloat(inputs.scaleLength, decimalSeparator));
+    const float M = toSingle(StrToFloat(inputs.scaleLength, decimalSeparator));
     listener.scaleLengthRead(M);
-    const float K = ToSingle(StrToFloat(inputs.intervalCoef, decimalSeparator));
-    const int32_t N = ReadFretCount(inputs.fretCount);
+    const float K = toSingle(StrToFloat(inputs.intervalCoef, decimalSeparator));
+    const int32_t N = readFretCount(inputs.fretCount);
     table.setRowCount(N + 1);
 
     // The table's positions are summed from +0, the picture's fret lines from

@@ -18,24 +18,24 @@ int32_t readCount(const std::string& text, int32_t first, int32_t last, const ch
 
 }  // namespace
 
-std::string DefaultScaleLengthText(std::string_view decimalSeparator) {
+std::string defaultScaleLengthText(std::string_view decimalSeparator) {
     return "647" + std::string(decimalSeparator) + "7";
 }
 
-std::string DefaultIntervalCoefText(std::string_view decimalSeparator) {
+std::string defaultIntervalCoefText(std::string_view decimalSeparator) {
     return "1" + std::string(decimalSeparator) + "05946";
 }
 
-CalculationInputs DefaultInputs(std::string_view decimalSeparator) {
-    return {DefaultScaleLengthText(decimalSeparator), DefaultIntervalCoefText(decimalSeparator),
+CalculationInputs defaultInputs(std::string_view decimalSeparator) {
+    return {defaultScaleLengthText(decimalSeparator), defaultIntervalCoefText(decimalSeparator),
             IntToStr(DefaultFrets), IntToStr(DefaultStrings)};
 }
 
-int32_t ReadFretCount(const std::string& text) {
+int32_t readFretCount(const std::string& text) {
     return readCount(text, MinFrets, MaxFrets, "fret count");
 }
 
-int32_t ReadStringCount(const std::string& text) {
+int32_t readStringCount(const std::string& text) {
     return readCount(text, MinStrings, MaxStrings, "string count");
 }
 

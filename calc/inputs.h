@@ -36,15 +36,15 @@ struct CalculationInputs {
 
 // The default texts, "647,7" and "1,05946" written with the given separator,
 // so that the program's own defaults always read.
-std::string DefaultScaleLengthText(std::string_view decimalSeparator);
-std::string DefaultIntervalCoefText(std::string_view decimalSeparator);
+std::string defaultScaleLengthText(std::string_view decimalSeparator);
+std::string defaultIntervalCoefText(std::string_view decimalSeparator);
 // All four defaults.
-CalculationInputs DefaultInputs(std::string_view decimalSeparator);
+CalculationInputs defaultInputs(std::string_view decimalSeparator);
 
 // StrToInt of a list entry. The lists offer nothing else, but any other
 // caller gets EConvertError for a count outside the range rather than writes
 // beyond the spacing table (frets) or thousands of lines (strings).
-int32_t ReadFretCount(const std::string& text);
-int32_t ReadStringCount(const std::string& text);
+int32_t readFretCount(const std::string& text);
+int32_t readStringCount(const std::string& text);
 
 }  // namespace grifograf

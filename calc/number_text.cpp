@@ -114,7 +114,7 @@ long double StrToFloat(std::string_view text, std::string_view decimalSeparator)
     return negative ? -value : value;
 }
 
-float ToSingle(long double value) {
+float toSingle(long double value) {
     const auto single = static_cast<float>(value);
     if (std::isinf(single) && !std::isinf(value)) {
         throw EOverflow();

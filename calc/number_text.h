@@ -18,7 +18,7 @@ static_assert(__LDBL_MANT_DIG__ == 64,
 long double StrToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // Rounds to single precision; a value beyond the single range raises EOverflow.
-float ToSingle(long double value);
+float toSingle(long double value);
 
 // Reads a decimal integer that fits 32 bits, with optional leading blanks and
 // sign; anything else raises EConvertError "'<text>' is not a valid integer value".

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "image.h"
 #include "inputs.h"
 #include "number_text.h"
+#include "save_file.h"
 #include "table_page.h"
 
 #ifndef GRIFOGRAF_VERSION
@@ -31,13 +33,14 @@ std::string helpText() {
     return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
            "\n"
            "  --scale TEXT   scale length in mm, as typed in the window (default " +
-           DefaultScaleLengthText(",") +
+           defaultScaleLengthText(",") +
            ")\n"
            "  --coef TEXT    interval coefficient, as typed (default " +
-           DefaultIntervalCoefText(",") +
+           defaultIntervalCoefText(",") +
            ")\n"
            "  --frets N      number of frets, " +
-           IntToStr(MinFrets) + " to " + IntToStr(MaxFrets) + " (default " + IntToStr(DefaultFrets) +
+           IntToStr(MinFrets) + " to " + IntToStr(MaxFrets) + " (default " +
+           IntToStr(DefaultFrets) +
            ")\n"
            "  --strings N    number of strings, " +
            IntToStr(MinStrings) + " to " + IntToStr(MaxStrings) + " (default " +
@@ -68,33 +71,67 @@ struct Options {
     bool version = false;
 };
 
-// Number of bytes of the UTF-8 character starting with `lead`, or 0.
-size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 0;
-}
-
-bool isOneCharacter(const std::string& text) {
+// The code point of `text` when it is exactly one well-formed UTF-8
+// character (no overlong form, no surrogate, nothing beyond U+10FFFF), or -1.
+int32_t singleCodePoint(const std::string& text) {
     if (text.empty()) {
-        return false;
+        return -1;
     }
-    const size_t length = utf8Length(static_cast<unsigned char>(text[0]));
-    if (length != text.size()) {
-        return false;
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    size_t length = 0;
+    uint32_t point = 0;
+    uint32_t smallest = 0;
+    if (byte(0) < 0x80) {
+        length = 1;
+        point = byte(0);
+    } else if ((byte(0) & 0xE0) == 0xC0) {
+        length = 2;
+        point = byte(0) & 0x1Fu;
+        smallest = 0x80;
+    } else if ((byte(0) & 0xF0) == 0xE0) {
+        length = 3;
+        point = byte(0) & 0x0Fu;
+        smallest = 0x800;
+    } else if ((byte(0) & 0xF8) == 0xF0) {
+        length = 4;
+        point = byte(0) & 0x07u;
+        smallest = 0x10000;
+    } else {
+        return -1;
+    }
+    if (text.size() != length) {
+        return -1;
     }
     for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return -1;
+        }
+        point = point << 6 | (byte(i) & 0x3Fu);
+    }
+    if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+        return -1;
+    }
+    return static_cast<int32_t>(point);
+}
+
+// A separator must not be read as part of a number (a digit, a sign, an
+// exponent's letter), nor be a blank or a control character, which a number's
+// reading skips or the table's lines would break on.
+bool canSeparateDecimals(int32_t point) {
+    if ((point >= '0' && point <= '9') || point == '+' || point == '-' || point == 'E' ||
+        point == 'e') {
+        return false;
+    }
+    if (point <= 0x20 || (point >= 0x7F && point <= 0xA0)) {
+        return false;
+    }
+    constexpr int32_t Blanks[] = {0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF};
+    for (const int32_t blank : Blanks) {
+        if (point == blank) {
             return false;
         }
     }
-    return true;
+    return !(point >= 0x2000 && point <= 0x200A);
 }
 
 int listEntry(const std::string& option, const std::string& value, int low, int high) {
@@ -143,8 +180,13 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             options.strings = listEntry(name, value(), MinStrings, MaxStrings);
         } else if (name == "--decimal") {
             options.separator = value();
-            if (!isOneCharacter(options.separator)) {
+            const int32_t point = singleCodePoint(options.separator);
+            if (point < 0) {
                 throw UsageError{"--decimal takes one character, not '" + options.separator + "'"};
+            }
+            if (!canSeparateDecimals(point)) {
+                throw UsageError{"--decimal takes a character that can separate decimals, not '" +
+                                 options.separator + "'"};
             }
         } else if (name == "--html") {
             options.html = value();
@@ -222,8 +264,19 @@ void printJson(std::ostream& out, const FretCalcResult& result, const ResultTabl
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
-           std::ostream& out, std::ostream& err) {
+std::string stopMessage(int signal, const std::string& fileName) {
+    std::string message = "grifograf-cli: stopped by signal " + std::to_string(signal);
+    if (const char* name = strsignal(signal)) {
+        message += std::string(" (") + name + ")";
+    }
+    if (!fileName.empty()) {
+        message += " while saving " + fileName + ", which is left as it was";
+    }
+    return message;
+}
+
+int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
+           std::ostream& out, std::ostream& err, const std::function<void()>& beforeDrawing) {
     Options options;
     try {
         options = parse(arguments, systemSeparator);
@@ -241,8 +294,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
     }
 
     const CalculationInputs inputs{
-        options.scale.value_or(DefaultScaleLengthText(options.separator)),
-        options.coef.value_or(DefaultIntervalCoefText(options.separator)), IntToStr(options.frets),
+        options.scale.value_or(defaultScaleLengthText(options.separator)),
+        options.coef.value_or(defaultIntervalCoefText(options.separator)), IntToStr(options.frets),
         IntToStr(options.strings)};
     ResultTable table;
     FretSpacing spacing{};
@@ -250,28 +303,42 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& systemS
     Image image(InitialPictureWidth, InitialPictureHeight);
     PictureSizer sizer(image);
     std::ostringstream text;
+    std::string saving;  // the file being saved
     try {
         // The picture is drawn only when it is wanted: the table alone needs
         // the calculation's first half.
+        if (options.bmp && beforeDrawing) {
+            beforeDrawing();
+        }
         const FretCalcResult result =
-            options.bmp ? RunCalculationCommand(inputs, options.separator, table, image, spacing)
+            options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
                         : CalcFretTable(inputs, options.separator, table, sizer, spacing);
         if (options.html) {
-            SaveTablePage(*options.html, inputs, table);
+            saving = *options.html;
+            saveTablePage(*options.html, inputs, table);
         }
         if (options.bmp) {
-            SavePictureFile(*options.bmp, *image.picture());
+            saving = *options.bmp;
+            savePictureFile(*options.bmp, *image.picture());
         }
+        saving.clear();
         if (options.json) {
-            printJson(text, result, table, image.Height());
+            printJson(text, result, table, image.height());
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';
             }
         }
+    } catch (const SaveStopped& e) {
+        err << stopMessage(e.signal(), saving) << "\n";
+        return ExitSignalBase + e.signal();
     } catch (const Exception& e) {
-        err << ErrorBoxText(e.Message()) << "\n";
+        err << errorBoxText(e.message()) << "\n";
         return ExitFailure;
+    }
+    if (const int signal = saveStopSignal()) {
+        err << stopMessage(signal, "") << "\n";
+        return ExitSignalBase + signal;
     }
     out << text.str();
     return ExitOk;

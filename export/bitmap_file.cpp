@@ -150,7 +150,7 @@ void writeBitmapFile(const Bitmap& bitmap, const ContentSink& sink) {
 
 }  // namespace
 
-std::string EncodeBitmapFile(const Bitmap& bitmap) {
+std::string encodeBitmapFile(const Bitmap& bitmap) {
     std::string bytes;
     try {
         if (bitmap.hasPixels()) {
@@ -165,8 +165,11 @@ std::string EncodeBitmapFile(const Bitmap& bitmap) {
     return bytes;
 }
 
-void SavePictureFile(const std::string& fileName, const Bitmap& bitmap) {
-    SaveFileReplacing(fileName,
+void savePictureFile(const std::string& fileName, const Bitmap& bitmap) {
+    if (!bitmap.hasPixels()) {
+        throw Exception(EmptyPictureMessage);
+    }
+    saveFileReplacing(fileName,
                       [&bitmap](const ContentSink& sink) { writeBitmapFile(bitmap, sink); });
 }
 

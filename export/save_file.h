@@ -2,31 +2,50 @@
 // Writing a finished file to disk so that a failure never costs the user a
 // good file: the new content goes to a temporary file beside the target and
 // replaces it only once it is complete.
+//
+//   name (bytes) ──► what it names: a regular file or nothing (replaced when
+//     complete) │ a device, FIFO or open descriptor (written in place)
+//   content ──► blocks, each written in full and checked ──► fsync ──► rename
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "exceptions.h"
+
 namespace grifograf {
 
-// Writes `bytes` as the whole content of the file `fileName` (UTF-8), creating
-// it or replacing an existing one.
+// Writes `bytes` as the whole content of the file `fileName`, creating it or
+// replacing an existing one. The name is bytes, exactly as the file system
+// takes them (a command line's argument, or QFile::encodeName of a text); it
+// need not be valid UTF-8.
 //
-// Raises EFCreateError(fileName) when the file cannot be created: a missing or
-// unwritable folder, a directory or block device of that name, or an existing
-// file that is not writable. A file with no write permission for anyone counts
-// as not writable even for root, who could otherwise write anything: that is
-// the read-only mark a user gives a file to keep it.
+// Raises EFCreateError(fileName) when the file or its temporary file cannot
+// be opened or created, whatever the reason: a missing or unwritable folder, a
+// name too long, a directory, block device or socket of that name, a loop of
+// symbolic links, or an existing file that is not writable. A file with no
+// write permission for anyone counts as not writable even for root, who could
+// otherwise write anything: that is the read-only mark a user gives a file to
+// keep it.
 //
-// Raises EWriteError when the content cannot be written in full (a full disk)
-// or cannot be put in place; any old file is then left exactly as it was, and
-// no temporary file stays behind.
+// Raises EWriteError when a write fails once the file exists (a full disk),
+// or the complete file cannot be put in place; any old file is then left
+// exactly as it was, and no temporary file stays behind.
 //
-// A character device or a pipe of that name (/dev/null, /dev/stdout, a FIFO)
-// has no content to keep and must not be replaced by a file: it is written
-// directly. A FIFO that nobody reads is refused with EFCreateError rather
-// than waited for.
-void SaveFileReplacing(const std::string& fileName, std::string_view bytes);
+// A symbolic link is followed: the file it leads to is replaced and the link
+// stays. A replaced file keeps its permission bits (setuid and setgid are
+// dropped) and, where the process may set them, its owner and group. A hard
+// link cannot survive: the name given gets a new file, other names of the old
+// one keep the old content.
+//
+// A name that is not a regular file but can be written (a character device
+// such as /dev/null, a FIFO, or /dev/stdout, /dev/fd/N, /proc/self/fd/N and
+// the like) is written in place, never replaced: one of this process's own
+// descriptors is written through that descriptor, so output appended to a log
+// stays appended. A FIFO that nobody reads is refused with EFCreateError
+// rather than waited for.
+void saveFileReplacing(const std::string& fileName, std::string_view bytes);
 
 // Hands each piece of a file's content on, in order.
 using ContentSink = std::function<void(std::string_view piece)>;
@@ -35,7 +54,38 @@ using ContentSink = std::function<void(std::string_view piece)>;
 // large file never has to be held whole in memory. `writeContent` calls the
 // sink with each piece; its failures end the save like a failed write, with
 // any old file left as it was.
-void SaveFileReplacing(const std::string& fileName,
+void saveFileReplacing(const std::string& fileName,
                        const std::function<void(const ContentSink&)>& writeContent);
+
+// A save given up because the program was asked to stop (SIGINT, SIGTERM,
+// SIGHUP). The temporary file is gone and any old file is as it was.
+class SaveStopped : public Exception {
+public:
+    explicit SaveStopped(int signal)
+        : Exception("Saving stopped by signal " + std::to_string(signal)), signal_(signal) {}
+    int signal() const noexcept { return signal_; }
+
+private:
+    int signal_;
+};
+
+// Asks every save in progress, and every later one, to stop: no further piece
+// is written and SaveStopped is raised. Only sets a flag, so a signal handler
+// may call it. The first signal asked for is kept.
+void requestSaveStop(int signal) noexcept;
+
+// The signal of the first stop asked for, or 0.
+int saveStopSignal() noexcept;
+
+// Seams for the tests only.
+namespace save_file_testing {
+// Behave as on a file system without unnamed temporary files (vfat, exFAT,
+// CIFS, older NFS): the temporary file then has a name in the target's folder.
+void setNamedTemporaryFilesOnly(bool namedOnly);
+// Called after each piece is written, with the bytes written so far.
+void setAfterWrite(std::function<void(uint64_t written)> afterWrite);
+// Forgets a stop asked for.
+void clearStop();
+}  // namespace save_file_testing
 
 }  // namespace grifograf

@@ -92,7 +92,7 @@ void appendEncodable(QString& out, QStringView text) {
 
 }  // namespace
 
-std::vector<std::string> TablePageLines(const CalculationInputs& texts, const GridCells& cells) {
+std::vector<std::string> tablePageLines(const CalculationInputs& texts, const GridCells& cells) {
     std::vector<std::string> lines = {
         "<pre>",
         "Мензура = " + escaped(texts.scaleLength) + " мм",
@@ -112,7 +112,7 @@ std::vector<std::string> TablePageLines(const CalculationInputs& texts, const Gr
     return lines;
 }
 
-std::string EncodeTablePage(const std::vector<std::string>& lines) {
+std::string encodeTablePage(const std::vector<std::string>& lines) {
     // Every line is decoded on its own and keeps a leading U+FEFF, which
     // QString::fromUtf8 would drop as a byte-order mark.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
@@ -133,9 +133,9 @@ std::string EncodeTablePage(const std::vector<std::string>& lines) {
     return bytes.toStdString();
 }
 
-void SaveTablePage(const std::string& fileName, const CalculationInputs& texts,
+void saveTablePage(const std::string& fileName, const CalculationInputs& texts,
                    const GridCells& cells) {
-    SaveFileReplacing(fileName, EncodeTablePage(TablePageLines(texts, cells)));
+    saveFileReplacing(fileName, encodeTablePage(tablePageLines(texts, cells)));
 }
 
 }  // namespace grifograf

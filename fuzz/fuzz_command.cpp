@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grifograf::Image image(grifograf::InitialPictureWidth, grifograf::InitialPictureHeight);
     grifograf::FretSpacing spacing{};
     try {
-        const auto result = grifograf::RunCalculationCommand(inputs, ",", grid, image, spacing);
+        const auto result = grifograf::runCalculationCommand(inputs, ",", grid, image, spacing);
         const grifograf::Bitmap* bitmap = image.picture();
         const int32_t height =
             grifograf::TruncToPixel(350 + static_cast<long double>(result.ScaleLength) + 100);
-        if (bitmap == nullptr || image.Width() != 500 || image.Height() != height ||
+        if (bitmap == nullptr || image.width() != 500 || image.height() != height ||
             grid.rowCount() != frets + 1 || grid.cell(1, frets).empty()) {
             std::abort();
         }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     } catch (const grifograf::Exception& e) {
-        const std::string& m = e.Message();
+        const std::string& m = e.message();
         if (m != "Floating point overflow" && m != "Floating point division by zero" &&
             m != "Out of system resources" && !isConvertMessage(m, texts[0]) &&
             !isConvertMessage(m, texts[1])) {

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The first byte picks the separator: a few real ones, else itself.
     static const char* const separators[] = {",", ".", "\xD9\xAB", "\xC2\xB7"};
-    const std::string separator = data[0] < 4 ? separators[data[0]]
-                                              : std::string(1, static_cast<char>(data[0]));
+    const std::string separator =
+        data[0] < 4 ? separators[data[0]] : std::string(1, static_cast<char>(data[0]));
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         const long double value = grifograf::StrToFloat(text, separator);
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     } catch (const grifograf::EConvertError& e) {
-        if (e.Message() != "'" + text + "' is not a valid floating point value") {
+        if (e.message() != "'" + text + "' is not a valid floating point value") {
             std::abort();
         }
     }

@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cells.setCell(index % 2, 1 + index / 2, parts[i]);
     }
 
-    const std::string page =
-        grifograf::EncodeTablePage(grifograf::TablePageLines(texts, cells));
+    const std::string page = grifograf::encodeTablePage(grifograf::tablePageLines(texts, cells));
     size_t lines = 0;
     for (size_t i = 0; i < page.size(); ++i) {
         if (page[i] == '\r') {

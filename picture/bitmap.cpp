@@ -67,7 +67,7 @@ void Bitmap::resize(int32_t width, int32_t height) {
         pixels_.reset(grown);
         const size_t kept =
             static_cast<size_t>(width) * static_cast<size_t>(std::min(height, height_));
-        std::fill(grown + kept, grown + total, clWhite);
+        std::fill(grown + kept, grown + total, ColorWhite);
         height_ = height;
         return;
     }
@@ -75,7 +75,7 @@ void Bitmap::resize(int32_t width, int32_t height) {
     if (!pixels) {
         throw EOutOfResources();
     }
-    std::fill(pixels.get(), pixels.get() + total, clWhite);
+    std::fill(pixels.get(), pixels.get() + total, ColorWhite);
     const int32_t keepWidth = std::min(width, width_);
     const int32_t keepHeight = pixels_ ? std::min(height, height_) : 0;
     for (int32_t y = 0; y < keepHeight; ++y) {
@@ -87,7 +87,7 @@ void Bitmap::resize(int32_t width, int32_t height) {
 }
 
 uint32_t Bitmap::pixel(int32_t x, int32_t y) const {
-    return contains(x, y) ? scanLine(y)[x] : clWhite;
+    return contains(x, y) ? scanLine(y)[x] : ColorWhite;
 }
 
 void Bitmap::setPixel(int32_t x, int32_t y, uint32_t color) {

@@ -9,9 +9,9 @@
 
 namespace grifograf {
 
-constexpr uint32_t clWhite = 0xFFFFFF;
-constexpr uint32_t clSilver = 0xC0C0C0;
-constexpr uint32_t clBlack = 0x000000;
+constexpr uint32_t ColorWhite = 0xFFFFFF;
+constexpr uint32_t ColorSilver = 0xC0C0C0;
+constexpr uint32_t ColorBlack = 0x000000;
 
 class Bitmap {
 public:

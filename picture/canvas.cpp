@@ -21,7 +21,7 @@ constexpr uint32_t COLOR_WINDOWTEXT = 8;
 // bitmap's `width` x `height` are skipped without being walked, so even a line
 // billions of pixels long costs no more steps than the bitmap is long.
 template <typename Visit>
-void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withEnd, int64_t reach,
+void walkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withEnd, int64_t reach,
               int64_t width, int64_t height, Visit visit) {
     const int64_t dx = x1 - x0;
     const int64_t dy = y1 - y0;
@@ -85,7 +85,7 @@ void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withEnd, int6
 // (dx, dy) with dx² + dy² <= ((penWidth - 1) / 2)². Returns the largest dx on
 // the disc's row dy; with width 3 that is 1 on the centre row and 0 on the
 // rows above and below it, so the disc is the pixel and its four neighbours.
-int64_t DiscHalfRun(int64_t penWidth, int64_t dy) {
+int64_t discHalfRun(int64_t penWidth, int64_t dy) {
     const int64_t room = (penWidth - 1) * (penWidth - 1) - 4 * dy * dy;
     auto dx = static_cast<int64_t>(std::sqrt(static_cast<double>(room) / 4));
     while (4 * (dx + 1) * (dx + 1) <= room) {
@@ -99,7 +99,7 @@ int64_t DiscHalfRun(int64_t penWidth, int64_t dy) {
 
 }  // namespace
 
-uint32_t ColorToRGB(uint32_t color) {
+uint32_t colorToRgb(uint32_t color) {
     if ((color & SystemColorFlag) == 0) {
         return color & 0xFFFFFF;
     }
@@ -107,7 +107,7 @@ uint32_t ColorToRGB(uint32_t color) {
         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
         return QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
     }
-    return clBlack;
+    return ColorBlack;
 }
 
 void Canvas::fill(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t color) {
@@ -136,7 +136,7 @@ void Canvas::fill(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t color
     }
 }
 
-void Canvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+void Canvas::rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     if (!drawable()) {
         return;
     }
@@ -144,49 +144,49 @@ void Canvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     const int64_t right = std::max(X1, X2);
     const int64_t top = std::min(Y1, Y2);
     const int64_t bottom = std::max(Y1, Y2);
-    const uint32_t brush = ColorToRGB(Brush.Color);
-    fill(left, top, right, bottom, brush);
+    const uint32_t fillColor = colorToRgb(brush.color);
+    fill(left, top, right, bottom, fillColor);
 
-    const uint32_t pen = ColorToRGB(Pen.Color);
-    if (pen == brush) {
+    const uint32_t frameColor = colorToRgb(pen.color);
+    if (frameColor == fillColor) {
         return;  // the frame would repaint the fill's own colour
     }
-    const int64_t frame = std::max(Pen.Width, 1);
-    fill(left, top, right, std::min(top + frame, bottom), pen);
-    fill(left, std::max(bottom - frame, top), right, bottom, pen);
-    fill(left, top, std::min(left + frame, right), bottom, pen);
-    fill(std::max(right - frame, left), top, right, bottom, pen);
+    const int64_t frame = std::max(pen.width, 1);
+    fill(left, top, right, std::min(top + frame, bottom), frameColor);
+    fill(left, std::max(bottom - frame, top), right, bottom, frameColor);
+    fill(left, top, std::min(left + frame, right), bottom, frameColor);
+    fill(std::max(right - frame, left), top, right, bottom, frameColor);
 }
 
-void Canvas::MoveTo(int32_t X, int32_t Y) {
+void Canvas::moveTo(int32_t X, int32_t Y) {
     penX_ = X;
     penY_ = Y;
 }
 
-void Canvas::LineTo(int32_t X, int32_t Y) {
+void Canvas::lineTo(int32_t X, int32_t Y) {
     const int32_t fromX = penX_;
     const int32_t fromY = penY_;
-    MoveTo(X, Y);
+    moveTo(X, Y);
     if (!drawable()) {
         return;
     }
-    const uint32_t color = ColorToRGB(Pen.Color);
+    const uint32_t color = colorToRgb(pen.color);
     const int64_t width = bitmap_->width();
     const int64_t height = bitmap_->height();
-    if (Pen.Width <= 1) {
-        WalkLine(fromX, fromY, X, Y, false, 0, width, height, [&](int64_t x, int64_t y) {
+    if (pen.width <= 1) {
+        walkLine(fromX, fromY, X, Y, false, 0, width, height, [&](int64_t x, int64_t y) {
             bitmap_->scanLine(static_cast<int32_t>(y))[x] = color;
         });
         return;
     }
-    const int64_t radius = (int64_t{Pen.Width} - 1) / 2;
+    const int64_t radius = (int64_t{pen.width} - 1) / 2;
     // Along an axis the discs merge into one run per row of the disc (across a
     // horizontal line) or one block with the caps' rows (along a vertical one).
     if (fromY == Y) {
         const int64_t left = std::min(fromX, X);
         const int64_t right = std::max(fromX, X);
         for (int64_t dy = -radius; dy <= radius; ++dy) {
-            const int64_t run = DiscHalfRun(Pen.Width, dy);
+            const int64_t run = discHalfRun(pen.width, dy);
             fill(left - run, Y + dy, right + run + 1, Y + dy + 1, color);
         }
         return;
@@ -196,31 +196,31 @@ void Canvas::LineTo(int32_t X, int32_t Y) {
         const int64_t bottom = std::max(fromY, Y);
         fill(X - radius, top, X + radius + 1, bottom + 1, color);
         for (int64_t k = 1; k <= radius; ++k) {
-            const int64_t run = DiscHalfRun(Pen.Width, k);
+            const int64_t run = discHalfRun(pen.width, k);
             fill(X - run, top - k, X + run + 1, top - k + 1, color);
             fill(X - run, bottom + k, X + run + 1, bottom + k + 1, color);
         }
         return;
     }
-    WalkLine(fromX, fromY, X, Y, true, radius, width, height, [&](int64_t x, int64_t y) {
+    walkLine(fromX, fromY, X, Y, true, radius, width, height, [&](int64_t x, int64_t y) {
         for (int64_t dy = -radius; dy <= radius; ++dy) {
-            const int64_t run = DiscHalfRun(Pen.Width, dy);
+            const int64_t run = discHalfRun(pen.width, dy);
             fill(x - run, y + dy, x + run + 1, y + dy + 1, color);
         }
     });
 }
 
 const TextShape& Canvas::shape(const std::string& text) {
-    return shapes_.shape(Font.Name, Font.Size, text);
+    return shapes_.shape(font.name, font.size, text);
 }
 
-void Canvas::TextOut(int32_t X, int32_t Y, const std::string& text) {
+void Canvas::textOut(int32_t X, int32_t Y, const std::string& text) {
     if (!drawable()) {
         return;
     }
     const TextShape& cell = shape(text);
-    fill(X, Y, int64_t{X} + cell.width, int64_t{Y} + cell.height, ColorToRGB(Brush.Color));
-    const uint32_t color = ColorToRGB(Font.Color);
+    fill(X, Y, int64_t{X} + cell.width, int64_t{Y} + cell.height, colorToRgb(brush.color));
+    const uint32_t color = colorToRgb(font.color);
     for (const TextShape::Pixel& ink : cell.ink) {
         const int64_t x = int64_t{X} + ink.x;
         const int64_t y = int64_t{Y} + ink.y;
@@ -230,11 +230,11 @@ void Canvas::TextOut(int32_t X, int32_t Y, const std::string& text) {
     }
 }
 
-int32_t Canvas::TextWidth(const std::string& text) {
+int32_t Canvas::textWidth(const std::string& text) {
     return shape(text).width;
 }
 
-int32_t Canvas::TextHeight(const std::string& text) {
+int32_t Canvas::textHeight(const std::string& text) {
     return shape(text).height;
 }
 

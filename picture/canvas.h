@@ -1,7 +1,7 @@
 #pragma once
 // Drawing on a bitmap with a pen, a brush and a font, under fixed raster rules:
 //
-//   Pen, Brush, Font (kept between operations) ──► Rectangle / MoveTo / LineTo / TextOut
+//   Pen, Brush, Font (kept between operations) ──► Rectangle / moveTo / lineTo / textOut
 //     ──► pixels of the bitmap, each left alone or set to one colour
 //
 // No operation blends or smooths, and every operation is clipped to the bitmap:
@@ -17,25 +17,25 @@ namespace grifograf {
 
 // The system's window-text colour. A colour with the top bit set names a system
 // colour and is looked up when it is drawn.
-constexpr uint32_t clWindowText = 0x80000008;
+constexpr uint32_t ColorWindowText = 0x80000008;
 
 // The 0x00RRGGBB value of a colour; a system colour is taken from the
 // application's palette (black without a QGuiApplication).
-uint32_t ColorToRGB(uint32_t color);
+uint32_t colorToRgb(uint32_t color);
 
 struct CanvasPen {
-    uint32_t Color = clBlack;
-    int32_t Width = 1;
+    uint32_t color = ColorBlack;
+    int32_t width = 1;
 };
 
 struct CanvasBrush {
-    uint32_t Color = clWhite;
+    uint32_t color = ColorWhite;
 };
 
 struct CanvasFont {
-    std::string Name = "MS Sans Serif";
-    int32_t Size = 8;  // points
-    uint32_t Color = clWindowText;
+    std::string name = "MS Sans Serif";
+    int32_t size = 8;  // points
+    uint32_t color = ColorWindowText;
 };
 
 class Canvas {
@@ -47,43 +47,43 @@ public:
     void setBitmap(Bitmap& bitmap) { bitmap_ = &bitmap; }
 
     // Each takes effect from the next drawing operation on.
-    CanvasPen Pen;
-    CanvasBrush Brush;
-    CanvasFont Font;
+    CanvasPen pen;
+    CanvasBrush brush;
+    CanvasFont font;
 
     // Fills every pixel with X1 <= x < X2 and Y1 <= y < Y2 with the brush and
-    // frames that area with the pen, Pen.Width pixels thick inside its edge; so
+    // frames that area with the pen, pen.width pixels thick inside its edge; so
     // with a one-pixel pen of the brush's colour exactly that area takes that
     // colour, and column X2 and row Y2 stay untouched. Reversed corners are
     // normalised first: a rectangle from X1 to X2 < X1 covers X2 <= x < X1, and
     // likewise in y. The current position is neither used nor moved.
-    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    void rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 
     // Makes (X, Y) the current position; paints nothing.
-    void MoveTo(int32_t X, int32_t Y);
+    void moveTo(int32_t X, int32_t Y);
 
     // Draws from the current position to (X, Y), which becomes the current one.
     // A one-pixel pen paints its start pixel and leaves out its end pixel, so a
-    // chain of LineTo calls paints each joint once and leaves out only the
+    // chain of lineTo calls paints each joint once and leaves out only the
     // chain's last point; where the ideal path passes midway between two
     // pixels, the one farther from the start is taken. A wider pen paints the
     // same path with both end points, each pixel widened to a disc of diameter
-    // Pen.Width: with width 3, the pixel and its four neighbours, so a
+    // pen.width: with width 3, the pixel and its four neighbours, so a
     // horizontal line on row y covers rows y-1..y+1 from start to end and its
     // round caps reach one pixel past each end on row y (a vertical line
     // likewise in columns x-1..x+1).
-    void LineTo(int32_t X, int32_t Y);
+    void lineTo(int32_t X, int32_t Y);
 
-    // Fills the text's cell, TextWidth x TextHeight with its top-left corner at
+    // Fills the text's cell, textWidth x textHeight with its top-left corner at
     // (X, Y), with the brush, then sets the glyphs' pixels to the font colour;
     // glyphs reaching outside the cell are not cut at its edge.
-    void TextOut(int32_t X, int32_t Y, const std::string& text);
+    void textOut(int32_t X, int32_t Y, const std::string& text);
 
     // The sum of the text's character advances and the font's cell height.
     // Text needs a QGuiApplication: without one, measuring a text (and drawing
     // one on a bitmap with pixels) raises EInvalidOperation.
-    int32_t TextWidth(const std::string& text);
-    int32_t TextHeight(const std::string& text);
+    int32_t textWidth(const std::string& text);
+    int32_t textHeight(const std::string& text);
 
 private:
     const TextShape& shape(const std::string& text);

@@ -29,10 +29,10 @@ constexpr struct {
 
 // A fret number with its cell's right side LabelGap left of the fingerboard
 // and its middle on the fret. Positions come from the measured cell only.
-void DrawNumber(Canvas& canvas, float fretY, const std::string& text) {
-    const float w = static_cast<float>(canvas.TextWidth(text));
-    const float h = static_cast<float>(canvas.TextHeight(text));
-    canvas.TextOut(TruncToPixel(NeckLeft - static_cast<long double>(w) - LabelGap),
+void drawNumber(Canvas& canvas, float fretY, const std::string& text) {
+    const float w = static_cast<float>(canvas.textWidth(text));
+    const float h = static_cast<float>(canvas.textHeight(text));
+    canvas.textOut(TruncToPixel(NeckLeft - static_cast<long double>(w) - LabelGap),
                    TruncToPixel(fretY - static_cast<long double>(h) * 0.5L), text);
 }
 
@@ -57,89 +57,89 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
                    const FretSpacing& spacing) {
     const NotifyOnExit notify(image);
     const long double lastFretPos = result.LastFretPos;
-    const int32_t NeckEndY = TruncToPixel(NutY + lastFretPos);
-    const int32_t ShoulderY = TruncToPixel(NutY + lastFretPos - ShoulderRise);
+    const int32_t neckEndY = TruncToPixel(NutY + lastFretPos);
+    const int32_t shoulderY = TruncToPixel(NutY + lastFretPos - ShoulderRise);
 
     // 1, 2: size the image, then its bitmap. A bitmap too large raises
     // EOutOfResources here, with the image resized and the old bitmap intact.
     image.setWidth(RightMargin + NeckLeft + NeckWidth);
-    Bitmap& bitmap = image.PictureBitmap();
-    bitmap.setWidth(image.Width());
-    bitmap.setHeight(image.Height());
+    Bitmap& bitmap = image.pictureBitmap();
+    bitmap.setWidth(image.width());
+    bitmap.setHeight(image.height());
     Canvas& canvas = image.canvas();
-    const int32_t BridgeY = image.Height() - BottomMargin;
+    const int32_t bridgeY = image.height() - BottomMargin;
 
     // 3: background.
-    canvas.Pen.Width = 1;
-    canvas.Pen.Color = clWhite;
-    canvas.Brush.Color = clWhite;
-    canvas.Rectangle(0, 0, image.Width(), image.Height());
+    canvas.pen.width = 1;
+    canvas.pen.color = ColorWhite;
+    canvas.brush.color = ColorWhite;
+    canvas.rectangle(0, 0, image.width(), image.height());
 
-    // 4: fingerboard, corners passed as they come (reversed when NeckEndY < NutY).
-    canvas.Pen.Color = clSilver;
-    canvas.Brush.Color = clSilver;
-    canvas.Rectangle(NeckLeft, NutY, image.Width() - RightMargin, NeckEndY);
+    // 4: fingerboard, corners passed as they come (reversed when neckEndY < NutY).
+    canvas.pen.color = ColorSilver;
+    canvas.brush.color = ColorSilver;
+    canvas.rectangle(NeckLeft, NutY, image.width() - RightMargin, neckEndY);
 
     // 5: bridge.
-    canvas.Pen.Color = clBlack;
-    canvas.Brush.Color = clBlack;
-    canvas.Rectangle(NeckLeft, BridgeY, image.Width() - RightMargin, BridgeY + BridgeDepth);
+    canvas.pen.color = ColorBlack;
+    canvas.brush.color = ColorBlack;
+    canvas.rectangle(NeckLeft, bridgeY, image.width() - RightMargin, bridgeY + BridgeDepth);
 
     // 6: headstock outline, one-pixel black pen.
-    canvas.MoveTo(NeckLeft + Headstock[0].x, NutY + Headstock[0].y);
+    canvas.moveTo(NeckLeft + Headstock[0].x, NutY + Headstock[0].y);
     for (size_t k = 1; k < std::size(Headstock); ++k) {
-        canvas.LineTo(NeckLeft + Headstock[k].x, NutY + Headstock[k].y);
+        canvas.lineTo(NeckLeft + Headstock[k].x, NutY + Headstock[k].y);
     }
 
     // 7: body outline: the left shoulder, then the right shoulder, the right
     // side, the bottom and the left side, closing on the left shoulder's start.
-    canvas.MoveTo(NeckLeft - 150, NeckEndY);
-    canvas.LineTo(NeckLeft, ShoulderY);
-    canvas.MoveTo(NeckLeft + 100, ShoulderY);
-    canvas.LineTo(NeckLeft + 250, NeckEndY);
-    canvas.LineTo(NeckLeft + 250, BridgeY + BodyTail);
-    canvas.LineTo(NeckLeft - 150, BridgeY + BodyTail);
-    canvas.LineTo(NeckLeft - 150, NeckEndY);
+    canvas.moveTo(NeckLeft - 150, neckEndY);
+    canvas.lineTo(NeckLeft, shoulderY);
+    canvas.moveTo(NeckLeft + 100, shoulderY);
+    canvas.lineTo(NeckLeft + 250, neckEndY);
+    canvas.lineTo(NeckLeft + 250, bridgeY + BodyTail);
+    canvas.lineTo(NeckLeft - 150, bridgeY + BodyTail);
+    canvas.lineTo(NeckLeft - 150, neckEndY);
 
     // 8: nut. From here on the pen stays black and 3 wide and the brush white,
     // so every number gets an opaque white cell.
-    canvas.Pen.Width = 3;
-    canvas.Brush.Color = clWhite;
-    canvas.MoveTo(NeckLeft, NutY);
-    canvas.LineTo(NeckLeft + NeckWidth, NutY);
+    canvas.pen.width = 3;
+    canvas.brush.color = ColorWhite;
+    canvas.moveTo(NeckLeft, NutY);
+    canvas.lineTo(NeckLeft + NeckWidth, NutY);
 
     // 9: the nut's number.
-    float FretY = NutY;
-    DrawNumber(canvas, FretY, "0");
+    float fretY = NutY;
+    drawNumber(canvas, fretY, "0");
 
     // 10: frets, placed by a running single-precision sum that starts at the nut.
     for (int32_t i = 1; i <= result.FretCount; ++i) {
-        FretY = FretY + spacing[static_cast<size_t>(i - 1)];
-        DrawNumber(canvas, FretY, IntToStr(i));
-        canvas.MoveTo(NeckLeft, TruncToPixel(FretY));
-        canvas.LineTo(NeckLeft + NeckWidth, TruncToPixel(FretY));
+        fretY = fretY + spacing[static_cast<size_t>(i - 1)];
+        drawNumber(canvas, fretY, IntToStr(i));
+        canvas.moveTo(NeckLeft, TruncToPixel(fretY));
+        canvas.lineTo(NeckLeft + NeckWidth, TruncToPixel(fretY));
     }
 
     // 11: strings, from the nut to the bridge's top edge.
-    const int32_t StringCount = ReadStringCount(stringCountText);
-    const float StringStep = 100.0f / static_cast<float>(StringCount);
-    for (int32_t j = 0; j < StringCount; ++j) {
-        const int32_t x = TruncToPixel(NeckLeft + static_cast<long double>(StringStep) * 0.5L +
-                                       j * static_cast<long double>(StringStep));
-        canvas.MoveTo(x, NutY);
-        canvas.LineTo(x, BridgeY);
+    const int32_t stringCount = readStringCount(stringCountText);
+    const float stringStep = 100.0f / static_cast<float>(stringCount);
+    for (int32_t j = 0; j < stringCount; ++j) {
+        const int32_t x = TruncToPixel(NeckLeft + static_cast<long double>(stringStep) * 0.5L +
+                                       j * static_cast<long double>(stringStep));
+        canvas.moveTo(x, NutY);
+        canvas.lineTo(x, bridgeY);
     }
 }
 
-int32_t PictureHeight(float scaleLength) {
+int32_t pictureHeight(float scaleLength) {
     return TruncToPixel(NutY + static_cast<long double>(scaleLength) + BottomMargin);
 }
 
 void PictureSizer::scaleLengthRead(float scaleLength) {
-    image_.setHeight(PictureHeight(scaleLength));
+    image_.setHeight(pictureHeight(scaleLength));
 }
 
-FretCalcResult RunCalculationCommand(const CalculationInputs& inputs,
+FretCalcResult runCalculationCommand(const CalculationInputs& inputs,
                                      std::string_view decimalSeparator, FretTableTarget& table,
                                      Image& image, FretSpacing& spacing) {
     PictureSizer sizer(image);

@@ -21,9 +21,9 @@ constexpr int32_t BottomMargin = 100;
 
 // The picture's height for a scale length M: TruncToPixel(350 + M + 100),
 // the sum formed in extended precision (1097 for the default 647.7).
-int32_t PictureHeight(float scaleLength);
+int32_t pictureHeight(float scaleLength);
 
-// Sets the image's height to PictureHeight(M) the moment the calculation has read M.
+// Sets the image's height to pictureHeight(M) the moment the calculation has read M.
 class PictureSizer : public ScaleLengthListener {
 public:
     explicit PictureSizer(Image& image) : image_(image) {}
@@ -39,10 +39,10 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
                    const FretSpacing& spacing);
 
 // The calculation command: CalcFretTable, which sets the image's height to
-// PictureHeight(M) as soon as M is read, then DrawFretboard, back to back.
+// pictureHeight(M) as soon as M is read, then DrawFretboard, back to back.
 // Used by the window and by the batch command alike; returns what the
 // calculation handed to the drawing.
-FretCalcResult RunCalculationCommand(const CalculationInputs& inputs,
+FretCalcResult runCalculationCommand(const CalculationInputs& inputs,
                                      std::string_view decimalSeparator, FretTableTarget& table,
                                      Image& image, FretSpacing& spacing);
 

@@ -12,7 +12,7 @@ void Image::setHeight(int32_t height) {
     notifyChanged();
 }
 
-Bitmap& Image::PictureBitmap() {
+Bitmap& Image::pictureBitmap() {
     if (!bitmap_) {
         bitmap_.emplace();
     }
@@ -21,7 +21,7 @@ Bitmap& Image::PictureBitmap() {
 
 Canvas& Image::canvas() {
     // Bound on every use, so that a copied or moved image draws on its own bitmap.
-    canvas_.setBitmap(PictureBitmap());
+    canvas_.setBitmap(pictureBitmap());
     return canvas_;
 }
 

@@ -20,15 +20,15 @@ class Image {
 public:
     Image(int32_t width, int32_t height) : width_(width), height_(height) {}
 
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
     void setWidth(int32_t width);
     void setHeight(int32_t height);
 
     // Null until the first drawing.
     const Bitmap* picture() const { return bitmap_ ? &*bitmap_ : nullptr; }
     // The picture's bitmap, made empty (0 x 0) where there is none yet.
-    Bitmap& PictureBitmap();
+    Bitmap& pictureBitmap();
     // The bitmap's canvas, made with the bitmap where there is none yet. Its
     // pen, brush and font stay from one command to the next.
     Canvas& canvas();

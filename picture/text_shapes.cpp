@@ -14,7 +14,7 @@ namespace grifograf {
 
 namespace {
 
-QFont MakeFont(const std::string& name, int32_t pixelSize) {
+QFont makeFont(const std::string& name, int32_t pixelSize) {
     QFont font(QString::fromStdString(name));
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Normal);
@@ -30,7 +30,7 @@ QFont MakeFont(const std::string& name, int32_t pixelSize) {
 // origin and collects the pixels the glyphs cover. The scratch image spans the
 // cell and the glyphs' bounding box, so glyphs reaching outside the cell are
 // kept whole.
-TextShape MakeShape(const QFont& font, const std::string& text) {
+TextShape makeShape(const QFont& font, const std::string& text) {
     const QString qtext = QString::fromStdString(text);
     const QFontMetrics metrics(font);
     TextShape shape;
@@ -62,7 +62,7 @@ TextShape MakeShape(const QFont& font, const std::string& text) {
 
 }  // namespace
 
-int32_t FontPixelSize(int32_t pointSize) {
+int32_t fontPixelSize(int32_t pointSize) {
     qreal dpi = 96;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         dpi = screen->logicalDotsPerInchY();
@@ -75,7 +75,7 @@ const TextShape& TextShapes::shape(const std::string& fontName, int32_t pointSiz
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         throw EInvalidOperation();
     }
-    const int32_t pixelSize = FontPixelSize(pointSize);
+    const int32_t pixelSize = fontPixelSize(pointSize);
     if (fontName != fontName_ || pixelSize != pixelSize_) {
         shapes_.clear();
         fontName_ = fontName;
@@ -83,7 +83,7 @@ const TextShape& TextShapes::shape(const std::string& fontName, int32_t pointSiz
     }
     auto found = shapes_.find(text);
     if (found == shapes_.end()) {
-        found = shapes_.emplace(text, MakeShape(MakeFont(fontName, pixelSize), text)).first;
+        found = shapes_.emplace(text, makeShape(makeFont(fontName, pixelSize), text)).first;
     }
     return found->second;
 }

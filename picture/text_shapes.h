@@ -40,6 +40,6 @@ private:
 
 // The character height in pixels of a font of `pointSize` points on the
 // screen: pointSize × dots per inch / 72, to the nearest pixel.
-int32_t FontPixelSize(int32_t pointSize);
+int32_t fontPixelSize(int32_t pointSize);
 
 }  // namespace grifograf

@@ -5,7 +5,7 @@
 
 namespace grifograf {
 
-std::string SystemDecimalSeparator() {
+std::string systemDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     if (point.isEmpty()) {
         return ".";

@@ -6,6 +6,6 @@ namespace grifograf {
 
 // The user's decimal separator: the first character of the system locale's
 // decimal point, as UTF-8; "." where the locale gives none.
-std::string SystemDecimalSeparator();
+std::string systemDecimalSeparator();
 
 }  // namespace grifograf

@@ -15,15 +15,15 @@ void Anchors::place(QSize client) const {
     const int dy = client.height() - designed_.height();
     for (const Entry& entry : entries_) {
         QRect r = entry.designed;
-        if (entry.anchors & akRight) {
-            if (entry.anchors & akLeft) {
+        if (entry.anchors & AnchorRight) {
+            if (entry.anchors & AnchorLeft) {
                 r.setWidth(std::max(0, r.width() + dx));
             } else {
                 r.moveLeft(r.left() + dx);
             }
         }
-        if (entry.anchors & akBottom) {
-            if (entry.anchors & akTop) {
+        if (entry.anchors & AnchorBottom) {
+            if (entry.anchors & AnchorTop) {
                 r.setHeight(std::max(0, r.height() + dy));
             } else {
                 r.moveTop(r.top() + dy);

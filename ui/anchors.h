@@ -10,8 +10,8 @@ class QWidget;
 
 namespace grifograf {
 
-enum Anchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-constexpr int DefaultAnchors = akLeft | akTop;
+enum Anchor { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
+constexpr int DefaultAnchors = AnchorLeft | AnchorTop;
 
 class Anchors {
 public:

@@ -1,9 +1,13 @@
 #include "application.h"
 
+#include <signal.h>
+
 #include <QFileInfo>
 #include <QWidget>
 
 #include "reporting.h"
+#include "save_file.h"
+#include "stop_on_signals.h"
 
 namespace grifograf {
 
@@ -36,12 +40,19 @@ Application::Application(int& argc, char** argv, FailureReporter& reporter)
 
 int runApplication(FailureReporter& reporter,
                    const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {
+    // A stop asked for before the loop runs ends the program at once.
+    const StopOnSignals stopping;
+    // A FIFO whose reader goes away fails the save with a write error
+    // instead of ending the program.
+    ::signal(SIGPIPE, SIG_IGN);
     try {
         const std::unique_ptr<QWidget> window = createMainWindow();
         window->show();
-        QApplication::exec();
+        if (saveStopSignal() == 0) {
+            QApplication::exec();
+        }
     } catch (...) {
-        reporter.ShowException(currentFailureMessage());
+        reporter.showException(currentFailureMessage());
     }
     return 0;
 }
@@ -49,8 +60,11 @@ int runApplication(FailureReporter& reporter,
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const SaveStopped&) {
+        // The program is ending; the old file is as it was.
+        return false;
     } catch (...) {
-        reporter_.HandleException(currentFailureMessage());
+        reporter_.handleException(currentFailureMessage());
         return false;
     }
 }

@@ -21,8 +21,9 @@ QString applicationTitle();
 
 // Runs the program: makes the main window, shows it and runs the message loop
 // until the window is closed. A failure while making or first showing the
-// window is shown with ShowException and ends the run; failures of commands
-// are reported inside the loop. The exit code is 0 in every case.
+// window is shown with showException and ends the run; failures of commands
+// are reported inside the loop. SIGINT, SIGTERM and SIGHUP end it as if the
+// window were closed (StopOnSignals). The exit code is 0 in every case.
 int runApplication(FailureReporter& reporter,
                    const std::function<std::unique_ptr<QWidget>()>& createMainWindow);
 

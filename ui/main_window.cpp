@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,7 @@ private:
 }  // namespace
 
 WindowServices standardWindowServices(FailureReporter& reporter, MessageShower& messages) {
-    return WindowServices{reporter, messages, SystemDecimalSeparator};
+    return WindowServices{reporter, messages, systemDecimalSeparator};
 }
 
 MainWindow::MainWindow(WindowServices services)
@@ -76,7 +77,7 @@ MainWindow::MainWindow(WindowServices services)
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(FontPixelSize(FontPointSize));
+    font.setPixelSize(fontPixelSize(FontPointSize));
     setFont(font);
 
     auto* client = new ClientArea([this](QSize size) { anchors_.place(size); });
@@ -143,11 +144,11 @@ void MainWindow::createControls(QWidget* client) {
     };
 
     scaleLengthLabel = label("Label1", 45, 11, QStringLiteral("Mензура; M = "));
-    scaleLengthEdit = edit("Edit1", {120, 8, 121, 21}, DefaultScaleLengthText(decimalSeparator_));
+    scaleLengthEdit = edit("Edit1", {120, 8, 121, 21}, defaultScaleLengthText(decimalSeparator_));
     scaleLengthUnitLabel = label("Label3", 248, 11, QStringLiteral("мм"));
     intervalCoefLabel = label("Label2", 5, 34, QStringLiteral("Коэф. интервала; K = "));
     intervalCoefEdit =
-        edit("Edit2", {120, 32, 121, 21}, DefaultIntervalCoefText(decimalSeparator_));
+        edit("Edit2", {120, 32, 121, 21}, defaultIntervalCoefText(decimalSeparator_));
     intervalCoefUnitLabel = label("Label4", 248, 35, QStringLiteral("мм"));
     fretCountLabel = label("Label5", 45, 60, QStringLiteral("Кол-во ладов"));
     fretCountList = list("ComboBox1", {120, 56, 121, 21}, MinFrets, MaxFrets, DefaultFrets);
@@ -161,11 +162,12 @@ void MainWindow::createControls(QWidget* client) {
 
     fretTable = new FretTableView(client);
     fretTable->setObjectName(QStringLiteral("StringGrid1"));
-    anchors_.add(fretTable, {8, 176, 329, 256}, akLeft | akTop | akBottom);
+    anchors_.add(fretTable, {8, 176, 329, 256}, AnchorLeft | AnchorTop | AnchorBottom);
 
     pictureFrame = new PictureFrame(client);
     pictureFrame->setObjectName(QStringLiteral("ScrollBox1"));
-    anchors_.add(pictureFrame, {344, 16, 497, 416}, akLeft | akTop | akRight | akBottom);
+    anchors_.add(pictureFrame, {344, 16, 497, 416},
+                 AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
     pictureView = new PictureView(InitialPictureWidth, InitialPictureHeight);
     pictureView->setObjectName(QStringLiteral("Image1"));
     pictureFrame->holdImage(pictureView, ImagePosition.x(), ImagePosition.y());
@@ -173,8 +175,9 @@ void MainWindow::createControls(QWidget* client) {
     creditLabel =
         label("Label6", 8, 444,
               QStringLiteral("Расчета ладов по грифу взят с ") + QLatin1String(CreditAddress),
-              akLeft | akBottom);
-    exitButton = button("Button2", {765, 434, 75, 25}, QStringLiteral("выход"), akRight | akBottom);
+              AnchorLeft | AnchorBottom);
+    exitButton =
+        button("Button2", {765, 434, 75, 25}, QStringLiteral("выход"), AnchorRight | AnchorBottom);
 }
 
 void MainWindow::createMenu() {
@@ -226,7 +229,7 @@ CalculationInputs MainWindow::currentInputs() const {
 }
 
 void MainWindow::calculate() {
-    RunCalculationCommand(currentInputs(), decimalSeparator_, *fretTable, pictureView->image(),
+    runCalculationCommand(currentInputs(), decimalSeparator_, *fretTable, pictureView->image(),
                           fretSpacing_);
 }
 
@@ -245,26 +248,28 @@ void MainWindow::fretCountChanged() {
 }
 
 void MainWindow::saveTable() {
-    if (!tableDialog->Execute()) {
+    if (!tableDialog->execute()) {
         return;
     }
     // The texts standing in the window now, whether or not a calculation has
     // run since they were typed.
-    SaveTablePage(tableDialog->FileName().toStdString() + ".html", currentInputs(),
-                  fretTable->cells());
+    // The name as the file system takes it, the way Qt makes names into bytes.
+    saveTablePage(QFile::encodeName(tableDialog->fileName() + ".html").toStdString(),
+                  currentInputs(), fretTable->cells());
 }
 
 void MainWindow::savePicture() {
-    if (!pictureDialog->Execute()) {
+    if (!pictureDialog->execute()) {
         return;
     }
     // The extension goes on whatever the name ends with and whatever type was listed.
-    const std::string fileName = pictureDialog->FileName().toStdString() + ".bmp";
+    const std::string fileName =
+        QFile::encodeName(pictureDialog->fileName() + ".bmp").toStdString();
     const Bitmap* picture = pictureView->image().picture();
     if (picture == nullptr) {
         return;
     }
-    SavePictureFile(fileName, *picture);
+    savePictureFile(fileName, *picture);
 }
 
 void MainWindow::showAbout() {

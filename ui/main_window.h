@@ -4,12 +4,12 @@
 //
 //   calculateButton, a new selection in fretCountList or stringCountList, the first show
 //     ──► calculate(): the four input texts
-//         ──► RunCalculationCommand ──► fretTable (row count, cells)
+//         ──► runCalculationCommand ──► fretTable (row count, cells)
 //                                   ──► pictureView (size, bitmap) ──► pictureFrame extent
 //   saveTableAction   ──► tableDialog   ──► input texts + fretTable cells
-//                                       ──► SaveTablePage (name + ".html")
+//                                       ──► saveTablePage (name + ".html")
 //   savePictureAction ──► pictureDialog ──► pictureView's bitmap as drawn
-//                                       ──► SavePictureFile (name + ".bmp")
+//                                       ──► savePictureFile (name + ".bmp")
 //   aboutAction («О программе») ──► the About box
 //
 // Each control keeps its designed component name (Edit1, ComboBox1, StringGrid1,

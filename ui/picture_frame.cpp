@@ -28,7 +28,7 @@ PictureView::PictureView(int32_t width, int32_t height, QWidget* parent)
 }
 
 void PictureView::followImage() {
-    const QSize size(widgetExtent(image_.Width()), widgetExtent(image_.Height()));
+    const QSize size(widgetExtent(image_.width()), widgetExtent(image_.height()));
     if (size != this->size()) {
         resize(size);
     }
@@ -82,8 +82,8 @@ void PictureFrame::holdImage(PictureView* image, int left, int top) {
 
 void PictureFrame::updateExtent() {
     const Image& image = image_->image();
-    content_->resize(widgetExtent(int64_t{image_->x()} + image.Width()),
-                     widgetExtent(int64_t{image_->y()} + image.Height()));
+    content_->resize(widgetExtent(int64_t{image_->x()} + image.width()),
+                     widgetExtent(int64_t{image_->y()} + image.height()));
 }
 
 }  // namespace grifograf

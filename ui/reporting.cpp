@@ -6,6 +6,7 @@
 
 #include "exceptions.h"
 #include "message_boxes.h"
+#include "save_file.h"
 
 namespace grifograf {
 
@@ -13,7 +14,7 @@ std::string currentFailureMessage() {
     try {
         throw;
     } catch (const Exception& e) {
-        return e.Message();
+        return e.message();
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -21,7 +22,7 @@ std::string currentFailureMessage() {
     }
 }
 
-void ErrorBoxReporter::HandleException(const std::string& message) {
+void ErrorBoxReporter::handleException(const std::string& message) {
     // An open drop-down list holds the mouse; it goes before the box comes.
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
         popup->close();
@@ -31,18 +32,20 @@ void ErrorBoxReporter::HandleException(const std::string& message) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    ShowException(message);
+    showException(message);
 }
 
-void ErrorBoxReporter::ShowException(const std::string& message) {
-    shower_.showError(caption_(), QString::fromStdString(ErrorBoxText(message)));
+void ErrorBoxReporter::showException(const std::string& message) {
+    shower_.showError(caption_(), QString::fromStdString(errorBoxText(message)));
 }
 
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const SaveStopped&) {
+        // A save stopped by a signal: the program is ending, not failing.
     } catch (...) {
-        reporter.HandleException(currentFailureMessage());
+        reporter.handleException(currentFailureMessage());
     }
 }
 

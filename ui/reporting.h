@@ -17,12 +17,12 @@ class FailureReporter {
 public:
     virtual ~FailureReporter() = default;
     // A failure of a command: the window stays usable afterwards.
-    virtual void HandleException(const std::string& message) = 0;
+    virtual void handleException(const std::string& message) = 0;
     // The error box alone, for a failure that ends the program.
-    virtual void ShowException(const std::string& message) = 0;
+    virtual void showException(const std::string& message) = 0;
 };
 
-// The message of the failure being handled: an Exception's Message(), a
+// The message of the failure being handled: an Exception's message(), a
 // standard exception's what(), and "" for anything else. Call only in a catch.
 std::string currentFailureMessage();
 
@@ -34,8 +34,8 @@ class ErrorBoxReporter : public FailureReporter {
 public:
     ErrorBoxReporter(MessageShower& shower, std::function<QString()> caption)
         : shower_(shower), caption_(std::move(caption)) {}
-    void HandleException(const std::string& message) override;
-    void ShowException(const std::string& message) override;
+    void handleException(const std::string& message) override;
+    void showException(const std::string& message) override;
 
 private:
     MessageShower& shower_;
@@ -43,7 +43,8 @@ private:
 };
 
 // Runs one handler; a failure leaving it goes to the reporter, and the caller
-// goes on as if the handler had returned.
+// goes on as if the handler had returned. A save stopped by a signal is no
+// failure to report: the program is ending (StopOnSignals).
 void runGuarded(FailureReporter& reporter, const std::function<void()>& handler);
 
 }  // namespace grifograf

@@ -23,7 +23,7 @@ QtSaveDialog::~QtSaveDialog() {
     delete dialog_.data();
 }
 
-bool QtSaveDialog::Execute() {
+bool QtSaveDialog::execute() {
     if (!dialog_) {
         dialog_ = new QFileDialog(owner_);
         dialog_->setOption(QFileDialog::DontUseNativeDialog);

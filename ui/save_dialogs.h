@@ -22,9 +22,9 @@ class SaveFileDialog {
 public:
     virtual ~SaveFileDialog() = default;
     // Shows the dialog modally; true when the user confirmed a name.
-    virtual bool Execute() = 0;
+    virtual bool execute() = 0;
     // After a confirmed dialog: the chosen file's full path, as the dialog gave it.
-    virtual QString FileName() const = 0;
+    virtual QString fileName() const = 0;
 };
 
 class QtSaveDialog : public SaveFileDialog {
@@ -34,8 +34,8 @@ public:
     explicit QtSaveDialog(QWidget* owner, QStringList nameFilters = {});
     ~QtSaveDialog() override;
 
-    bool Execute() override;
-    QString FileName() const override { return fileName_; }
+    bool execute() override;
+    QString fileName() const override { return fileName_; }
 
     // Made at the first opening, then kept, so it keeps its folder.
     QFileDialog* dialog() const { return dialog_; }

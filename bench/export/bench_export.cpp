@@ -22,7 +22,7 @@ Bitmap defaultSizedBitmap() {
     bitmap.setHeight(1097);
     for (int32_t y = 0; y < bitmap.height(); ++y) {
         for (int32_t x = 200; x < 300; ++x) {
-            bitmap.setPixel(x, y, clSilver);
+            bitmap.setPixel(x, y, ColorSilver);
         }
     }
     return bitmap;
@@ -56,7 +56,7 @@ BENCHMARK(BM_CopyPixelRows)->Unit(benchmark::kMicrosecond);
 void BM_EncodeBitmapFile(benchmark::State& state) {
     const Bitmap bitmap = defaultSizedBitmap();
     for (auto _ : state) {
-        std::string bytes = EncodeBitmapFile(bitmap);
+        std::string bytes = encodeBitmapFile(bitmap);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * int64_t{54 + 500 * 1097 * 4});
@@ -76,7 +76,7 @@ struct DefaultTable {
 void BM_DefaultTablePage(benchmark::State& state) {
     const DefaultTable table;
     for (auto _ : state) {
-        std::string bytes = EncodeTablePage(TablePageLines(table.texts, table.grid));
+        std::string bytes = encodeTablePage(tablePageLines(table.texts, table.grid));
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -84,9 +84,9 @@ BENCHMARK(BM_DefaultTablePage)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeTablePage(benchmark::State& state) {
     const DefaultTable table;
-    const std::vector<std::string> lines = TablePageLines(table.texts, table.grid);
+    const std::vector<std::string> lines = tablePageLines(table.texts, table.grid);
     for (auto _ : state) {
-        std::string bytes = EncodeTablePage(lines);
+        std::string bytes = encodeTablePage(lines);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

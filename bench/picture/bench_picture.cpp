@@ -16,7 +16,7 @@ namespace {
 
 void BM_FillPictureBuffer(benchmark::State& state) {
     std::vector<uint32_t> pixels(size_t{500} * 1097);
-    uint32_t color = clWhite;
+    uint32_t color = ColorWhite;
     for (auto _ : state) {
         std::fill(pixels.begin(), pixels.end(), color);
         benchmark::DoNotOptimize(pixels.data());
@@ -31,7 +31,7 @@ BENCHMARK(BM_FillPictureBuffer);
 // into the others by the C library's block copy. The stricter lower bound.
 void BM_FillPictureBufferByRowCopy(benchmark::State& state) {
     std::vector<uint32_t> pixels(size_t{500} * 1097);
-    uint32_t color = clWhite;
+    uint32_t color = ColorWhite;
     for (auto _ : state) {
         std::fill_n(pixels.data(), 500, color);
         for (size_t y = 1; y < 1097; ++y) {
@@ -52,7 +52,7 @@ void RunCommands(benchmark::State& state, const char* fretCount) {
     FretSpacing spacing{};
     const CalculationInputs inputs{"647,7", "1,05946", fretCount, "6"};
     for (auto _ : state) {
-        RunCalculationCommand(inputs, ",", table, image, spacing);
+        runCalculationCommand(inputs, ",", table, image, spacing);
         benchmark::DoNotOptimize(image.picture()->scanLine(0));
         benchmark::ClobberMemory();
     }
@@ -101,7 +101,7 @@ void BM_FirstCommandDefaults(benchmark::State& state) {
     for (auto _ : state) {
         Image image(InitialPictureWidth, InitialPictureHeight);
         GridCells table(2, 5);
-        RunCalculationCommand(inputs, ",", table, image, spacing);
+        runCalculationCommand(inputs, ",", table, image, spacing);
         benchmark::DoNotOptimize(image.picture()->scanLine(0));
         benchmark::ClobberMemory();
     }

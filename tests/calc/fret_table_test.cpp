@@ -48,7 +48,7 @@ protected:
         try {
             run(m, k, n);
         } catch (const E& e) {
-            return e.Message();
+            return e.message();
         }
         ADD_FAILURE() << "no failure for " << m << " " << k << " " << n;
         return "";
@@ -112,8 +112,8 @@ TEST_F(CalcFretTableTest, DefaultsGiveTheTwentyOneRows) {
 
 TEST_F(CalcFretTableTest, EffectsComeInTheirOrder) {
     run("647,7", "1,05946", "2");
-    const std::vector<std::string> expected = {"M read", "rows 3",   "cell 0 1",
-                                               "cell 1 1",    "cell 0 2", "cell 1 2"};
+    const std::vector<std::string> expected = {"M read",   "rows 3",   "cell 0 1",
+                                               "cell 1 1", "cell 0 2", "cell 1 2"};
     EXPECT_EQ(target.events, expected);
 }
 
@@ -149,7 +149,9 @@ TEST_F(CalcFretTableTest, SpecialInputsGiveTheirTexts) {
         {",", "1,05946", 0.0f, {"0,0", "0,0", "0,0"}},
         {"0", "0", 0.0f, {"NAN", "NAN", "NAN"}},
         {"647,7", "1", 647.70001220703125f, {"0,0", "0,0", "0,0"}},
-        {"647,7", "0,5", 647.70001220703125f,
+        {"647,7",
+         "0,5",
+         647.70001220703125f,
          {"-647,7", "-1943,0", "-4534,0", "-9716,0", "-2,008E4", "-4,081E4"}},
         {"647,7", "-1", 647.70001220703125f, {"1295,0", "0,0", "1295,0", "0,0"}},
         {"-647,7", "1,05946", -647.70001220703125f, {"-36,4", "-70,7", "-103,0"}},
@@ -184,7 +186,7 @@ TEST_F(CalcFretTableTest, PointSeparatorReadsAndWritesPoints) {
         run("647,7", "1,05946", "21", ".");
         ADD_FAILURE() << "a comma read under a point separator";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'647,7' is not a valid floating point value");
+        EXPECT_EQ(e.message(), "'647,7' is not a valid floating point value");
     }
 }
 
@@ -215,7 +217,7 @@ TEST_F(CalcFretTableTest, FailuresLeaveTheStatedState) {
             run(c.m, c.k);
             ADD_FAILURE() << "no failure";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(e.message(), c.message);
         }
         EXPECT_EQ(target.events, c.events);
         for (float s : spacing) {
@@ -264,16 +266,20 @@ TEST_F(CalcFretTableTest, DefaultTextsReadUnderAnySeparator) {
     for (const char* separator : {",", ".", "\xD9\xAB"}) {
         SCOPED_TRACE(separator);
         const FretCalcResult result =
-            run(DefaultScaleLengthText(separator), DefaultIntervalCoefText(separator),
-                DefaultInputs(separator).fretCount, separator);
+            run(defaultScaleLengthText(separator), defaultIntervalCoefText(separator),
+                defaultInputs(separator).fretCount, separator);
         EXPECT_EQ(result.ScaleLength, 647.70001220703125f);
         EXPECT_EQ(result.LastFretPos, 455.1259765625f);
     }
-    EXPECT_EQ(DefaultScaleLengthText(","), "647,7");
-    EXPECT_EQ(DefaultIntervalCoefText(","), "1,05946");
-    const CalculationInputs defaults = DefaultInputs("\xD9\xAB");
-    EXPECT_EQ(defaults.scaleLength, "647\xD9\xAB" "7");
-    EXPECT_EQ(defaults.intervalCoef, "1\xD9\xAB" "05946");
+    EXPECT_EQ(defaultScaleLengthText(","), "647,7");
+    EXPECT_EQ(defaultIntervalCoefText(","), "1,05946");
+    const CalculationInputs defaults = defaultInputs("\xD9\xAB");
+    EXPECT_EQ(defaults.scaleLength,
+              "647\xD9\xAB"
+              "7");
+    EXPECT_EQ(defaults.intervalCoef,
+              "1\xD9\xAB"
+              "05946");
     EXPECT_EQ(defaults.fretCount, "21");
     EXPECT_EQ(defaults.stringCount, "6");
 }
@@ -296,15 +302,15 @@ TEST(InputRules, CountsOutsideTheirListsAreRefusedWithTheirRange) {
         int32_t count;        // where read
         const char* message;  // where refused
     } cases[] = {
-        {ReadFretCount, "2", 2, nullptr},
-        {ReadFretCount, "50", 50, nullptr},
-        {ReadFretCount, "1", 0, "'1' is not a fret count from 2 to 50"},
-        {ReadFretCount, "51", 0, "'51' is not a fret count from 2 to 50"},
-        {ReadFretCount, "x", 0, "'x' is not a valid integer value"},
-        {ReadStringCount, "4", 4, nullptr},
-        {ReadStringCount, "6", 6, nullptr},
-        {ReadStringCount, "3", 0, "'3' is not a string count from 4 to 6"},
-        {ReadStringCount, "7", 0, "'7' is not a string count from 4 to 6"},
+        {readFretCount, "2", 2, nullptr},
+        {readFretCount, "50", 50, nullptr},
+        {readFretCount, "1", 0, "'1' is not a fret count from 2 to 50"},
+        {readFretCount, "51", 0, "'51' is not a fret count from 2 to 50"},
+        {readFretCount, "x", 0, "'x' is not a valid integer value"},
+        {readStringCount, "4", 4, nullptr},
+        {readStringCount, "6", 6, nullptr},
+        {readStringCount, "3", 0, "'3' is not a string count from 4 to 6"},
+        {readStringCount, "7", 0, "'7' is not a string count from 4 to 6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -313,7 +319,7 @@ TEST(InputRules, CountsOutsideTheirListsAreRefusedWithTheirRange) {
             EXPECT_EQ(c.message, nullptr);
         } catch (const EConvertError& e) {
             ASSERT_NE(c.message, nullptr);
-            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(e.message(), c.message);
         }
     }
 }

@@ -26,7 +26,7 @@ std::string floatError(const std::string& text, std::string_view separator = ","
         StrToFloat(text, separator);
         return "";
     } catch (const EConvertError& e) {
-        return e.Message();
+        return e.message();
     }
 }
 
@@ -190,15 +190,15 @@ TEST(StrToFloat, LongTextsGiveAValueOrTheError) {
     EXPECT_EQ(floatError(manyDigits), convertMessage(manyDigits));
 }
 
-TEST(ToSingle, OverflowsBeyondTheSingleRange) {
-    EXPECT_THROW(ToSingle(StrToFloat("1e39", ",")), EOverflow);
-    EXPECT_THROW(ToSingle(-3.5e38L), EOverflow);
-    EXPECT_EQ(ToSingle(3.4028235e38L), 3.4028235e38f);
-    EXPECT_EQ(ToSingle(1e-50L), 0.0f);
+TEST(toSingle, OverflowsBeyondTheSingleRange) {
+    EXPECT_THROW(toSingle(StrToFloat("1e39", ",")), EOverflow);
+    EXPECT_THROW(toSingle(-3.5e38L), EOverflow);
+    EXPECT_EQ(toSingle(3.4028235e38L), 3.4028235e38f);
+    EXPECT_EQ(toSingle(1e-50L), 0.0f);
     try {
-        ToSingle(1e39L);
+        toSingle(1e39L);
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Floating point overflow");
+        EXPECT_EQ(e.message(), "Floating point overflow");
     }
 }
 
@@ -213,7 +213,7 @@ TEST(StrToInt, ReadsDecimalIntegers) {
             StrToInt(bad);
             ADD_FAILURE() << bad;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(e.message(), "'" + std::string(bad) + "' is not a valid integer value");
         }
     }
     EXPECT_EQ(IntToStr(-12), "-12");
@@ -248,7 +248,7 @@ TEST(TruncToPixel, TruncatesTowardZeroToTheLow32Bits) {
 namespace grifograf {
 namespace {
 
-TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
+TEST(errorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
     const struct {
         const char* message;
         const char* text;
@@ -275,7 +275,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorBoxText(c.message), c.text) << c.message;
+        EXPECT_EQ(errorBoxText(c.message), c.text) << c.message;
     }
 }
 

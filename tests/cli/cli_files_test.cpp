@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../export/file_support.h"
 #include "cli.h"
 
 namespace grifograf {
@@ -29,11 +32,11 @@ uint32_t le32(const std::string& bytes, size_t offset) {
 class CliFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    std::string path(const char* name) { return dir.filePath(name).toStdString(); }
+    std::string path(const std::string& name) { return dir.path().toStdString() + "/" + name; }
     int run(const std::vector<std::string>& arguments) {
         out.str("");
         err.str("");
-        return RunCli(arguments, ",", out, err);
+        return runCli(arguments, ",", out, err);
     }
     std::ostringstream out;
     std::ostringstream err;
@@ -94,10 +97,44 @@ TEST_F(CliFiles, FailuresWriteNoFileAndNothingToStdout) {
     EXPECT_EQ(out.str(), "");
 }
 
-TEST_F(CliFiles, ZeroHighPictureGivesAnEmptyFile) {
-    const std::string picture = path("flat.bmp");
-    ASSERT_EQ(run({"--scale", "-450", "--bmp", picture}), ExitOk) << err.str();
-    EXPECT_EQ(readFile(picture), "");
+// A picture without pixels is refused, and a good file of that name kept.
+TEST_F(CliFiles, PictureWithoutPixelsIsRefusedAndTheOldFileKept) {
+    const std::string good = path("good.bmp");
+    ASSERT_EQ(run({"--bmp", good}), ExitOk) << err.str();
+    const std::string picture = readFile(good);
+    ASSERT_EQ(picture.size(), 2194054u);
+    for (const char* scale : {"-450", "1e19", "-1e30"}) {
+        EXPECT_EQ(run({"--scale", scale, "--bmp", good}), ExitFailure) << scale;
+        EXPECT_EQ(err.str(), "Cannot save an empty picture.\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(run({"--scale", scale, "--bmp", path("new.bmp")}), ExitFailure) << scale;
+    }
+    EXPECT_TRUE(readFile(good) == picture);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("new.bmp"))));
+}
+
+// A file name is bytes, used exactly: one that is no valid UTF-8 too.
+TEST_F(CliFiles, FileNamesAreTheBytesGiven) {
+    const std::string page = path("t\xe9st.html");
+    const std::string picture = path("\xff\xfe.bmp");
+    std::ofstream(page) << "OLD";
+    ASSERT_EQ(run({"--html", page, "--bmp", picture, "--frets", "3"}), ExitOk) << err.str();
+    EXPECT_EQ(readFile(page).substr(0, 7), "<pre>\r\n");
+    EXPECT_EQ(readFile(picture).size(), 2194054u);
+    EXPECT_EQ(testing::folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"t\xe9st.html", "\xff\xfe.bmp"}));
+}
+
+// Whatever stops the file being made is the create error, never a write error.
+TEST_F(CliFiles, EveryFailureToCreateTheFileIsTheCreateError) {
+    const std::string names[] = {path(std::string(304, 'x')), path("no/such/folder.bmp"),
+                                 dir.path().toStdString()};
+    for (const std::string& name : names) {
+        for (const char* option : {"--bmp", "--html"}) {
+            EXPECT_EQ(run({option, name}), ExitFailure);
+            EXPECT_EQ(err.str(), "Cannot create file " + name + ".\n");
+        }
+    }
 }
 
 TEST_F(CliFiles, TooLargePictureIsOutOfResources) {

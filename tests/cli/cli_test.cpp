@@ -1,17 +1,18 @@
 #include "cli.h"
-#include "fret_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fret_table.h"
 
 namespace grifograf {
 namespace {
@@ -25,7 +26,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunCli(arguments, separator, out, err);
+    const int code = runCli(arguments, separator, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -144,6 +145,15 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
         {{"--scale"}, "grifograf-cli: --scale needs a value\n"},
         {{"--decimal", ",,"}, "grifograf-cli: --decimal takes one character, not ',,'\n"},
         {{"--decimal", ""}, "grifograf-cli: --decimal takes one character, not ''\n"},
+        {{"--decimal", "\xc0\xae"},
+         "grifograf-cli: --decimal takes one character, not '\xc0\xae'\n"},
+        {{"--decimal", "\xed\xa0\x80"},
+         "grifograf-cli: --decimal takes one character, not '\xed\xa0\x80'\n"},
+        {{"--decimal", "\xf4\x90\x80\x80"},
+         "grifograf-cli: --decimal takes one character, not '\xf4\x90\x80\x80'\n"},
+        {{"--decimal", "\xe9"}, "grifograf-cli: --decimal takes one character, not '\xe9'\n"},
+        {{"--decimal", "\xd9"}, "grifograf-cli: --decimal takes one character, not '\xd9'\n"},
+        {{"--decimal", ".,"}, "grifograf-cli: --decimal takes one character, not '.,'\n"},
         {{"--bogus"}, "grifograf-cli: unknown option '--bogus'\n"},
         {{"extra"}, "grifograf-cli: unknown option 'extra'\n"},
     };
@@ -153,6 +163,25 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, r.err.find("usage:")), c.reason);
         EXPECT_NE(r.err.find("usage: grifograf-cli"), std::string::npos);
+    }
+}
+
+// A separator that a number's reading would take as part of the number, or
+// skip, or that would break the table's lines.
+TEST(Cli, DecimalSeparatorMustBeAbleToSeparateDecimals) {
+    for (const char* separator : {"0", "1", "9", "+", "-", "E", "e", " ", "\t", "\n", "\x7f",
+                                  "\xc2\xa0", "\xe2\x80\xaf", "\xe3\x80\x80"}) {
+        const Outcome r = run({"--decimal", separator});
+        EXPECT_EQ(r.code, ExitUsage) << separator;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find("usage:")),
+                  "grifograf-cli: --decimal takes a character that can separate decimals, not '" +
+                      std::string(separator) + "'\n");
+    }
+    for (const char* separator : {".", ",", "\xd9\xab", "/", "\xf0\x9f\x8e\xb8"}) {
+        EXPECT_EQ(line(run({"--decimal", separator, "--frets", "2"}).out, 1),
+                  "2\t70" + std::string(separator) + "7")
+            << separator;
     }
 }
 

@@ -15,6 +15,7 @@
 namespace grifograf {
 namespace {
 
+using testing::failureOf;
 using testing::folderEntries;
 using testing::readFile;
 using testing::writeFile;
@@ -39,18 +40,18 @@ Bitmap variedBitmap(int32_t width, int32_t height) {
         }
     }
     for (int32_t x = 0; x < width; ++x) {
-        bitmap.setPixel(x, 0, clWhite);
-        bitmap.setPixel(x, 1, clSilver);
-        bitmap.setPixel(x, height - 1, clBlack);
+        bitmap.setPixel(x, 0, ColorWhite);
+        bitmap.setPixel(x, 1, ColorSilver);
+        bitmap.setPixel(x, height - 1, ColorBlack);
     }
     for (int32_t y = 0; y < height; ++y) {
-        bitmap.setPixel(width - 1, y, clSilver);
+        bitmap.setPixel(width - 1, y, ColorSilver);
     }
     return bitmap;
 }
 
-TEST(EncodeBitmapFile, HeadersOfTheDefaultPicture) {
-    const std::string file = EncodeBitmapFile(makeBitmap(500, 1097));
+TEST(encodeBitmapFile, HeadersOfTheDefaultPicture) {
+    const std::string file = encodeBitmapFile(makeBitmap(500, 1097));
     const unsigned char expected[54] = {
         0x42, 0x4D,              // bfType "BM"
         0x86, 0x7A, 0x21, 0x00,  // bfSize 2194054
@@ -79,7 +80,7 @@ TEST(EncodeBitmapFile, HeadersOfTheDefaultPicture) {
     EXPECT_TRUE(file.compare(54, std::string::npos, white) == 0);
 }
 
-TEST(EncodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
+TEST(encodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
     Bitmap bitmap = makeBitmap(2, 3);
     const uint32_t pixels[3][2] = {
         {0x010203, 0x040506}, {0x070809, 0x0A0B0C}, {0xC0C0C0, 0xFF000000 | 0x0D0E0F}};
@@ -88,7 +89,7 @@ TEST(EncodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
             bitmap.setPixel(x, y, pixels[y][x]);
         }
     }
-    const std::string file = EncodeBitmapFile(bitmap);
+    const std::string file = encodeBitmapFile(bitmap);
     ASSERT_EQ(file.size(), 54u + 24u);
     // The fourth byte is 0 even where the bitmap's pixel carries a value there.
     EXPECT_EQ(file.substr(54), std::string("\xc0\xc0\xc0\x00\x0f\x0e\x0d\x00"
@@ -100,12 +101,12 @@ TEST(EncodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
     EXPECT_EQ(file.substr(2, 4), std::string("\x4e\x00\x00\x00", 4));   // bfSize 78
 }
 
-TEST(EncodeBitmapFile, AnIndependentReaderSeesTheSamePixels) {
+TEST(encodeBitmapFile, AnIndependentReaderSeesTheSamePixels) {
     const struct { int32_t width, height; } sizes[] = {{500, 1097}, {500, 2}, {1, 1}, {7, 3}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         const Bitmap bitmap = variedBitmap(size.width, size.height);
-        const std::string file = EncodeBitmapFile(bitmap);
+        const std::string file = encodeBitmapFile(bitmap);
         const QImage image =
             QImage::fromData(QByteArray(file.data(), static_cast<qsizetype>(file.size())), "BMP");
         ASSERT_FALSE(image.isNull());
@@ -119,13 +120,13 @@ TEST(EncodeBitmapFile, AnIndependentReaderSeesTheSamePixels) {
     }
 }
 
-TEST(EncodeBitmapFile, NoPixelsGiveNoBytes) {
+TEST(encodeBitmapFile, NoPixelsGiveNoBytes) {
     const struct { int32_t width, height; } sizes[] = {{0, 0}, {500, 0}, {0, 1097}, {0, -5}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         const Bitmap bitmap = makeBitmap(size.width, size.height);
         ASSERT_FALSE(bitmap.hasPixels());
-        EXPECT_EQ(EncodeBitmapFile(bitmap), "");
+        EXPECT_EQ(encodeBitmapFile(bitmap), "");
     }
 }
 
@@ -139,22 +140,30 @@ protected:
 
 TEST_F(SavePictureFileTest, WritesExactlyTheNameGivenAndTheSameBytesTwice) {
     const Bitmap bitmap = variedBitmap(500, 1097);
-    const std::string expected = EncodeBitmapFile(bitmap);
+    const std::string expected = encodeBitmapFile(bitmap);
     for (const std::string name : {"guitar.bmp", "neck", "гриф.bmp"}) {
-        SavePictureFile(path(name), bitmap);
+        savePictureFile(path(name), bitmap);
         EXPECT_EQ(readFile(path(name)), expected) << name;
-        SavePictureFile(path(name), bitmap);
+        savePictureFile(path(name), bitmap);
         EXPECT_EQ(readFile(path(name)), expected) << name;
     }
     EXPECT_EQ(folderEntries(folder.path().toStdString()),
               (std::vector<std::string>{"guitar.bmp", "neck", "гриф.bmp"}));
 }
 
-TEST_F(SavePictureFileTest, PictureWithoutPixelsGivesAnEmptyFile) {
-    writeFile(path("empty.bmp"), "an older picture");
-    SavePictureFile(path("empty.bmp"), makeBitmap(500, 0));
-    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"empty.bmp"});
-    EXPECT_EQ(readFile(path("empty.bmp")), "");
+// A picture without pixels is refused before any file is touched: an empty
+// file would replace a good picture, and no viewer opens it.
+TEST_F(SavePictureFileTest, PictureWithoutPixelsIsRefusedAndTouchesNoFile) {
+    writeFile(path("good.bmp"), "a good picture");
+    for (const Bitmap& empty : {makeBitmap(500, 0), makeBitmap(0, 10), Bitmap()}) {
+        for (const std::string& name :
+             {path("good.bmp"), path("new.bmp"), std::string("/dev/full")}) {
+            EXPECT_EQ(failureOf([&] { savePictureFile(name, empty); }),
+                      "Cannot save an empty picture");
+        }
+    }
+    EXPECT_EQ(readFile(path("good.bmp")), "a good picture");
+    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"good.bmp"});
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ inline std::string failureWithFileSizeLimit(rlim_t maxFileBytes,
             try {
                 save();
             } catch (const Exception& e) {
-                message = e.Message();
+                message = e.message();
             }
         }
         [[maybe_unused]] const auto written = write(fds[1], message.data(), message.size());
@@ -98,7 +98,7 @@ inline std::string failureOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const Exception& e) {
-        return e.Message();
+        return e.message();
     }
     return "";
 }

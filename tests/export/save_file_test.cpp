@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,10 +37,14 @@ protected:
     std::string path(const std::string& name) const { return folder() + "/" + name; }
 };
 
-mode_t modeOf(const std::string& name) {
+struct stat statusOf(const std::string& name) {
     struct stat st {};
     EXPECT_EQ(lstat(name.c_str(), &st), 0) << name;
-    return st.st_mode;
+    return st;
+}
+
+mode_t modeOf(const std::string& name) {
+    return statusOf(name).st_mode;
 }
 
 // The two writers of the program, each with what it writes.
@@ -52,17 +58,17 @@ Writer tablePageWriter() {
     FretSpacing spacing{};
     CalcFretTable({"647,7", "1,05946", "21", "6"}, ",", *grid, spacing);
     const CalculationInputs texts{"647,7", "1,05946", "21", "6"};
-    return {[grid, texts](const std::string& name) { SaveTablePage(name, texts, *grid); },
-            EncodeTablePage(TablePageLines(texts, *grid))};
+    return {[grid, texts](const std::string& name) { saveTablePage(name, texts, *grid); },
+            encodeTablePage(tablePageLines(texts, *grid))};
 }
 
 Writer pictureWriter() {
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->setWidth(500);
     bitmap->setHeight(1097);
-    bitmap->setPixel(10, 20, clBlack);
-    return {[bitmap](const std::string& name) { SavePictureFile(name, *bitmap); },
-            EncodeBitmapFile(*bitmap)};
+    bitmap->setPixel(10, 20, ColorBlack);
+    return {[bitmap](const std::string& name) { savePictureFile(name, *bitmap); },
+            encodeBitmapFile(*bitmap)};
 }
 
 class WriterTest : public TempFolder, public ::testing::WithParamInterface<Writer (*)()> {
@@ -111,6 +117,43 @@ TEST_P(WriterTest, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"frets"});
 }
 
+// Names are bytes: one that is no valid UTF-8 names exactly the file written.
+TEST_P(WriterTest, NameThatIsNoValidUtf8IsTheFileWritten) {
+    const std::string name = path("t\xe9st.html");
+    writeFile(name, oldContent);
+    writer.save(name);
+    EXPECT_TRUE(readFile(name) == writer.bytes);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"t\xe9st.html"});
+}
+
+// Every failure to open or create the file or its temporary file is the
+// create error, whatever the system's reason.
+TEST_P(WriterTest, EveryFailureToCreateIsTheCreateError) {
+    writeFile(path("plain"), oldContent);
+    ASSERT_EQ(mkdir(path("folder").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("loop-b", path("loop-a").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a", path("loop-b").c_str()), 0);
+    ASSERT_EQ(symlink("self", path("self").c_str()), 0);
+    const std::string names[] = {
+        path(std::string(304, 'n')),              // ENAMETOOLONG, the last name
+        folder() + std::string(4096, '/') + "x",  // ENAMETOOLONG, the whole path
+        path("missing/frets"),                    // ENOENT
+        path("folder"),                           // EISDIR
+        path("loop-a"),                           // ELOOP, two links
+        path("self"),                             // ELOOP, one link to itself
+        path("loop-a/x"),                         // ELOOP in the folder
+        path("plain/x"),                          // ENOTDIR
+        path("frets/"),                           // a folder's name for a new file
+    };
+    for (const std::string& name : names) {
+        EXPECT_EQ(failureOf([&] { writer.save(name); }), "Cannot create file " + name)
+            << name.substr(0, 80);
+    }
+    EXPECT_EQ(readFile(path("plain")), oldContent);
+    EXPECT_EQ(folderEntries(folder()),
+              (std::vector<std::string>{"folder", "loop-a", "loop-b", "plain", "self"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWriters, WriterTest,
                          ::testing::Values(&tablePageWriter, &pictureWriter), [](const auto& info) {
                              return info.index == 0 ? "TablePage" : "Picture";
@@ -118,12 +161,24 @@ INSTANTIATE_TEST_SUITE_P(BothWriters, WriterTest,
 
 using SaveFileReplacingTest = TempFolder;
 
+// A name of the longest length still leaves room for the temporary file's.
+TEST_F(SaveFileReplacingTest, LongestNameIsWrittenWithEitherKindOfTemporaryFile) {
+    const std::string name = path(std::string(255, 'n'));
+    for (const bool namedOnly : {false, true}) {
+        save_file_testing::setNamedTemporaryFilesOnly(namedOnly);
+        saveFileReplacing(name, namedOnly ? "named" : "unnamed");
+        save_file_testing::setNamedTemporaryFilesOnly(false);
+        EXPECT_EQ(readFile(name), namedOnly ? "named" : "unnamed");
+        EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{std::string(255, 'n')});
+    }
+}
+
 TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFileKeepsItsOwn) {
     const mode_t previous = umask(022);
-    SaveFileReplacing(path("new"), "abc");
+    saveFileReplacing(path("new"), "abc");
     writeFile(path("old"), "old");
     ASSERT_EQ(chmod(path("old").c_str(), 0640), 0);
-    SaveFileReplacing(path("old"), "new");
+    saveFileReplacing(path("old"), "new");
     umask(previous);
 
     EXPECT_EQ(modeOf(path("new")) & 07777, 0644u);
@@ -135,7 +190,7 @@ TEST_F(SaveFileReplacingTest, PermissionsOfANewFileFollowTheUmaskAndAReplacedFil
 // Content made piece by piece: all pieces land in order, and a failure while
 // making it keeps the old file and leaves no temporary file behind.
 TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOldFile) {
-    SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+    saveFileReplacing(path("f"), [](const ContentSink& sink) {
         for (const char* piece : {"ab", "", "cde", "f"}) {
             sink(piece);
         }
@@ -143,7 +198,7 @@ TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOl
     EXPECT_EQ(readFile(path("f")), "abcdef");
 
     const std::string message = failureOf([&] {
-        SaveFileReplacing(path("f"), [](const ContentSink& sink) {
+        saveFileReplacing(path("f"), [](const ContentSink& sink) {
             sink("new start");
             throw EWriteError();
         });
@@ -155,7 +210,7 @@ TEST_F(SaveFileReplacingTest, PiecesAreWrittenInOrderAndAFailureMidwayKeepsTheOl
 
 TEST_F(SaveFileReplacingTest, EmptyContentGivesAnEmptyFile) {
     writeFile(path("f"), "old");
-    SaveFileReplacing(path("f"), "");
+    saveFileReplacing(path("f"), "");
     EXPECT_EQ(readFile(path("f")), "");
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"f"});
 }
@@ -164,7 +219,7 @@ TEST_F(SaveFileReplacingTest, NamesThatAreNoFileToReplace) {
     ASSERT_EQ(mkdir(path("folder.html").c_str(), 0755), 0);
     const std::string names[] = {"", path("folder.html"), folder(), "/dev/loop-none/x"};
     for (const std::string& name : names) {
-        EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+        EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     }
     EXPECT_TRUE(S_ISDIR(modeOf(path("folder.html"))));
 }
@@ -175,7 +230,7 @@ TEST_F(SaveFileReplacingTest, UnwritableFolder) {
     }
     ASSERT_EQ(chmod(folder().c_str(), 0555), 0);
     const std::string name = path("frets");
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(name, "x"); }), "Cannot create file " + name);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
     chmod(folder().c_str(), 0755);
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{});
 }
@@ -184,20 +239,20 @@ TEST_F(SaveFileReplacingTest, UnwritableFolder) {
 TEST_F(SaveFileReplacingTest, ThroughASymbolicLink) {
     writeFile(path("target"), "old");
     ASSERT_EQ(symlink("target", path("link").c_str()), 0);
-    SaveFileReplacing(path("link"), "new");
+    saveFileReplacing(path("link"), "new");
     EXPECT_EQ(readFile(path("target")), "new");
     EXPECT_TRUE(S_ISLNK(modeOf(path("link"))));
 
     ASSERT_EQ(chmod(path("target").c_str(), 0444), 0);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(path("link"), "newer"); }),
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(path("link"), "newer"); }),
               "Cannot create file " + path("link"));
     EXPECT_EQ(readFile(path("target")), "new");
 }
 
 // A device is written, never replaced by a file of that name.
 TEST_F(SaveFileReplacingTest, CharacterDevicesAreWrittenInPlace) {
-    SaveFileReplacing("/dev/null", "page");
-    EXPECT_EQ(failureOf([] { SaveFileReplacing("/dev/full", "page"); }), "Stream write error");
+    saveFileReplacing("/dev/null", "page");
+    EXPECT_EQ(failureOf([] { saveFileReplacing("/dev/full", "page"); }), "Stream write error");
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/full")));
 }
@@ -205,17 +260,170 @@ TEST_F(SaveFileReplacingTest, CharacterDevicesAreWrittenInPlace) {
 TEST_F(SaveFileReplacingTest, FifoIsWrittenWhenReadAndRefusedWithoutAReader) {
     const std::string fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(failureOf([&] { SaveFileReplacing(fifo, "page"); }), "Cannot create file " + fifo);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(fifo, "page"); }), "Cannot create file " + fifo);
 
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    SaveFileReplacing(fifo, "page");
+    saveFileReplacing(fifo, "page");
     char buffer[16] = {};
     EXPECT_EQ(read(reader, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer), "page");
     close(reader);
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
 }
+
+}  // namespace
+}  // namespace grifograf
+
+namespace grifograf {
+namespace {
+
+using testing::failureOf;
+using testing::folderEntries;
+using testing::readFile;
+using testing::writeFile;
+
+// A replaced file keeps its permission bits, setuid and setgid dropped.
+TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsPermissionBits) {
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {
+        {0200, 0200},  {0640, 0640},  {0604, 0604},  {0777, 0777},
+        {04755, 0755}, {02770, 0770}, {06711, 0711}, {01644, 01644},
+    };
+    for (const bool namedOnly : {false, true}) {
+        save_file_testing::setNamedTemporaryFilesOnly(namedOnly);
+        for (const auto& c : cases) {
+            writeFile(path("f"), "old");
+            ASSERT_EQ(chmod(path("f").c_str(), c.before), 0);
+            saveFileReplacing(path("f"), "new");
+            EXPECT_EQ(modeOf(path("f")) & 07777, c.after) << std::oct << c.before;
+            ASSERT_EQ(chmod(path("f").c_str(), 0600), 0);
+            EXPECT_EQ(readFile(path("f")), "new");
+        }
+        save_file_testing::setNamedTemporaryFilesOnly(false);
+    }
+}
+
+// Root may give the new file the old one's owner and group; so it does.
+TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsOwnerAndGroupAlsoThroughALink) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    writeFile(path("target"), "old");
+    ASSERT_EQ(chown(path("target").c_str(), nobody, nogroup), 0);
+    ASSERT_EQ(chmod(path("target").c_str(), 0664), 0);
+    ASSERT_EQ(symlink("target", path("link").c_str()), 0);
+    saveFileReplacing(path("link"), "new");
+    const struct stat st = statusOf(path("target"));
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_gid, nogroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(readFile(path("target")), "new");
+    EXPECT_TRUE(S_ISLNK(modeOf(path("link"))));
+}
+
+// /dev/stdout and its kin name an open file of this process: it is written
+// through that descriptor, in place, never replaced. Output appended to a log
+// stays appended.
+TEST_F(SaveFileReplacingTest, OwnDescriptorsAreWrittenInPlace) {
+    const std::string log = path("log");
+    writeFile(log, "LOG\n");
+    const ino_t inode = statusOf(log).st_ino;
+    const int fd = open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 3);
+    const std::string number = std::to_string(fd);
+    const std::string names[] = {
+        "/proc/self/fd/" + number,
+        "/dev/fd/" + number,
+        "/proc/" + std::to_string(getpid()) + "/fd/" + number,
+        "/proc/thread-self/fd/" + number,
+    };
+    std::string expected = "LOG\n";
+    for (const std::string& name : names) {
+        saveFileReplacing(name, name + "\n");
+        expected += name + "\n";
+    }
+    EXPECT_EQ(readFile(log), expected);
+    EXPECT_EQ(statusOf(log).st_ino, inode);
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"log"});
+    close(fd);
+
+    // A descriptor open for reading only is no file to write.
+    const int readOnly = open(log.c_str(), O_RDONLY);
+    const std::string name = "/proc/self/fd/" + std::to_string(readOnly);
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(name, "x"); }), "Cannot create file " + name);
+    close(readOnly);
+    EXPECT_EQ(readFile(log), expected);
+}
+
+// Stopping a save: a signal's handler asks for the stop, the save writes no
+// further piece, removes its temporary file and leaves the old file as it
+// was, with either kind of temporary file.
+class StopTest : public TempFolder, public ::testing::WithParamInterface<bool> {
+protected:
+    struct sigaction previous {};
+    void SetUp() override {
+        save_file_testing::setNamedTemporaryFilesOnly(GetParam());
+        struct sigaction action {};
+        action.sa_handler = [](int signal) { requestSaveStop(signal); };
+        sigemptyset(&action.sa_mask);
+        ASSERT_EQ(sigaction(SIGTERM, &action, &previous), 0);
+    }
+    void TearDown() override {
+        sigaction(SIGTERM, &previous, nullptr);
+        save_file_testing::setNamedTemporaryFilesOnly(false);
+        save_file_testing::setAfterWrite(nullptr);
+        save_file_testing::clearStop();
+    }
+    // Four pieces of 1 MiB; a real SIGTERM arrives after the second.
+    static void fourPieces(const ContentSink& sink) {
+        const std::string piece(1 << 20, 'p');
+        for (int i = 0; i < 4; ++i) {
+            sink(piece);
+        }
+    }
+};
+
+TEST_P(StopTest, SignalMidSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    writeFile(path("big.bmp"), "the old picture");
+    std::vector<std::string> midway;
+    save_file_testing::setAfterWrite([&](uint64_t written) {
+        if (written == 2u << 20) {
+            midway = folderEntries(folder());
+            kill(getpid(), SIGTERM);
+        }
+    });
+    int stopped = 0;
+    try {
+        saveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
+    } catch (const SaveStopped& e) {
+        stopped = e.signal();
+    }
+    EXPECT_EQ(stopped, SIGTERM);
+    EXPECT_EQ(saveStopSignal(), SIGTERM);
+    // The named temporary file did exist while the save ran.
+    EXPECT_EQ(midway.size(), GetParam() ? 2u : 1u);
+    EXPECT_EQ(readFile(path("big.bmp")), "the old picture");
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
+
+    // Once asked to stop, no save begins: nothing is created.
+    EXPECT_EQ(failureOf([&] { saveFileReplacing(path("new.bmp"), "x"); }),
+              "Saving stopped by signal " + std::to_string(SIGTERM));
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
+}
+
+TEST_P(StopTest, WithoutASignalTheSaveCompletesAndLeavesNoTemporaryFile) {
+    saveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
+    EXPECT_EQ(readFile(path("big.bmp")), std::string(4 << 20, 'p'));
+    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTemporaryFiles, StopTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
 }  // namespace
 }  // namespace grifograf

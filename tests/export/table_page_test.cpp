@@ -24,10 +24,8 @@ protected:
     CalculationInputs texts{"647,7", "1,05946", "21", "6"};
 
     // Runs a calculation with the current texts, as the window's command does.
-    void calculate() {
-        CalcFretTable(texts, ",", grid, spacing);
-    }
-    std::vector<std::string> lines() const { return TablePageLines(texts, grid); }
+    void calculate() { CalcFretTable(texts, ",", grid, spacing); }
+    std::vector<std::string> lines() const { return tablePageLines(texts, grid); }
 };
 
 std::vector<std::string> splitCrLf(const std::string& bytes) {
@@ -54,7 +52,7 @@ const char* const DefaultDistances[] = {"36,4",  "70,7",  "103,0", "133,6", "162
 
 TEST_F(TablePageTest, DefaultPageByteForByte) {
     calculate();
-    const std::string bytes = EncodeTablePage(lines());
+    const std::string bytes = encodeTablePage(lines());
 
     // The Windows-1251 bytes, written out independently of any encoder.
     std::string expected =
@@ -115,7 +113,7 @@ TEST_F(TablePageTest, LineCountFollowsTheFretCount) {
         EXPECT_EQ(page[page.size() - 3], "<tr><td>" + std::string(c.fretCount) + "</td>");
         EXPECT_EQ(page[page.size() - 2], "<td>" + std::string(c.lastDistance) + "</td></tr>");
         EXPECT_EQ(page.back(), "</table>");
-        EXPECT_EQ(splitCrLf(EncodeTablePage(page)).size(), c.lineCount);
+        EXPECT_EQ(splitCrLf(encodeTablePage(page)).size(), c.lineCount);
     }
 }
 
@@ -209,7 +207,7 @@ TEST_F(TablePageTest, MarkupInCopiedTextsIsEscaped) {
     }
 }
 
-TEST(EncodeTablePage, CharactersOutsideWindows1251BecomeReferences) {
+TEST(encodeTablePage, CharactersOutsideWindows1251BecomeReferences) {
     const struct {
         const char* text;  // UTF-8, or not
         const char* bytes;
@@ -231,11 +229,11 @@ TEST(EncodeTablePage, CharactersOutsideWindows1251BecomeReferences) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(EncodeTablePage({c.text}), std::string(c.bytes) + "\r\n");
+        EXPECT_EQ(encodeTablePage({c.text}), std::string(c.bytes) + "\r\n");
     }
 }
 
-TEST(EncodeTablePage, EveryCharacterIsKeptExactlyOnce) {
+TEST(encodeTablePage, EveryCharacterIsKeptExactlyOnce) {
     // One line per character of the basic plane: either one byte that decodes
     // back to it, or its reference. No character is lost or replaced.
     int singleBytes = 0;
@@ -245,7 +243,7 @@ TEST(EncodeTablePage, EveryCharacterIsKeptExactlyOnce) {
         }
         const QString character(QChar(static_cast<char16_t>(u)));
         const QByteArray utf8 = character.toUtf8();
-        const std::string bytes = EncodeTablePage({utf8.toStdString()});
+        const std::string bytes = encodeTablePage({utf8.toStdString()});
         if (bytes.size() == 3) {
             ++singleBytes;
             ASSERT_EQ(decode1251(bytes), character + QStringLiteral("\r\n"))
@@ -258,8 +256,8 @@ TEST(EncodeTablePage, EveryCharacterIsKeptExactlyOnce) {
     EXPECT_EQ(singleBytes, 256);
 }
 
-TEST(EncodeTablePage, NoLinesGiveNoBytes) {
-    EXPECT_EQ(EncodeTablePage({}), "");
+TEST(encodeTablePage, NoLinesGiveNoBytes) {
+    EXPECT_EQ(encodeTablePage({}), "");
 }
 
 TEST_F(TablePageTest, FretCountThatIsNoNumberBuildsNoPage) {
@@ -268,7 +266,7 @@ TEST_F(TablePageTest, FretCountThatIsNoNumberBuildsNoPage) {
         lines();
         FAIL() << "no failure";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
+        EXPECT_EQ(e.message(), "'x' is not a valid integer value");
     }
 }
 

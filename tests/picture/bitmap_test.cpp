@@ -25,7 +25,7 @@ void expectCarriedOver(const Bitmap& bitmap, int32_t oldWidth, int32_t oldHeight
     for (int32_t y = 0; y < bitmap.height(); ++y) {
         for (int32_t x = 0; x < bitmap.width(); ++x) {
             const uint32_t expected =
-                x < oldWidth && y < oldHeight ? static_cast<uint32_t>(y << 8 | x) : clWhite;
+                x < oldWidth && y < oldHeight ? static_cast<uint32_t>(y << 8 | x) : ColorWhite;
             ASSERT_EQ(bitmap.pixel(x, y), expected) << x << "," << y;
         }
     }
@@ -39,7 +39,7 @@ TEST(Bitmap, FirstBitmapStartsWhiteOnceBothSidesAreSet) {
     bitmap.setHeight(3);
     ASSERT_TRUE(bitmap.hasPixels());
     for (int32_t x : {0, 250, 499}) {
-        EXPECT_EQ(bitmap.pixel(x, 2), clWhite);
+        EXPECT_EQ(bitmap.pixel(x, 2), ColorWhite);
     }
 }
 
@@ -71,8 +71,8 @@ TEST(Bitmap, ZeroSidesHoldNoPixelsAndDrawingDoesNothing) {
     Bitmap bitmap = numbered(5, 3);
     bitmap.setHeight(0);
     EXPECT_FALSE(bitmap.hasPixels());
-    bitmap.setPixel(0, 0, clBlack);
-    EXPECT_EQ(bitmap.pixel(0, 0), clWhite);
+    bitmap.setPixel(0, 0, ColorBlack);
+    EXPECT_EQ(bitmap.pixel(0, 0), ColorWhite);
     bitmap.setHeight(2);  // a new bitmap: nothing is left to carry over
     expectCarriedOver(bitmap, 0, 0);
 }
@@ -89,7 +89,7 @@ TEST(Bitmap, RefusedSizesLeaveTheBitmapAsItWas) {
             bitmap.setHeight(size.height);
             ADD_FAILURE() << "accepted";
         } catch (const EOutOfResources& e) {
-            EXPECT_EQ(e.Message(), "Out of system resources");
+            EXPECT_EQ(e.message(), "Out of system resources");
         }
         EXPECT_EQ(bitmap.height(), 3);
         expectCarriedOver(bitmap, std::min(5, bitmap.width()), 3);
@@ -99,7 +99,7 @@ TEST(Bitmap, RefusedSizesLeaveTheBitmapAsItWas) {
 TEST(Bitmap, CopiesAreDeep) {
     const Bitmap original = numbered(4, 2);
     Bitmap copy = original;
-    copy.setPixel(1, 1, clBlack);
+    copy.setPixel(1, 1, ColorBlack);
     EXPECT_EQ(original.pixel(1, 1), 0x0101u);
     copy = original;
     EXPECT_EQ(copy.pixel(1, 1), 0x0101u);

@@ -43,32 +43,32 @@ TEST(CanvasRectangle, PaintsFromTheFirstCornerUpToTheSecond) {
     };
     // clang-format on
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Rectangle(" << c.x1 << ", " << c.y1 << ", " << c.x2
+        SCOPED_TRACE(testing::Message() << "rectangle(" << c.x1 << ", " << c.y1 << ", " << c.x2
                                         << ", " << c.y2 << ")");
-        Bitmap bitmap = WhiteBitmap(12, 8);
+        Bitmap bitmap = whiteBitmap(12, 8);
         Canvas canvas(bitmap);
-        canvas.Pen.Color = clSilver;
-        canvas.Brush.Color = clSilver;
-        canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+        canvas.pen.color = ColorSilver;
+        canvas.brush.color = ColorSilver;
+        canvas.rectangle(c.x1, c.y1, c.x2, c.y2);
         for (int32_t y = 0; y < 8; ++y) {
             for (int32_t x = 0; x < 12; ++x) {
                 const bool inside = c.left <= x && x < c.right && c.top <= y && y < c.bottom;
-                EXPECT_EQ(bitmap.pixel(x, y), inside ? clSilver : clWhite) << x << ", " << y;
+                EXPECT_EQ(bitmap.pixel(x, y), inside ? ColorSilver : ColorWhite) << x << ", " << y;
             }
         }
     }
 }
 
 TEST(CanvasRectangle, FramesInsideItsEdgeWithThePen) {
-    Bitmap bitmap = WhiteBitmap(10, 7);
+    Bitmap bitmap = whiteBitmap(10, 7);
     Canvas canvas(bitmap);
-    canvas.Pen.Color = clBlack;
-    canvas.Brush.Color = clSilver;
-    canvas.Rectangle(1, 1, 8, 6);
-    canvas.Pen.Width = 2;
-    canvas.Pen.Color = Red;
-    canvas.Brush.Color = Blue;
-    canvas.Rectangle(9, 6, 4, 0);  // reversed: x 4..8, y 0..5
+    canvas.pen.color = ColorBlack;
+    canvas.brush.color = ColorSilver;
+    canvas.rectangle(1, 1, 8, 6);
+    canvas.pen.width = 2;
+    canvas.pen.color = Red;
+    canvas.brush.color = Blue;
+    canvas.rectangle(9, 6, 4, 0);  // reversed: x 4..8, y 0..5
     // clang-format off
     const Picture expected = {
         "....rrrrr.",
@@ -80,18 +80,18 @@ TEST(CanvasRectangle, FramesInsideItsEdgeWithThePen) {
         "..........",
     };
     // clang-format on
-    EXPECT_EQ(Rows(bitmap), expected);
+    EXPECT_EQ(rows(bitmap), expected);
 }
 
 TEST(CanvasRectangle, NeitherUsesNorMovesTheCurrentPosition) {
-    Bitmap bitmap = WhiteBitmap(8, 3);
+    Bitmap bitmap = whiteBitmap(8, 3);
     Canvas canvas(bitmap);
-    canvas.MoveTo(1, 1);
-    canvas.Brush.Color = clSilver;
-    canvas.Pen.Color = clSilver;
-    canvas.Rectangle(5, 0, 7, 3);
-    canvas.Pen.Color = clBlack;
-    canvas.LineTo(4, 1);
+    canvas.moveTo(1, 1);
+    canvas.brush.color = ColorSilver;
+    canvas.pen.color = ColorSilver;
+    canvas.rectangle(5, 0, 7, 3);
+    canvas.pen.color = ColorBlack;
+    canvas.lineTo(4, 1);
     // clang-format off
     const Picture expected = {
         ".....ss.",
@@ -99,16 +99,16 @@ TEST(CanvasRectangle, NeitherUsesNorMovesTheCurrentPosition) {
         ".....ss.",
     };
     // clang-format on
-    EXPECT_EQ(Rows(bitmap), expected);
+    EXPECT_EQ(rows(bitmap), expected);
 }
 
 TEST(CanvasLine, MoveToPaintsNothing) {
-    Bitmap bitmap = WhiteBitmap(4, 4);
+    Bitmap bitmap = whiteBitmap(4, 4);
     Canvas canvas(bitmap);
-    canvas.MoveTo(1, 1);
-    canvas.Pen.Width = 3;
-    canvas.MoveTo(2, 2);
-    EXPECT_EQ(Rows(bitmap), Picture(4, "...."));
+    canvas.moveTo(1, 1);
+    canvas.pen.width = 3;
+    canvas.moveTo(2, 2);
+    EXPECT_EQ(rows(bitmap), Picture(4, "...."));
 }
 
 TEST(CanvasLine, OnePixelLinePaintsItsStartAndLeavesOutItsEnd) {
@@ -134,30 +134,30 @@ TEST(CanvasLine, OnePixelLinePaintsItsStartAndLeavesOutItsEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")");
-        Bitmap bitmap = WhiteBitmap(8, 4);
+        Bitmap bitmap = whiteBitmap(8, 4);
         Canvas canvas(bitmap);
-        canvas.MoveTo(c.x0, c.y0);
-        canvas.LineTo(c.x1, c.y1);
-        EXPECT_EQ(Rows(bitmap), c.expected);
+        canvas.moveTo(c.x0, c.y0);
+        canvas.lineTo(c.x1, c.y1);
+        EXPECT_EQ(rows(bitmap), c.expected);
     }
 }
 
 TEST(CanvasLine, ChainPaintsEachJointOnceAndLeavesOutItsLastPoint) {
-    Bitmap bitmap = WhiteBitmap(8, 6);
+    Bitmap bitmap = whiteBitmap(8, 6);
     Canvas canvas(bitmap);
-    canvas.MoveTo(1, 1);
-    canvas.Pen.Color = Red;
-    canvas.LineTo(6, 1);
-    canvas.Pen.Color = Blue;
-    canvas.LineTo(6, 4);
-    canvas.Pen.Color = clBlack;
-    canvas.LineTo(1, 4);
-    canvas.Pen.Color = clSilver;
-    canvas.LineTo(1, 1);  // closes on the first point, which keeps the first segment's colour
-    canvas.MoveTo(3, 2);
-    canvas.Pen.Color = clBlack;
-    canvas.LineTo(4, 2);
-    canvas.LineTo(4, 3);  // an open chain: its last point (4, 3) stays white
+    canvas.moveTo(1, 1);
+    canvas.pen.color = Red;
+    canvas.lineTo(6, 1);
+    canvas.pen.color = Blue;
+    canvas.lineTo(6, 4);
+    canvas.pen.color = ColorBlack;
+    canvas.lineTo(1, 4);
+    canvas.pen.color = ColorSilver;
+    canvas.lineTo(1, 1);  // closes on the first point, which keeps the first segment's colour
+    canvas.moveTo(3, 2);
+    canvas.pen.color = ColorBlack;
+    canvas.lineTo(4, 2);
+    canvas.lineTo(4, 3);  // an open chain: its last point (4, 3) stays white
     // clang-format off
     const Picture expected = {
         "........",
@@ -168,17 +168,17 @@ TEST(CanvasLine, ChainPaintsEachJointOnceAndLeavesOutItsLastPoint) {
         "........",
     };
     // clang-format on
-    EXPECT_EQ(Rows(bitmap), expected);
+    EXPECT_EQ(rows(bitmap), expected);
 }
 
 TEST(CanvasLine, LineToMakesItsEndTheCurrentPosition) {
-    Bitmap bitmap = WhiteBitmap(6, 3);
+    Bitmap bitmap = whiteBitmap(6, 3);
     Canvas canvas(bitmap);
-    canvas.MoveTo(0, 0);
-    canvas.LineTo(3, 0);
-    canvas.LineTo(3, 2);
-    canvas.MoveTo(5, 2);
-    canvas.LineTo(4, 2);
+    canvas.moveTo(0, 0);
+    canvas.lineTo(3, 0);
+    canvas.lineTo(3, 2);
+    canvas.moveTo(5, 2);
+    canvas.lineTo(4, 2);
     // clang-format off
     const Picture expected = {
         "####..",
@@ -186,7 +186,7 @@ TEST(CanvasLine, LineToMakesItsEndTheCurrentPosition) {
         ".....#",
     };
     // clang-format on
-    EXPECT_EQ(Rows(bitmap), expected);
+    EXPECT_EQ(rows(bitmap), expected);
 }
 
 TEST(CanvasLine, ThreePixelLinesCoverThreeRowsOrColumnsAndBothEnds) {
@@ -264,26 +264,26 @@ TEST(CanvasLine, ThreePixelLinesCoverThreeRowsOrColumnsAndBothEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")");
-        Bitmap bitmap = WhiteBitmap(12, 7);
+        Bitmap bitmap = whiteBitmap(12, 7);
         Canvas canvas(bitmap);
-        canvas.Pen.Width = 3;
-        canvas.MoveTo(c.x0, c.y0);
-        canvas.LineTo(c.x1, c.y1);
-        EXPECT_EQ(Rows(bitmap), c.expected);
+        canvas.pen.width = 3;
+        canvas.moveTo(c.x0, c.y0);
+        canvas.lineTo(c.x1, c.y1);
+        EXPECT_EQ(rows(bitmap), c.expected);
     }
 }
 
 TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingThem) {
     const auto start = std::chrono::steady_clock::now();
-    Bitmap bitmap = WhiteBitmap(6, 4);
+    Bitmap bitmap = whiteBitmap(6, 4);
     Canvas canvas(bitmap);
-    canvas.MoveTo(-2000000000, -2000000000);
-    canvas.LineTo(2000000000, 2000000000);
-    canvas.MoveTo(INT32_MIN, 3);
-    canvas.LineTo(INT32_MAX, 3);
-    canvas.Pen.Width = 3;
-    canvas.MoveTo(5, INT32_MIN);
-    canvas.LineTo(5, INT32_MAX);
+    canvas.moveTo(-2000000000, -2000000000);
+    canvas.lineTo(2000000000, 2000000000);
+    canvas.moveTo(INT32_MIN, 3);
+    canvas.lineTo(INT32_MAX, 3);
+    canvas.pen.width = 3;
+    canvas.moveTo(5, INT32_MIN);
+    canvas.lineTo(5, INT32_MAX);
     // clang-format off
     const Picture expected = {
         "#...##",
@@ -292,34 +292,34 @@ TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingThem) {
         "######",
     };
     // clang-format on
-    EXPECT_EQ(Rows(bitmap), expected);
+    EXPECT_EQ(rows(bitmap), expected);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(CanvasText, MeasuresTheSubstituteFaceAtEightPoints) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
-    EXPECT_EQ(FontPixelSize(8), 11);
+    EXPECT_EQ(fontPixelSize(8), 11);
     Canvas canvas;
-    EXPECT_EQ(canvas.Font.Name, "MS Sans Serif");
-    EXPECT_EQ(canvas.Font.Size, 8);
-    EXPECT_EQ(canvas.TextHeight("0"), 13);
-    EXPECT_EQ(canvas.TextHeight("21"), 13);
-    EXPECT_EQ(canvas.TextWidth("0"), 7);
-    EXPECT_EQ(canvas.TextWidth("1"), 7);
-    EXPECT_EQ(canvas.TextWidth("21"), 14);
-    EXPECT_EQ(canvas.TextWidth("50"), 14);
+    EXPECT_EQ(canvas.font.name, "MS Sans Serif");
+    EXPECT_EQ(canvas.font.size, 8);
+    EXPECT_EQ(canvas.textHeight("0"), 13);
+    EXPECT_EQ(canvas.textHeight("21"), 13);
+    EXPECT_EQ(canvas.textWidth("0"), 7);
+    EXPECT_EQ(canvas.textWidth("1"), 7);
+    EXPECT_EQ(canvas.textWidth("21"), 14);
+    EXPECT_EQ(canvas.textWidth("50"), 14);
 }
 
 TEST(CanvasText, FillsAnOpaqueCellThenDrawsTheGlyphs) {
-    Bitmap bitmap = WhiteBitmap(30, 20);
+    Bitmap bitmap = whiteBitmap(30, 20);
     Canvas canvas(bitmap);
-    canvas.Pen.Color = clSilver;
-    canvas.Brush.Color = clSilver;
-    canvas.Rectangle(0, 0, 30, 20);
-    canvas.Brush.Color = clWhite;
-    canvas.TextOut(4, 3, "48");
+    canvas.pen.color = ColorSilver;
+    canvas.brush.color = ColorSilver;
+    canvas.rectangle(0, 0, 30, 20);
+    canvas.brush.color = ColorWhite;
+    canvas.textOut(4, 3, "48");
 
-    ExpectTextCell(bitmap, "48", 4, 3);
+    expectTextCell(bitmap, "48", 4, 3);
     std::set<uint32_t> inCell;
     for (int32_t y = 0; y < 20; ++y) {
         for (int32_t x = 0; x < 30; ++x) {
@@ -327,55 +327,55 @@ TEST(CanvasText, FillsAnOpaqueCellThenDrawsTheGlyphs) {
             if (cell) {
                 inCell.insert(bitmap.pixel(x, y));
             } else {
-                EXPECT_EQ(bitmap.pixel(x, y), clSilver) << x << ", " << y;
+                EXPECT_EQ(bitmap.pixel(x, y), ColorSilver) << x << ", " << y;
             }
         }
     }
-    EXPECT_EQ(inCell, (std::set<uint32_t>{clWhite, ColorToRGB(clWindowText)}));
+    EXPECT_EQ(inCell, (std::set<uint32_t>{ColorWhite, colorToRgb(ColorWindowText)}));
 }
 
 TEST(CanvasText, GlyphsAreQtsOwnForEveryFretNumber) {
-    Bitmap bitmap = WhiteBitmap(40, 20);
+    Bitmap bitmap = whiteBitmap(40, 20);
     Canvas canvas(bitmap);
     for (int n = 0; n <= 50; ++n) {
         const std::string text = std::to_string(n);
-        canvas.TextOut(5, 2, text);
-        ExpectTextCell(bitmap, text, 5, 2);
+        canvas.textOut(5, 2, text);
+        expectTextCell(bitmap, text, 5, 2);
     }
 }
 
 TEST(CanvasText, CellIsClippedAtTheBitmapsEdges) {
-    Bitmap bitmap = WhiteBitmap(10, 8);
+    Bitmap bitmap = whiteBitmap(10, 8);
     Canvas canvas(bitmap);
-    canvas.Brush.Color = clSilver;
-    canvas.TextOut(-3, -4, "0");
+    canvas.brush.color = ColorSilver;
+    canvas.textOut(-3, -4, "0");
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 10; ++x) {
             const uint32_t pixel = bitmap.pixel(x, y);
             if (x < 4 && y < 9) {
-                EXPECT_TRUE(pixel == clSilver || pixel == clBlack) << x << ", " << y;
+                EXPECT_TRUE(pixel == ColorSilver || pixel == ColorBlack) << x << ", " << y;
             } else {
-                EXPECT_EQ(pixel, clWhite) << x << ", " << y;
+                EXPECT_EQ(pixel, ColorWhite) << x << ", " << y;
             }
         }
     }
-    canvas.TextOut(INT32_MAX, INT32_MAX, "21");
-    canvas.TextOut(INT32_MIN, INT32_MIN, "21");
+    canvas.textOut(INT32_MAX, INT32_MAX, "21");
+    canvas.textOut(INT32_MIN, INT32_MIN, "21");
 }
 
 TEST(CanvasText, WindowTextIsThePalettesColour) {
-    EXPECT_EQ(ColorToRGB(clWindowText),
+    EXPECT_EQ(colorToRgb(ColorWindowText),
               QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
-    EXPECT_EQ(ColorToRGB(clWindowText), clBlack);  // the default scheme
-    EXPECT_EQ(ColorToRGB(clSilver), clSilver);
-    EXPECT_EQ(CanvasFont{}.Color, clWindowText);
+    EXPECT_EQ(colorToRgb(ColorWindowText), ColorBlack);  // the default scheme
+    EXPECT_EQ(colorToRgb(ColorSilver), ColorSilver);
+    EXPECT_EQ(CanvasFont{}.color, ColorWindowText);
 }
 
 TEST(Canvas, StartsWithABlackOnePixelPenAndAWhiteBrush) {
     const Canvas canvas;
-    EXPECT_EQ(canvas.Pen.Color, clBlack);
-    EXPECT_EQ(canvas.Pen.Width, 1);
-    EXPECT_EQ(canvas.Brush.Color, clWhite);
+    EXPECT_EQ(canvas.pen.color, ColorBlack);
+    EXPECT_EQ(canvas.pen.width, 1);
+    EXPECT_EQ(canvas.brush.color, ColorWhite);
 }
 
 TEST(Canvas, DrawingWithoutPixelsDoesNothing) {
@@ -388,30 +388,30 @@ TEST(Canvas, DrawingWithoutPixelsDoesNothing) {
         ASSERT_FALSE(bitmap->hasPixels());
         Canvas canvas(*bitmap);
         for (int32_t width : {1, 3}) {
-            canvas.Pen.Width = width;
-            canvas.Rectangle(0, 0, 500, 20);
-            canvas.MoveTo(0, 0);
-            canvas.LineTo(400, 10);
-            canvas.TextOut(0, 0, "21");
+            canvas.pen.width = width;
+            canvas.rectangle(0, 0, 500, 20);
+            canvas.moveTo(0, 0);
+            canvas.lineTo(400, 10);
+            canvas.textOut(0, 0, "21");
         }
         EXPECT_FALSE(bitmap->hasPixels());
     }
     Canvas unbound;
-    unbound.Rectangle(0, 0, 5, 5);
-    unbound.LineTo(3, 3);
-    unbound.TextOut(0, 0, "1");
+    unbound.rectangle(0, 0, 5, 5);
+    unbound.lineTo(3, 3);
+    unbound.textOut(0, 0, "1");
 }
 
 TEST(Canvas, KeepsItsStateWhenItsBitmapChanges) {
-    Bitmap first = WhiteBitmap(5, 3);
-    Bitmap second = WhiteBitmap(5, 3);
+    Bitmap first = whiteBitmap(5, 3);
+    Bitmap second = whiteBitmap(5, 3);
     Canvas canvas(first);
-    canvas.Pen.Color = Red;
-    canvas.MoveTo(0, 1);
+    canvas.pen.color = Red;
+    canvas.moveTo(0, 1);
     canvas.setBitmap(second);
-    canvas.LineTo(4, 1);
-    EXPECT_EQ(Rows(first), Picture(3, "....."));
-    EXPECT_EQ(Rows(second), (Picture{".....", "rrrr.", "....."}));
+    canvas.lineTo(4, 1);
+    EXPECT_EQ(rows(first), Picture(3, "....."));
+    EXPECT_EQ(rows(second), (Picture{".....", "rrrr.", "....."}));
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 namespace grifograf {
 namespace {
 
-constexpr uint32_t White = clWhite;
-constexpr uint32_t Silver = clSilver;
-constexpr uint32_t Black = clBlack;
+constexpr uint32_t White = ColorWhite;
+constexpr uint32_t Silver = ColorSilver;
+constexpr uint32_t Black = ColorBlack;
 
 // The fret lines of the defaults, from fret 1 to fret 21.
 const int32_t DefaultFretY[] = {386, 420, 453, 483, 512, 539, 565, 589, 612, 634, 654,
@@ -33,13 +33,13 @@ protected:
 
     void run(const std::string& m = "647,7", const std::string& k = "1,05946",
              const std::string& n = "21", const std::string& strings = "6") {
-        RunCalculationCommand({m, k, n, strings}, ",", table, image, spacing);
+        runCalculationCommand({m, k, n, strings}, ",", table, image, spacing);
     }
     const Bitmap& bitmap() const { return *image.picture(); }
 };
 
 // The black columns of row y between x 195 and 305, left of the fingerboard to right of it.
-std::set<int32_t> BlackColumnsAround(const Bitmap& bitmap, int32_t y) {
+std::set<int32_t> blackColumnsAround(const Bitmap& bitmap, int32_t y) {
     std::set<int32_t> columns;
     for (int32_t x = 195; x <= 305; ++x) {
         if (bitmap.pixel(x, y) == Black) {
@@ -49,7 +49,7 @@ std::set<int32_t> BlackColumnsAround(const Bitmap& bitmap, int32_t y) {
     return columns;
 }
 
-std::set<int32_t> StringBands(const std::vector<int32_t>& xs) {
+std::set<int32_t> stringBands(const std::vector<int32_t>& xs) {
     std::set<int32_t> columns;
     for (int32_t x : xs) {
         columns.insert({x - 1, x, x + 1});
@@ -57,7 +57,7 @@ std::set<int32_t> StringBands(const std::vector<int32_t>& xs) {
     return columns;
 }
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
+bool samePixels(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) {
         return false;
     }
@@ -74,12 +74,16 @@ TEST(PictureHeight, IsTheNutTheScaleAndTheBottomMarginTruncated) {
         float scaleLength;
         int32_t height;
     } cases[] = {
-        {647.70001220703125f, 1097}, {0.0f, 450},   {-647.70001220703125f, -197},
-        {-450.0f, 0},                {1e30f, 0},    {1000.0f, 1450},
+        {647.70001220703125f, 1097},
+        {0.0f, 450},
+        {-647.70001220703125f, -197},
+        {-450.0f, 0},
+        {1e30f, 0},
+        {1000.0f, 1450},
         {133767.0f, 134217},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PictureHeight(c.scaleLength), c.height) << c.scaleLength;
+        EXPECT_EQ(pictureHeight(c.scaleLength), c.height) << c.scaleLength;
     }
 }
 
@@ -99,18 +103,18 @@ TEST_F(FretboardTest, TheHeightIsSetBeforeTheCoefficientIsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m);
         Image fresh(InitialPictureWidth, InitialPictureHeight);
-        EXPECT_THROW(RunCalculationCommand({c.m, c.k, c.n, "6"}, ",", table, fresh, spacing),
+        EXPECT_THROW(runCalculationCommand({c.m, c.k, c.n, "6"}, ",", table, fresh, spacing),
                      Exception);
-        EXPECT_EQ(fresh.Height(), c.height);
-        EXPECT_EQ(fresh.Width(), InitialPictureWidth);
+        EXPECT_EQ(fresh.height(), c.height);
+        EXPECT_EQ(fresh.width(), InitialPictureWidth);
         EXPECT_EQ(fresh.picture(), nullptr);
     }
 }
 
 TEST_F(FretboardTest, DefaultsSizeTheImageAndItsBitmap) {
     run();
-    EXPECT_EQ(image.Width(), 500);
-    EXPECT_EQ(image.Height(), 1097);
+    EXPECT_EQ(image.width(), 500);
+    EXPECT_EQ(image.height(), 1097);
     ASSERT_NE(image.picture(), nullptr);
     EXPECT_EQ(bitmap().width(), 500);
     EXPECT_EQ(bitmap().height(), 1097);
@@ -119,7 +123,7 @@ TEST_F(FretboardTest, DefaultsSizeTheImageAndItsBitmap) {
 TEST_F(FretboardTest, DefaultsBackgroundIsWhite) {
     run();
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {0, 0, White}, {499, 0, White}, {0, 1096, White}, {499, 1096, White},
         {100, 600, White},   // inside the body, left of the fingerboard
         {400, 900, White},   // inside the body, right of the fingerboard
@@ -135,7 +139,7 @@ TEST_F(FretboardTest, DefaultsBackgroundIsWhite) {
 TEST_F(FretboardTest, DefaultsFingerboardIsSilverFromTheNutToItsEnd) {
     run();
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {200, 352, Silver}, {299, 352, Silver}, {200, 803, Silver}, {299, 803, Silver},
         {203, 600, Silver}, {250, 600, Silver}, {299, 600, Silver},
         {199, 352, White}, {300, 352, White}, {199, 803, White}, {300, 803, White},
@@ -147,7 +151,7 @@ TEST_F(FretboardTest, DefaultsFingerboardIsSilverFromTheNutToItsEnd) {
 TEST_F(FretboardTest, DefaultsBridgeIsBlack) {
     run();
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {200, 997, Black}, {299, 997, Black}, {200, 1006, Black}, {299, 1006, Black},
         {250, 1000, Black},
         {199, 1000, White}, {300, 1000, White}, {203, 1007, White}, {250, 1007, White},
@@ -159,7 +163,7 @@ TEST_F(FretboardTest, DefaultsBridgeIsBlack) {
 TEST_F(FretboardTest, DefaultsBodyOutline) {
     run();
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         // Left shoulder from (50, 805) to (200, 755), its end left out on the fingerboard's edge.
         {50, 805, Black}, {53, 804, Black}, {110, 785, Black}, {195, 757, Black},
         {199, 755, Black}, {110, 784, White}, {110, 786, White},
@@ -181,7 +185,7 @@ TEST_F(FretboardTest, DefaultsBodyOutline) {
 TEST_F(FretboardTest, DefaultsHeadstockOutline) {
     run();
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {175, 325, Black}, {150, 300, Black}, {225, 175, Black}, {300, 50, Black},
         {325, 50, Black}, {350, 50, Black}, {375, 75, Black}, {400, 100, Black},
         {375, 125, Black}, {350, 150, Black}, {350, 225, Black}, {350, 300, Black},
@@ -195,7 +199,7 @@ TEST_F(FretboardTest, DefaultsHeadstockOutline) {
 TEST_F(FretboardTest, DefaultsNutIsThreeRowsWithRoundCaps) {
     run();
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {200, 349, Black}, {200, 350, Black}, {200, 351, Black},
         {250, 349, Black}, {250, 351, Black},
         {300, 349, Black}, {300, 350, Black}, {300, 351, Black},
@@ -213,7 +217,7 @@ TEST_F(FretboardTest, DefaultsFretLines) {
         SCOPED_TRACE(testing::Message() << "fret " << i + 1 << " at y " << y);
         const uint32_t below = i + 1 == std::size(DefaultFretY) ? White : Silver;
         // clang-format off
-        ExpectProbes(bitmap(), {
+        expectProbes(bitmap(), {
             {200, y, Black}, {250, y - 1, Black}, {250, y, Black}, {250, y + 1, Black},
             {300, y - 1, Black}, {300, y, Black}, {300, y + 1, Black},
             {199, y, Black}, {301, y, Black},
@@ -238,21 +242,21 @@ TEST_F(FretboardTest, DefaultsNumberCellsEndFiveColumnsLeftOfTheFingerboard) {
         // A later cell covers the bottom rows of one that lies less than a cell above it.
         const int32_t rows = n < 21 ? std::min(13, DefaultCellY[n + 1] - top) : 13;
         SCOPED_TRACE(text);
-        EXPECT_EQ(image.canvas().TextWidth(text), width);
-        ExpectTextCell(bitmap(), text, 195 - width, top, rows);
+        EXPECT_EQ(image.canvas().textWidth(text), width);
+        expectTextCell(bitmap(), text, 195 - width, top, rows);
     }
 }
 
 TEST_F(FretboardTest, DefaultsStringsRunFromTheNutToTheBridge) {
     run();
-    const std::set<int32_t> bands = StringBands({208, 224, 241, 258, 274, 291});
+    const std::set<int32_t> bands = stringBands({208, 224, 241, 258, 274, 291});
     for (int32_t y : {352, 600, 803, 900, 996}) {
-        EXPECT_EQ(BlackColumnsAround(bitmap(), y), bands) << "row " << y;
+        EXPECT_EQ(blackColumnsAround(bitmap(), y), bands) << "row " << y;
     }
     for (int32_t x : SixStringX) {
         SCOPED_TRACE(testing::Message() << "string at x " << x);
         // clang-format off
-        ExpectProbes(bitmap(), {
+        expectProbes(bitmap(), {
             {x, 352, Black}, {x - 2, 352, Silver}, {x + 2, 352, Silver},
             {x, 996, Black}, {x, 997, Black}, {x - 2, 996, White}, {x + 2, 996, White},
             {x, 348, White},
@@ -263,7 +267,7 @@ TEST_F(FretboardTest, DefaultsStringsRunFromTheNutToTheBridge) {
 
 TEST_F(FretboardTest, PictureHoldsOnlyWhiteSilverBlackAndTheTextColour) {
     run();
-    const std::set<uint32_t> allowed = {White, Silver, Black, ColorToRGB(clWindowText)};
+    const std::set<uint32_t> allowed = {White, Silver, Black, colorToRgb(ColorWindowText)};
     std::set<uint32_t> found;
     for (int32_t y = 0; y < bitmap().height(); ++y) {
         found.insert(bitmap().scanLine(y), bitmap().scanLine(y) + bitmap().width());
@@ -285,7 +289,7 @@ TEST_F(FretboardTest, FourAndFiveStrings) {
         SCOPED_TRACE(testing::Message() << c.count << " strings");
         run("647,7", "1,05946", "21", c.count);
         for (int32_t y : {352, 900}) {
-            EXPECT_EQ(BlackColumnsAround(bitmap(), y), StringBands(c.xs)) << "row " << y;
+            EXPECT_EQ(blackColumnsAround(bitmap(), y), stringBands(c.xs)) << "row " << y;
         }
     }
 }
@@ -293,16 +297,16 @@ TEST_F(FretboardTest, FourAndFiveStrings) {
 TEST_F(FretboardTest, TwoFrets) {
     run("647,7", "1,05946", "2");
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {250, 385, Black}, {250, 386, Black}, {250, 387, Black},
         {250, 419, Black}, {250, 420, Black}, {250, 421, Black},
         {250, 418, Silver}, {250, 422, White}, {250, 453, White},
-        // NeckEndY 420, shoulders at y 370.
+        // neckEndY 420, shoulders at y 370.
         {50, 420, Black}, {50, 419, White}, {199, 370, Black}, {200, 370, Silver},
         {300, 370, Black}, {449, 420, Black}, {450, 420, Black}, {450, 419, White},
     });
     // clang-format on
-    ExpectTextCell(bitmap(), "2", 188, 414);
+    expectTextCell(bitmap(), "2", 188, 414);
     for (int32_t y = 430; y < 470; ++y) {
         for (int32_t x = 180; x < 195; ++x) {
             EXPECT_EQ(bitmap().pixel(x, y), White) << "no third number at " << x << ", " << y;
@@ -313,8 +317,8 @@ TEST_F(FretboardTest, TwoFrets) {
 TEST_F(FretboardTest, FiftyFrets) {
     run("647,7", "1,05946", "50");
     // clang-format off
-    ExpectProbes(bitmap(), {
-        // NeckEndY 961, shoulders at y 911.
+    expectProbes(bitmap(), {
+        // neckEndY 961, shoulders at y 911.
         {50, 961, Black}, {50, 960, White}, {450, 961, Black}, {450, 960, White},
         {199, 911, Black}, {300, 911, Black},
         // The 50th fret on the fingerboard's end.
@@ -322,19 +326,19 @@ TEST_F(FretboardTest, FiftyFrets) {
         {301, 961, Black}, {301, 962, White},
     });
     // clang-format on
-    ExpectTextCell(bitmap(), "50", 181, 955);
+    expectTextCell(bitmap(), "50", 181, 955);
 }
 
 TEST_F(FretboardTest, LongScaleSteepCoefficientPutsTheLastFretBelowTheFingerboardsEnd) {
     run("1905", "1,5", "38");
-    EXPECT_EQ(image.Height(), 2355);
+    EXPECT_EQ(image.height(), 2355);
     // clang-format off
-    ExpectProbes(bitmap(), {
-        // NeckEndY 2254: the body's shoulders start there.
+    expectProbes(bitmap(), {
+        // neckEndY 2254: the body's shoulders start there.
         {50, 2254, Black}, {50, 2253, White}, {450, 2254, Black}, {450, 2253, White},
         // The last fret line at y 2255: its right cap and its band past the bridge's right edge.
         {301, 2255, Black}, {300, 2256, Black}, {301, 2256, White}, {300, 2257, White},
-        // BridgeY 2255: the bridge to y 2264, the body's bottom at 2305.
+        // bridgeY 2255: the bridge to y 2264, the body's bottom at 2305.
         {250, 2264, Black}, {250, 2265, White}, {203, 2260, Black},
         {250, 2305, Black}, {250, 2304, White}, {250, 2306, White},
         {207, 2100, Black}, {209, 2100, Black}, {206, 2100, Silver},
@@ -350,23 +354,23 @@ TEST_F(FretboardTest, CoefficientOnePutsEveryFretOnTheNut) {
                 << "a fingerboard of no height at " << x << ", " << y;
         }
     }
-    EXPECT_EQ(BlackColumnsAround(bitmap(), 352), StringBands({208, 224, 241, 258, 274, 291}));
+    EXPECT_EQ(blackColumnsAround(bitmap(), 352), stringBands({208, 224, 241, 258, 274, 291}));
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {250, 349, Black}, {250, 351, Black}, {250, 352, White}, {250, 348, White},
         // Shoulders at y 300.
         {50, 350, Black}, {199, 300, Black}, {300, 300, Black}, {449, 350, Black},
     });
     // clang-format on
-    ExpectTextCell(bitmap(), "21", 181, 343);  // over every other number
+    expectTextCell(bitmap(), "21", 181, 343);  // over every other number
 }
 
 TEST_F(FretboardTest, CoefficientBelowOneClimbsIntoTheHeadstock) {
     run("647,7", "0,95");
-    EXPECT_EQ(image.Height(), 1097);
+    EXPECT_EQ(image.height(), 1097);
     // clang-format off
-    ExpectProbes(bitmap(), {
-        // The fingerboard's corners come reversed, NeckEndY -904: silver above the nut.
+    expectProbes(bitmap(), {
+        // The fingerboard's corners come reversed, neckEndY -904: silver above the nut.
         {203, 5, Silver}, {299, 5, Silver}, {250, 348, Silver}, {203, 300, Silver},
         {199, 5, White}, {300, 5, White}, {203, 352, White}, {250, 600, White},
         // Frets above the nut.
@@ -377,38 +381,38 @@ TEST_F(FretboardTest, CoefficientBelowOneClimbsIntoTheHeadstock) {
         {50, 0, Black}, {50, 500, Black}, {208, 600, Black},
     });
     // clang-format on
-    ExpectTextCell(bitmap(), "1", 188, 309);
-    ExpectTextCell(bitmap(), "8", 188, 14);
+    expectTextCell(bitmap(), "1", 188, 309);
+    expectTextCell(bitmap(), "8", 188, 14);
 }
 
 TEST_F(FretboardTest, NotANumberPositionsAreDrawnAtTheTop) {
     run("0", "0");
-    EXPECT_EQ(image.Height(), 450);
+    EXPECT_EQ(image.height(), 450);
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         // Every fret line at y 0, the fingerboard from the nut up to y 0.
         {250, 0, Black}, {250, 1, Black}, {250, 2, Silver}, {301, 0, Black}, {301, 1, White},
         {250, 348, Silver},
-        // Shoulders along y 0; BridgeY 350, the body's bottom at 400.
+        // Shoulders along y 0; bridgeY 350, the body's bottom at 400.
         {100, 0, Black}, {375, 0, Black}, {450, 200, Black}, {50, 200, Black},
         {250, 400, Black}, {250, 355, Black}, {250, 359, Black}, {250, 360, White},
     });
     // clang-format on
-    ExpectTextCell(bitmap(), "21", 181, 0);
+    expectTextCell(bitmap(), "21", 181, 0);
 }
 
 TEST_F(FretboardTest, ScaleLengthOfMinus450GivesAnImageWithoutPixels) {
     run();
     run("-450", "1,05946");
-    EXPECT_EQ(image.Width(), 500);
-    EXPECT_EQ(image.Height(), 0);
+    EXPECT_EQ(image.width(), 500);
+    EXPECT_EQ(image.height(), 0);
     EXPECT_EQ(bitmap().width(), 500);
     EXPECT_EQ(bitmap().height(), 0);
     EXPECT_FALSE(bitmap().hasPixels());
 
     Image fresh(InitialPictureWidth, InitialPictureHeight);
-    RunCalculationCommand({"-450", "1,05946", "21", "6"}, ",", table, fresh, spacing);
-    EXPECT_EQ(fresh.Height(), 0);
+    runCalculationCommand({"-450", "1,05946", "21", "6"}, ",", table, fresh, spacing);
+    EXPECT_EQ(fresh.height(), 0);
     EXPECT_FALSE(fresh.picture()->hasPixels());
 }
 
@@ -416,13 +420,13 @@ TEST_F(FretboardTest, SameInputsGiveTheSamePicture) {
     run();
     const Bitmap first = bitmap();
     run("647,7", "0,95", "50", "4");
-    EXPECT_FALSE(SamePixels(bitmap(), first));
+    EXPECT_FALSE(samePixels(bitmap(), first));
     run();
-    EXPECT_TRUE(SamePixels(bitmap(), first));
+    EXPECT_TRUE(samePixels(bitmap(), first));
 
     Image fresh(InitialPictureWidth, InitialPictureHeight);
-    RunCalculationCommand({"647,7", "1,05946", "21", "6"}, ",", table, fresh, spacing);
-    EXPECT_TRUE(SamePixels(*fresh.picture(), first));
+    runCalculationCommand({"647,7", "1,05946", "21", "6"}, ",", table, fresh, spacing);
+    EXPECT_TRUE(samePixels(*fresh.picture(), first));
 }
 
 TEST_F(FretboardTest, ChangingOnlyTheCountsKeepsTheSizeAndRepaints) {
@@ -431,13 +435,13 @@ TEST_F(FretboardTest, ChangingOnlyTheCountsKeepsTheSizeAndRepaints) {
     EXPECT_EQ(bitmap().width(), 500);
     EXPECT_EQ(bitmap().height(), 1097);
     // clang-format off
-    ExpectProbes(bitmap(), {
+    expectProbes(bitmap(), {
         {250, 673, Black}, {250, 675, White}, {250, 692, White}, {250, 805, White},
     });
     // clang-format on
     run("647,7", "1,05946", "12", "4");
     EXPECT_EQ(bitmap().height(), 1097);
-    ExpectProbes(bitmap(), {{208, 900, White}, {212, 900, Black}});
+    expectProbes(bitmap(), {{208, 900, White}, {212, 900, Black}});
     run("1000", "1,05946", "12", "4");
     EXPECT_EQ(bitmap().height(), 1450);
 }
@@ -446,18 +450,18 @@ TEST_F(FretboardTest, PenAndBrushCarryOverBetweenCommands) {
     run();
     const Bitmap reference = bitmap();
     Canvas& canvas = image.canvas();
-    EXPECT_EQ(canvas.Pen.Color, Black);
-    EXPECT_EQ(canvas.Pen.Width, 3);
-    EXPECT_EQ(canvas.Brush.Color, White);
+    EXPECT_EQ(canvas.pen.color, Black);
+    EXPECT_EQ(canvas.pen.width, 3);
+    EXPECT_EQ(canvas.brush.color, White);
 
     // The next command starts with whatever the canvas holds and sets what it draws with.
-    canvas.Pen.Color = 0xFF0000;
-    canvas.Pen.Width = 7;
-    canvas.Brush.Color = 0x0000FF;
+    canvas.pen.color = 0xFF0000;
+    canvas.pen.width = 7;
+    canvas.brush.color = 0x0000FF;
     run();
-    EXPECT_TRUE(SamePixels(bitmap(), reference));
+    EXPECT_TRUE(samePixels(bitmap(), reference));
     EXPECT_EQ(&image.canvas(), &canvas);
-    EXPECT_EQ(canvas.Pen.Width, 3);
+    EXPECT_EQ(canvas.pen.width, 3);
 }
 
 TEST_F(FretboardTest, TooLargeABitmapKeepsTheOldOneAndTheNewSize) {
@@ -467,23 +471,23 @@ TEST_F(FretboardTest, TooLargeABitmapKeepsTheOldOneAndTheNewSize) {
         run("200000", "1,05946");
         ADD_FAILURE() << "a 500 x 200450 bitmap was made";
     } catch (const EOutOfResources& e) {
-        EXPECT_EQ(e.Message(), "Out of system resources");
+        EXPECT_EQ(e.message(), "Out of system resources");
     }
-    EXPECT_EQ(image.Width(), 500);
-    EXPECT_EQ(image.Height(), 200450);
-    EXPECT_TRUE(SamePixels(bitmap(), before));
+    EXPECT_EQ(image.width(), 500);
+    EXPECT_EQ(image.height(), 200450);
+    EXPECT_TRUE(samePixels(bitmap(), before));
     EXPECT_NE(table.cell(1, 1), "36,4");  // the table already shows the new values
 
     EXPECT_THROW(run("-1000", "1,05946"), EOutOfResources);
-    EXPECT_EQ(image.Height(), -550);
-    EXPECT_TRUE(SamePixels(bitmap(), before));
+    EXPECT_EQ(image.height(), -550);
+    EXPECT_TRUE(samePixels(bitmap(), before));
 
     Image fresh(InitialPictureWidth, InitialPictureHeight);
     EXPECT_THROW(
-        RunCalculationCommand({"200000", "1,05946", "21", "6"}, ",", table, fresh, spacing),
+        runCalculationCommand({"200000", "1,05946", "21", "6"}, ",", table, fresh, spacing),
         EOutOfResources);
-    EXPECT_EQ(fresh.Width(), 500);
-    EXPECT_EQ(fresh.Height(), 200450);
+    EXPECT_EQ(fresh.width(), 500);
+    EXPECT_EQ(fresh.height(), 200450);
     EXPECT_FALSE(fresh.picture()->hasPixels());
 }
 
@@ -492,7 +496,7 @@ TEST_F(FretboardTest, StringCountBeyondTheListIsRefused) {
         run("647,7", "1,05946", "21", "3");
         ADD_FAILURE() << "three strings drawn";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'3' is not a string count from 4 to 6");
+        EXPECT_EQ(e.message(), "'3' is not a string count from 4 to 6");
     }
     EXPECT_THROW(run("647,7", "1,05946", "21", "six"), EConvertError);
 }

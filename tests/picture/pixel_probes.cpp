@@ -21,7 +21,7 @@ std::string Hex(uint32_t color) {
 
 }  // namespace
 
-void ExpectProbes(const Bitmap& bitmap, const std::vector<Probe>& probes) {
+void expectProbes(const Bitmap& bitmap, const std::vector<Probe>& probes) {
     for (const Probe& probe : probes) {
         EXPECT_TRUE(bitmap.contains(probe.x, probe.y)) << "(" << probe.x << ", " << probe.y << ")";
         const uint32_t actual = bitmap.pixel(probe.x, probe.y);
@@ -29,9 +29,9 @@ void ExpectProbes(const Bitmap& bitmap, const std::vector<Probe>& probes) {
     }
 }
 
-std::vector<std::string> Rows(const Bitmap& bitmap) {
+std::vector<std::string> rows(const Bitmap& bitmap) {
     const std::map<uint32_t, char> letters = {
-        {clWhite, '.'}, {clBlack, '#'}, {clSilver, 's'}, {0xFF0000, 'r'}, {0x0000FF, 'b'}};
+        {ColorWhite, '.'}, {ColorBlack, '#'}, {ColorSilver, 's'}, {0xFF0000, 'r'}, {0x0000FF, 'b'}};
     std::vector<std::string> rows;
     for (int32_t y = 0; y < bitmap.height(); ++y) {
         std::string row;
@@ -44,14 +44,14 @@ std::vector<std::string> Rows(const Bitmap& bitmap) {
     return rows;
 }
 
-Bitmap WhiteBitmap(int32_t width, int32_t height) {
+Bitmap whiteBitmap(int32_t width, int32_t height) {
     Bitmap bitmap;
     bitmap.setWidth(width);
     bitmap.setHeight(height);
     return bitmap;
 }
 
-void ExpectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, int32_t y,
+void expectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, int32_t y,
                     int32_t rows) {
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
@@ -73,7 +73,7 @@ void ExpectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, in
     for (int32_t dy = 0; dy < compared; ++dy) {
         for (int32_t dx = 0; dx < cell.width(); ++dx) {
             const uint32_t expected = cell.pixel(dx, dy) & 0xFFFFFF;
-            ink += expected == clBlack;
+            ink += expected == ColorBlack;
             if (bitmap.pixel(x + dx, y + dy) != expected && ++mismatches <= 5) {
                 ADD_FAILURE() << "text \"" << text << "\" at (" << x << ", " << y << "): pixel ("
                               << x + dx << ", " << y + dy << ") is "

@@ -17,21 +17,21 @@ struct Probe {
 };
 
 // Adds one failure per probe whose pixel has another colour.
-void ExpectProbes(const Bitmap& bitmap, const std::vector<Probe>& probes);
+void expectProbes(const Bitmap& bitmap, const std::vector<Probe>& probes);
 
 // The bitmap as one string per row: '.' white, '#' black, 's' silver, 'r' red,
 // 'b' blue, '?' anything else.
-std::vector<std::string> Rows(const Bitmap& bitmap);
+std::vector<std::string> rows(const Bitmap& bitmap);
 
 // A white bitmap of the given size.
-Bitmap WhiteBitmap(int32_t width, int32_t height);
+Bitmap whiteBitmap(int32_t width, int32_t height);
 
 // Checks that the text's cell, with its top-left corner at (x, y), holds
 // exactly what Qt draws by itself for the text in black on a white cell, in the
 // font asked for by name at 11 pixels without smoothing or kerning. Only the
 // cell's first `rows` rows are compared (all of them when negative), for a cell
 // whose bottom a later one covers.
-void ExpectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, int32_t y,
+void expectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, int32_t y,
                     int32_t rows = -1);
 
 }  // namespace grifograf

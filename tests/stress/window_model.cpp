@@ -31,7 +31,7 @@ struct Reading {
 Reading readNumber(const QString& text, const QString& separator) {
     Reading reading;
     try {
-        reading.value = ToSingle(StrToFloat(text.toStdString(), separator.toStdString()));
+        reading.value = toSingle(StrToFloat(text.toStdString(), separator.toStdString()));
     } catch (const EConvertError&) {
         reading.failure =
             QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value.");
@@ -71,7 +71,7 @@ std::optional<CalculationFailure> applyCalculation(const CalculationInputs& inpu
         return CalculationFailure{CalculationFailure::ScaleLength, *m.failure};
     }
     const float M = m.value;
-    state.imageHeight = PictureHeight(M);
+    state.imageHeight = pictureHeight(M);
 
     const Reading k = readNumber(inputs.intervalCoef, inputs.separator);
     if (k.failure) {
@@ -118,7 +118,7 @@ std::optional<int32_t> pictureRowsOf(const QString& scaleLength, const QString& 
     if (m.failure) {
         return std::nullopt;
     }
-    return PictureHeight(m.value);
+    return pictureHeight(m.value);
 }
 
 QString pageText(const QString& text) {

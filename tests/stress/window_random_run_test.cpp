@@ -38,11 +38,11 @@
 
 #include "application.h"
 #include "bitmap.h"
-#include "fret_table_view.h"
 #include "fake_save_dialog.h"
+#include "fret_table_view.h"
 #include "picture_frame.h"
-#include "saved_files.h"
 #include "random_input.h"
+#include "saved_files.h"
 #include "ui_test_support.h"
 #include "window_model.h"
 
@@ -447,6 +447,12 @@ protected:
         if (!answer || !expected.hasPicture) {
             return "save the picture: " + what;
         }
+        if (expected.bitmapHeight == 0) {
+            expectedBoxes.push_back(
+                {ShownBox::Error, QStringLiteral("Cannot save an empty picture.")});
+            ++outcomes["empty picture refused"];
+            return "save the empty picture " + what;
+        }
         const QString path = *answer + ".bmp";
         if (target != Target::Folder) {
             expectCannotCreate(path);
@@ -710,8 +716,8 @@ protected:
         }
 
         const Image& image = f.pictureView->image();
-        expectEqual("the picture's width", image.Width(), expected.imageWidth);
-        expectEqual("the picture's height", image.Height(), expected.imageHeight);
+        expectEqual("the picture's width", image.width(), expected.imageWidth);
+        expectEqual("the picture's height", image.height(), expected.imageHeight);
         expectEqual("the image control's width", f.pictureView->width(),
                     widgetExtent(expected.imageWidth));
         expectEqual("the image control's height", f.pictureView->height(),

@@ -20,7 +20,7 @@ public:
 
     void answer(std::optional<QString> name) { answers.push_back(std::move(name)); }
 
-    bool Execute() override {
+    bool execute() override {
         ++opened;
         if (answers.empty()) {
             ADD_FAILURE() << "a save dialog opened that nothing asked for";
@@ -34,7 +34,7 @@ public:
         name_ = *next;
         return true;
     }
-    QString FileName() const override { return name_; }
+    QString fileName() const override { return name_; }
 
 private:
     QString name_;

@@ -52,8 +52,8 @@ class RecordingReporter : public FailureReporter {
 public:
     std::vector<std::string> messages;  // handled, the program going on
     std::vector<std::string> shown;     // shown, the program ending
-    void HandleException(const std::string& message) override { messages.push_back(message); }
-    void ShowException(const std::string& message) override { shown.push_back(message); }
+    void handleException(const std::string& message) override { messages.push_back(message); }
+    void showException(const std::string& message) override { shown.push_back(message); }
 };
 
 // The reporter the application object hands escaping failures to.

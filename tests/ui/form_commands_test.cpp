@@ -63,7 +63,7 @@ protected:
         int runs = 0;
         bool inRun = false;
         for (int y = y0; y <= y1; ++y) {
-            const bool black = bitmap->pixel(x, y) == clBlack;
+            const bool black = bitmap->pixel(x, y) == ColorBlack;
             runs += black && !inRun ? 1 : 0;
             inRun = black;
         }
@@ -74,7 +74,7 @@ protected:
         int runs = 0;
         bool inRun = false;
         for (int x = x0; x <= x1; ++x) {
-            const bool black = bitmap->pixel(x, y) == clBlack;
+            const bool black = bitmap->pixel(x, y) == ColorBlack;
             runs += black && !inRun ? 1 : 0;
             inRun = black;
         }
@@ -92,8 +92,8 @@ TEST_F(CommandTest, ShowingTheWindowWritesTheHeadersAndRunsTheFirstCalculation) 
               QStringLiteral("2 столбец"));
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
     EXPECT_EQ(f.fretTable->cellText(0, 21), "21");
-    EXPECT_EQ(f.pictureView->image().Width(), 500);
-    EXPECT_EQ(f.pictureView->image().Height(), 1097);
+    EXPECT_EQ(f.pictureView->image().width(), 500);
+    EXPECT_EQ(f.pictureView->image().height(), 1097);
     ASSERT_NE(f.pictureView->image().picture(), nullptr);
     EXPECT_EQ(f.pictureView->image().picture()->height(), 1097);
     EXPECT_EQ(f.focusWidget(), f.scaleLengthEdit);
@@ -103,7 +103,7 @@ TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
     MainWindow& f = show();
     const Bitmap* bitmap = f.pictureView->image().picture();
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->pixel(215, 370), clSilver);
+    EXPECT_EQ(bitmap->pixel(215, 370), ColorSilver);
     // Down the fingerboard between the first two strings: the nut, then the frets.
     EXPECT_EQ(blackRunsDown(215, 352, 806), 21);
     // Across the strings below the fingerboard.
@@ -115,7 +115,7 @@ TEST_F(CommandTest, ChoosingAStringCountRedrawsWithThatManyStrings) {
     pickWithMouse(f.stringCountList, "4");
     EXPECT_EQ(f.stringCountList->currentText(), QStringLiteral("4"));
     EXPECT_EQ(blackRunsAcross(900, 200, 300), 4);
-    EXPECT_EQ(f.pictureView->image().picture()->pixel(237, 900), clBlack);
+    EXPECT_EQ(f.pictureView->image().picture()->pixel(237, 900), ColorBlack);
 }
 
 TEST_F(CommandTest, ChoosingTwelveFretsRecalculatesAtOnce) {
@@ -313,13 +313,13 @@ TEST_F(CommandTest, TypingInAnEditBoxRunsNothingUntilButton1) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(calculations(*spy), 0);
     EXPECT_EQ(f.fretTable->cellText(1, 1), "36,4");
-    EXPECT_EQ(f.pictureView->image().Height(), 1097);
+    EXPECT_EQ(f.pictureView->image().height(), 1097);
 
     QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     EXPECT_EQ(calculations(*spy), 1);
     EXPECT_EQ(f.fretTable->cellText(1, 1), "5,6");
     EXPECT_EQ(f.fretTable->cellText(1, 21), "70,3");
-    EXPECT_EQ(f.pictureView->image().Height(), 550);
+    EXPECT_EQ(f.pictureView->image().height(), 550);
 }
 
 TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount) {
@@ -391,7 +391,7 @@ TEST_F(CommandTest, ZeroScaleLengthAndCoefficientReportNothing) {
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
     EXPECT_EQ(column(1, 1, 21), std::vector<std::string>(21, "NAN"));
-    EXPECT_EQ(f.pictureView->image().Height(), 450);
+    EXPECT_EQ(f.pictureView->image().height(), 450);
 }
 
 TEST_F(CommandTest, RowsHiddenByASmallerCountShowTheirOldTextsAgain) {

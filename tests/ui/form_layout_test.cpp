@@ -130,17 +130,28 @@ TEST_F(LayoutTest, EveryControlStandsWhereDesignedWithItsText) {
 TEST_F(LayoutTest, EveryControlIsFoundByItsComponentName) {
     MainWindow& f = show();
     const std::pair<const char*, QObject*> named[] = {
-        {"Edit1", f.scaleLengthEdit},       {"Edit2", f.intervalCoefEdit},
-        {"Label1", f.scaleLengthLabel},     {"Label2", f.intervalCoefLabel},
-        {"Label3", f.scaleLengthUnitLabel}, {"Label4", f.intervalCoefUnitLabel},
-        {"Label5", f.fretCountLabel},       {"Label6", f.creditLabel},
-        {"Label7", f.stringCountLabel},     {"Label8", f.firstColumnLabel},
-        {"Label9", f.secondColumnLabel},    {"Button1", f.calculateButton},
-        {"Button2", f.exitButton},          {"ComboBox1", f.fretCountList},
-        {"ComboBox2", f.stringCountList},   {"StringGrid1", f.fretTable},
-        {"ScrollBox1", f.pictureFrame},     {"Image1", f.pictureView},
-        {"MainMenu1", f.mainMenu},          {"N1", f.fileMenu},
-        {"html1", f.saveTableAction},       {"bmp1", f.savePictureAction},
+        {"Edit1", f.scaleLengthEdit},
+        {"Edit2", f.intervalCoefEdit},
+        {"Label1", f.scaleLengthLabel},
+        {"Label2", f.intervalCoefLabel},
+        {"Label3", f.scaleLengthUnitLabel},
+        {"Label4", f.intervalCoefUnitLabel},
+        {"Label5", f.fretCountLabel},
+        {"Label6", f.creditLabel},
+        {"Label7", f.stringCountLabel},
+        {"Label8", f.firstColumnLabel},
+        {"Label9", f.secondColumnLabel},
+        {"Button1", f.calculateButton},
+        {"Button2", f.exitButton},
+        {"ComboBox1", f.fretCountList},
+        {"ComboBox2", f.stringCountList},
+        {"StringGrid1", f.fretTable},
+        {"ScrollBox1", f.pictureFrame},
+        {"Image1", f.pictureView},
+        {"MainMenu1", f.mainMenu},
+        {"N1", f.fileMenu},
+        {"html1", f.saveTableAction},
+        {"bmp1", f.savePictureAction},
         {"N2", f.aboutAction},
     };
     for (const auto& [name, control] : named) {
@@ -282,8 +293,8 @@ TEST_F(LayoutTest, CreatingTheWindowRunsNoCommand) {
     EXPECT_EQ(f.fretTable->rowCountWithHeader(), 5);
     EXPECT_EQ(f.fretTable->cellText(0, 0), "");
     EXPECT_EQ(f.pictureView->image().picture(), nullptr);
-    EXPECT_EQ(f.pictureView->image().Width(), 270);
-    EXPECT_EQ(f.pictureView->image().Height(), 310);
+    EXPECT_EQ(f.pictureView->image().width(), 270);
+    EXPECT_EQ(f.pictureView->image().height(), 310);
     EXPECT_EQ(f.pictureView->size(), QSize(270, 310));
     EXPECT_TRUE(shower.boxes.empty());
 }

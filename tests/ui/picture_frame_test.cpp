@@ -20,12 +20,12 @@ TEST(PictureView, PaintsTheBitmapUnscaledFromItsTopLeftCorner) {
     EXPECT_EQ(frame.widget()->size(), QSize(281, 321));
 
     // A bitmap smaller than the control, with a pattern no scaling keeps.
-    Bitmap& bitmap = image->image().PictureBitmap();
+    Bitmap& bitmap = image->image().pictureBitmap();
     bitmap.setWidth(7);
     bitmap.setHeight(5);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {
-            bitmap.setPixel(x, y, (x + y) % 2 ? clBlack : 0x123456 + x * 0x10 + y);
+            bitmap.setPixel(x, y, (x + y) % 2 ? ColorBlack : 0x123456 + x * 0x10 + y);
         }
     }
     image->image().setWidth(9);
@@ -63,7 +63,7 @@ TEST(PictureView, TakesNoNegativeOrOversizedWidgetSize) {
     for (const Case& c : cases) {
         image->image().setWidth(c.width);
         image->image().setHeight(c.height);
-        EXPECT_EQ(image->image().Height(), c.height);
+        EXPECT_EQ(image->image().height(), c.height);
         EXPECT_EQ(image->size(), c.widget) << c.width << " x " << c.height;
         EXPECT_EQ(frame.widget()->size(), c.extent) << c.width << " x " << c.height;
     }

@@ -146,14 +146,14 @@ TEST(ErrorBoxReporter, ShowsTheTextUnderTheTitleAfterClosingAnOpenList) {
     bool popupWhenShown = true;
     shower.onShow = [&] { popupWhenShown = QApplication::activePopupWidget() != nullptr; };
 
-    reporter.HandleException("Stream write error");
+    reporter.handleException("Stream write error");
     ASSERT_EQ(shower.boxes.size(), 1u);
     EXPECT_EQ(shower.boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(shower.boxes[0].caption, applicationTitle());
     EXPECT_EQ(shower.boxes[0].text, QStringLiteral("Stream write error."));
     EXPECT_FALSE(popupWhenShown);
 
-    reporter.ShowException("");
+    reporter.showException("");
     EXPECT_EQ(shower.boxes.back().text, QString());
 }
 

@@ -1,6 +1,9 @@
 // The two save commands as the menu runs them: the dialog's answer, the name
 // with its extension appended, what goes into the file, and the failures.
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -14,11 +17,14 @@
 #include <QTimer>
 #include <optional>
 
+#include "../export/file_support.h"
+#include "fake_save_dialog.h"
 #include "fret_table_view.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"
-#include "fake_save_dialog.h"
+#include "save_file.h"
 #include "saved_files.h"
+#include "stop_on_signals.h"
 #include "ui_test_support.h"
 
 namespace grifograf::test {
@@ -169,15 +175,79 @@ TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
     EXPECT_TRUE(shower.boxes.empty());
 }
 
-TEST_F(SaveTest, APictureWithoutPixelsGivesAnEmptyFile) {
-    MainWindow& f = create();
-    f.scaleLengthEdit->setText(QStringLiteral("-450"));
-    f.show();
-    ASSERT_EQ(f.pictureView->image().Height(), 0);
-    savePicture(at("flat"));
+// A picture without pixels is refused; a good file of that name stays.
+TEST_F(SaveTest, APictureWithoutPixelsIsRefusedAndTheOldFileKept) {
+    MainWindow& f = show();
+    savePicture(at("good"));
+    const QByteArray good = contentOf(at("good.bmp"));
+    ASSERT_EQ(good.size(), 2194054);
+    for (const char* scale : {"-450", "1e19"}) {
+        f.scaleLengthEdit->setText(QString::fromLatin1(scale));
+        QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+        ASSERT_EQ(f.pictureView->image().height(), 0) << scale;
+        savePicture(at("good"));
+        savePicture(at("new"));
+    }
+    EXPECT_EQ(errors(), std::vector<QString>(4, QStringLiteral("Cannot save an empty picture.")));
+    EXPECT_EQ(contentOf(at("good.bmp")), good);
+    EXPECT_EQ(files(), QStringList{"good.bmp"});
+}
+
+// The name the dialog gives is the file written, in the bytes Qt makes of a
+// file name: letters of any script, and what it read from the folder.
+TEST_F(SaveTest, NamesAreWrittenAsQtEncodesFileNames) {
+    show();
+    const QString names[] = {QStringLiteral("гриф"), QStringLiteral("日本 ♪ \U0001D11E"),
+                             QStringLiteral("a\u0301 e\u0301")};
+    for (const QString& name : names) {
+        savePicture(at(name));
+        saveTable(at(name));
+        const QByteArray folder = QFile::encodeName(dir.path());
+        EXPECT_EQ(testing::readFile((folder + "/" + QFile::encodeName(name) + ".bmp").toStdString())
+                      .size(),
+                  2194054u);
+        EXPECT_TRUE(QFile::exists(at(name + ".html")));
+    }
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(files(), QStringList{"flat.bmp"});
-    EXPECT_EQ(QFileInfo(at("flat.bmp")).size(), 0);
+    EXPECT_EQ(files().size(), 6);
+}
+
+// SIGTERM in the middle of a picture save, on a file system without unnamed
+// temporary files: the save stops, its temporary file goes, the old file
+// stays, no box is shown, and the window closes as if the user closed it.
+TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
+    MainWindow& f = show();
+    f.scaleLengthEdit->setText(QStringLiteral("5000"));
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    ASSERT_GT(f.pictureView->image().height(), 5000);
+    QFile old(at("big.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+
+    const StopOnSignals stopping;
+    QStringList midway;
+    save_file_testing::setNamedTemporaryFilesOnly(true);
+    save_file_testing::setAfterWrite([&](uint64_t written) {
+        if (written >= (1u << 20) && midway.isEmpty()) {
+            midway = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            kill(getpid(), SIGTERM);
+        }
+    });
+    savePicture(at("big"));
+    save_file_testing::setAfterWrite(nullptr);
+    save_file_testing::setNamedTemporaryFilesOnly(false);
+
+    EXPECT_EQ(midway.size(), 2);
+    EXPECT_TRUE(shower.boxes.empty());
+    EXPECT_EQ(contentOf(at("big.bmp")), QByteArray("the old picture"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bmp"});
+    EXPECT_EQ(saveStopSignal(), SIGTERM);
+    for (int i = 0; i < 100 && f.isVisible(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_FALSE(f.isVisible());
+    save_file_testing::clearStop();
 }
 
 TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {
@@ -187,7 +257,7 @@ TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPictu
     f.intervalCoefEdit->setText(QStringLiteral("0"));
     QTest::mouseClick(f.calculateButton, Qt::LeftButton);
     ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
-    ASSERT_EQ(f.pictureView->image().Height(), 550);
+    ASSERT_EQ(f.pictureView->image().height(), 550);
     savePicture(at("after"));
     savePicture(at("again"));
     const QByteArray before = contentOf(at("before.bmp"));
@@ -315,6 +385,57 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"neck.bmp"});
 }
 
+// Qt's dialog hands back a typed name that the file system gets in Qt's
+// bytes for it. A name in the folder that is no valid UTF-8 cannot be shown
+// by Qt other than with U+FFFD; choosing it writes beside it (the extension
+// always goes on) and never touches it.
+TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
+    MainWindow& f = show();
+    const QString typed = QStringLiteral("гриф ♪ \U0001D11E");
+    answer([&](QFileDialog& dialog) {
+        dialog.setDirectory(dir.path());
+        // Typed as an input method would: key events hold Latin-1 only.
+        nameEdit(dialog)->setText(typed);
+        QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
+    });
+    f.savePictureAction->trigger();
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    EXPECT_EQ(
+        testing::readFile(folder + "/" + QFile::encodeName(typed).toStdString() + ".bmp").size(),
+        2194054u);
+
+    const std::string odd = folder + "/t\xe9st";
+    testing::writeFile(odd, "keep");
+    answer([&](QFileDialog& dialog) {
+        dialog.setDirectory(dir.path());
+        dialog.selectFile(QFile::decodeName(QByteArray("t\xe9st")));
+        QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
+    });
+    f.saveTableAction->trigger();
+    EXPECT_EQ(testing::readFile(odd), "keep");
+    EXPECT_EQ(testing::folderEntries(folder),
+              (std::vector<std::string>{"t\xe9st", "t\xef\xbf\xbdst.html",
+                                        QFile::encodeName(typed).toStdString() + ".bmp"}));
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// A signal while a dialog is open closes it and the window; nothing is saved.
+TEST_F(RealDialogTest, SignalWhileTheDialogIsOpenClosesItAndTheWindow) {
+    MainWindow& f = show();
+    const StopOnSignals stopping;
+    answer([&](QFileDialog& dialog) {
+        kill(getpid(), SIGTERM);
+        for (int i = 0; i < 100 && dialog.isVisible(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    });
+    f.savePictureAction->trigger();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(shower.boxes.empty());
+    save_file_testing::clearStop();
+}
+
 TEST(PicturePreview, ShowsNothingForAFileThatIsNoPicture) {
     QTemporaryDir dir;
     QFile text(dir.filePath("notes.bmp"));
@@ -337,7 +458,7 @@ TEST(PicturePreview, ShowsNothingForAFileThatIsNoPicture) {
         EXPECT_TRUE(dialog.preview()->pixmap().isNull());
         dialog.dialog()->reject();
     });
-    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(dialog.execute());
     expectNoModal();
 }
 

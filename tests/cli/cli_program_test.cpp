@@ -1,0 +1,285 @@
+// The batch command as a process: its output checked to the last byte, the
+// files it names written in place or replaced, the environment it inherits,
+// and signals in the middle of a save.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../export/file_support.h"
+
+namespace grifograf {
+namespace {
+
+using testing::folderEntries;
+using testing::readFile;
+using testing::writeFile;
+
+constexpr int Captured = -2;  // a pipe the test reads
+constexpr int Closed = -1;    // no descriptor at all
+
+struct Launch {
+    std::vector<std::string> arguments;
+    // "NAME=value" sets, a bare "NAME" unsets.
+    std::vector<std::string> environment;
+    int out = Captured;
+    int err = Captured;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+struct Ended {
+    int status = 0;  // as waitpid gives it
+    std::string out;
+    std::string err;
+    int exitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status); }
+};
+
+Ended run(const Launch& launch) {
+    int outPipe[2] = {-1, -1};
+    int errPipe[2] = {-1, -1};
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const std::string& setting : launch.environment) {
+            const size_t equals = setting.find('=');
+            if (equals == std::string::npos) {
+                unsetenv(setting.c_str());
+            } else {
+                setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+            }
+        }
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const auto place = [](int choice, int pipeEnd, int target) {
+            if (choice == Captured) {
+                dup2(pipeEnd, target);
+            } else if (choice == Closed) {
+                close(target);
+            } else {
+                dup2(choice, target);
+            }
+        };
+        place(launch.out, outPipe[1], STDOUT_FILENO);
+        place(launch.err, errPipe[1], STDERR_FILENO);
+        for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+            if (fd > STDERR_FILENO) {
+                close(fd);
+            }
+        }
+        std::vector<char*> argv{const_cast<char*>(GRIFOGRAF_CLI_PATH)};
+        for (const std::string& a : launch.arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(GRIFOGRAF_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Ended ended;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* into[2] = {&ended.out, &ended.err};
+    int open = 2;
+    while (open > 0 && poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd >= 0 && fds[i].revents != 0) {
+                char buffer[65536];
+                const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    into[i]->append(buffer, static_cast<size_t>(n));
+                } else {
+                    close(fds[i].fd);
+                    fds[i].fd = -1;
+                    --open;
+                }
+            }
+        }
+    }
+    waitpid(child, &ended.status, 0);
+    return ended;
+}
+
+class CliProcess : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::string table = run({{"--frets", "3", "--decimal", ","}, {}}).out;
+
+    int openFile(const std::string& name, int flags) {
+        const int fd = open(name.c_str(), flags | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0) << name;
+        return fd;
+    }
+};
+
+// Every write to stdout is checked: a failed output is a message and exit 1.
+TEST_F(CliProcess, FailedOutputIsReported) {
+    ASSERT_EQ(table, "1\t36,4\n2\t70,7\n3\t103,0\n");
+    const int full = openFile("/dev/full", O_WRONLY);
+    const int file = openFile(path("out.json"), O_WRONLY | O_CREAT | O_TRUNC);
+    const struct {
+        const char* what;
+        int out;
+        rlim_t limit;
+        const char* reason;
+    } cases[] = {
+        {"/dev/full", full, RLIM_INFINITY, "No space left on device"},
+        {"a closed stdout", Closed, RLIM_INFINITY, "Bad file descriptor"},
+        {"a full file system", file, 100, "File too large"},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--frets", "50"}, {"--frets", "50", "--json"}}) {
+            const Ended ended = run({arguments, {}, c.out, Captured, c.limit});
+            EXPECT_EQ(ended.exitCode(), 1) << c.what;
+            EXPECT_EQ(ended.err, std::string("grifograf-cli: cannot write the output: ") +
+                                     c.reason + "\n")
+                << c.what;
+        }
+    }
+    close(full);
+    close(file);
+}
+
+// /dev/stdout and /dev/stderr are the command's own outputs, written where
+// they lead: a log they are appended to keeps its lines.
+TEST_F(CliProcess, DeviceNamesOfTheOwnOutputsAreWrittenInPlace) {
+    writeFile(path("log"), "LOG\n");
+    const int log = openFile(path("log"), O_WRONLY | O_APPEND);
+    const Ended picture = run({{"--frets", "3", "--decimal", ",", "--bmp", "/dev/stdout"}, {}, log});
+    EXPECT_EQ(picture.exitCode(), 0) << picture.err;
+    close(log);
+    const std::string logged = readFile(path("log"));
+    ASSERT_EQ(logged.size(), 4 + 2194054 + table.size());
+    EXPECT_EQ(logged.substr(0, 6), "LOG\nBM");
+    EXPECT_EQ(logged.substr(logged.size() - table.size()), table);
+
+    writeFile(path("log2"), "LOG\n");
+    const int log2 = openFile(path("log2"), O_WRONLY | O_APPEND);
+    const Ended page = run({{"--frets", "3", "--html", "/dev/stderr"}, {}, Captured, log2});
+    EXPECT_EQ(page.exitCode(), 0);
+    close(log2);
+    const std::string logged2 = readFile(path("log2"));
+    EXPECT_EQ(logged2.substr(0, 11), "LOG\n<pre>\r\n");
+    EXPECT_EQ(logged2.substr(logged2.size() - 10), "</table>\r\n");
+    EXPECT_EQ(folderEntries(dir.path().toStdString()), (std::vector<std::string>{"log", "log2"}));
+}
+
+// The display platform the command inherits changes nothing: the table needs
+// no application object, and the picture is always drawn offscreen.
+TEST_F(CliProcess, InheritedDisplayPlatformChangesNothing) {
+    ASSERT_EQ(run({{"--bmp", path("plain.bmp")}, {}}).exitCode(), 0);
+    const std::string plain = readFile(path("plain.bmp"));
+    ASSERT_EQ(plain.size(), 2194054u);
+    const std::vector<std::string> environments[] = {
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"},
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=wayland"},
+        {"DISPLAY=:99", "WAYLAND_DISPLAY=nowhere", "QT_QPA_PLATFORM=wayland;xcb"},
+        {"QT_QPA_PLATFORM=minimal"},
+        {"QT_QPA_PLATFORM=vnc"},
+        {"QT_QPA_PLATFORM=nonesuch"},
+        {"QT_QPA_PLATFORMTHEME=gtk3", "QT_QPA_PLATFORM=xcb", "DISPLAY"},
+    };
+    for (const auto& environment : environments) {
+        const std::string name = environment.back();
+        const Ended tableOnly = run({{"--frets", "3", "--decimal", ","}, environment});
+        EXPECT_EQ(tableOnly.exitCode(), 0) << name << tableOnly.err;
+        EXPECT_EQ(tableOnly.out, table) << name;
+        const Ended drawn = run({{"--bmp", path("drawn.bmp")}, environment});
+        EXPECT_EQ(drawn.exitCode(), 0) << name << drawn.err;
+        EXPECT_EQ(drawn.err, "") << name;
+        EXPECT_TRUE(readFile(path("drawn.bmp")) == plain) << name;
+    }
+}
+
+// Which libraries a run loads shows whether it made an application object:
+// only that loads a platform plugin.
+TEST_F(CliProcess, OnlyAPictureMakesAnApplicationObject) {
+    const auto loadsPlatform = [](const std::vector<std::string>& arguments) {
+        const Ended ended = run({arguments, {"LD_DEBUG=files"}});
+        EXPECT_EQ(ended.exitCode(), 0);
+        return ended.err.find("libqoffscreen.so") != std::string::npos;
+    };
+    EXPECT_FALSE(loadsPlatform({"--frets", "3"}));
+    EXPECT_FALSE(loadsPlatform({"--json"}));
+    EXPECT_FALSE(loadsPlatform({"--html", path("t.html")}));
+    EXPECT_TRUE(loadsPlatform({"--bmp", path("p.bmp")}));
+}
+
+// A file name is bytes, whatever the locale says of the text.
+TEST_F(CliProcess, FileNameBytesAreTheFileWrittenInAnyLocale) {
+    const std::string name = path("t\xe9st.html");
+    for (const char* locale : {"C", "C.UTF-8", "ru_RU.UTF-8", "ru_RU.CP1251", "POSIX"}) {
+        writeFile(name, "OLD");
+        const Ended ended =
+            run({{"--html", name, "--decimal", ","}, {std::string("LC_ALL=") + locale}});
+        EXPECT_EQ(ended.exitCode(), 0) << locale << ended.err;
+        EXPECT_EQ(readFile(name).substr(0, 7), "<pre>\r\n") << locale;
+        EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{"t\xe9st.html"})
+            << locale;
+    }
+    const Ended refused = run({{"--html", path("missing/\xe9.html")}, {}});
+    EXPECT_EQ(refused.err, "Cannot create file " + path("missing/\xe9.html") + ".\n");
+}
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a save on a file system
+// without unnamed temporary files: the temporary file goes, the old file
+// stays, and the command ends with a message and 128 + the signal.
+TEST_F(CliProcess, SignalMidSaveRemovesTheTemporaryFileAndKeepsTheOldOne) {
+    const struct {
+        int signal;
+        const char* name;
+    } stops[] = {{SIGTERM, "Terminated"}, {SIGINT, "Interrupt"}, {SIGHUP, "Hangup"}};
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    for (const auto& s : stops) {
+        for (const std::string& target : {std::string("big.bmp"), std::string("page.html")}) {
+            writeFile(path(target), "the old file");
+            const bool picture = target == "big.bmp";
+            const Ended ended = run({{picture ? "--bmp" : "--html", path(target), "--scale", "2000"},
+                                     {std::string("LD_PRELOAD=") + GRIFOGRAF_STOP_SHIM_PATH,
+                                      "GRIFOGRAF_SHIM_TEMPORARY=" + target + ".",
+                                      "GRIFOGRAF_SHIM_SIGNAL=" + std::to_string(s.signal),
+                                      picture ? "GRIFOGRAF_SHIM_SIGNAL_AFTER=300000"
+                                              : "GRIFOGRAF_SHIM_SIGNAL_AFTER=1",
+                                      "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"}});
+            EXPECT_EQ(ended.exitCode(), 128 + s.signal) << s.name << " " << target;
+            EXPECT_EQ(ended.err, "grifograf-cli: stopped by signal " + std::to_string(s.signal) +
+                                     " (" + s.name + ") while saving " + path(target) +
+                                     ", which is left as it was\n");
+            EXPECT_EQ(ended.out, "");
+            EXPECT_EQ(readFile(path(target)), "the old file");
+            EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{target});
+            unlink(path(target).c_str());
+        }
+    }
+    // The same command without a signal saves the whole file, as it does
+    // with unnamed temporary files.
+    const Ended whole = run({{"--bmp", path("big.bmp"), "--scale", "2000"},
+                             {std::string("LD_PRELOAD=") + GRIFOGRAF_STOP_SHIM_PATH,
+                              "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"}});
+    EXPECT_EQ(whole.exitCode(), 0) << whole.err;
+    ASSERT_EQ(run({{"--bmp", path("reference.bmp"), "--scale", "2000"}, {}}).exitCode(), 0);
+    const std::string reference = readFile(path("reference.bmp"));
+    EXPECT_GT(reference.size(), 300000u);
+    EXPECT_TRUE(readFile(path("big.bmp")) == reference);
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"big.bmp", "reference.bmp"}));
+}
+
+}  // namespace
+}  // namespace grifograf

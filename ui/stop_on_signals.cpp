@@ -1,0 +1,67 @@
+#include "stop_on_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+
+#include "save_file.h"
+
+namespace grifograf {
+
+namespace {
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The pipe's writing end, for the handler.
+volatile sig_atomic_t stopPipe = -1;
+
+void stopRequested(int signal) {
+    const int savedErrno = errno;
+    requestSaveStop(signal);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe, &byte, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+StopOnSignals::StopOnSignals() {
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    stopPipe = pipe_[1];
+    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+        char bytes[16];
+        while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+        }
+        // Closing the last window ends the message loop, and with it any
+        // modal box or dialog open at the time.
+        QApplication::closeAllWindows();
+    });
+    struct sigaction action {};
+    action.sa_handler = stopRequested;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a write blocked on a pipe returns and sees the stop.
+    for (size_t i = 0; i < std::size(StopSignals); ++i) {
+        ::sigaction(StopSignals[i], &action, &previous_[i]);
+    }
+}
+
+StopOnSignals::~StopOnSignals() {
+    if (!notifier_) {
+        return;
+    }
+    for (size_t i = 0; i < std::size(StopSignals); ++i) {
+        ::sigaction(StopSignals[i], &previous_[i], nullptr);
+    }
+    stopPipe = -1;
+    notifier_.reset();
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+}
+
+}  // namespace grifograf

@@ -104,10 +104,10 @@ std::optional<SeenBox> openAbout(MainWindow& window) {
 
 class NoErrors : public FailureReporter {
 public:
-    void HandleException(const std::string& message) override {
+    void handleException(const std::string& message) override {
         ADD_FAILURE() << "failure: " << message;
     }
-    void ShowException(const std::string& message) override {
+    void showException(const std::string& message) override {
         ADD_FAILURE() << "failure: " << message;
     }
 };

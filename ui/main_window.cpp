@@ -18,6 +18,7 @@
 #include "application.h"
 #include "bitmap_file.h"
 #include "decimal_separator.h"
+#include "drop_down_list.h"
 #include "fret_table_view.h"
 #include "fretboard.h"
 #include "image.h"
@@ -41,7 +42,8 @@ constexpr QPoint DesignedPosition{237, 156};
 constexpr QPoint ImagePosition{11, 11};
 constexpr int FontPointSize = 8;
 constexpr int LabelHeight = 13;  // the text cell of the designed font
-constexpr int ListRows = 8;
+constexpr int ListRows = 8;      // entries the open list shows at a time
+constexpr int ListEntryHeight = 13;
 
 const char* const CreditAddress = "https://en.wikipedia.org/wiki/Fret";
 
@@ -131,12 +133,11 @@ void MainWindow::createControls(QWidget* client) {
         return control;
     };
     auto list = [&](const char* name, QRect rect, int first, int last, int selected) {
-        auto* control = new QComboBox(client);
+        auto* control = new DropDownList(ListRows, ListEntryHeight, client);
         for (int value = first; value <= last; ++value) {
             control->addItem(QString::number(value));
         }
         control->setCurrentIndex(selected - first);
-        control->setMaxVisibleItems(ListRows);
         control->setObjectName(QLatin1String(name));
         anchors_.add(control, rect);
         return control;
@@ -273,8 +274,10 @@ void MainWindow::savePicture() {
 
 void MainWindow::showAbout() {
     services_.messages.showMessage(
-        applicationTitle(), QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
-                                QString::fromUtf8(GRIFOGRAF_CONTACT));
+        applicationTitle(),
+        QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
+            QString::fromUtf8(GRIFOGRAF_CONTACT),
+        screen());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

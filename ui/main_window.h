@@ -23,12 +23,12 @@
 #include <string>
 
 #include "anchors.h"
+#include "drop_down_list.h"
 #include "fret_table.h"
 #include "inputs.h"
 #include "save_dialogs.h"
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -70,12 +70,12 @@ public:
     QLabel* scaleLengthUnitLabel;
     QLabel* intervalCoefUnitLabel;
     QPushButton* calculateButton;
-    QComboBox* fretCountList;
+    DropDownList* fretCountList;
     QLabel* fretCountLabel;
     PictureFrame* pictureFrame;
     PictureView* pictureView;
     FretTableView* fretTable;
-    QComboBox* stringCountList;
+    DropDownList* stringCountList;
     QLabel* stringCountLabel;
     QLabel* creditLabel;
     QLabel* firstColumnLabel;

@@ -3,8 +3,13 @@
 // them without a person.
 
 #include <QMessageBox>
+#include <QDialog>
 #include <QString>
 #include <memory>
+
+class QLabel;
+class QPushButton;
+class QScreen;
 
 namespace grifograf {
 
@@ -13,8 +18,9 @@ public:
     virtual ~MessageShower() = default;
     // The error box: stop icon, one OK button.
     virtual void showError(const QString& caption, const QString& text) = 0;
-    // A plain message: no icon, one "OK" button.
-    virtual void showMessage(const QString& caption, const QString& text) = 0;
+    // A plain message: no icon, one "OK" button, shown on `screen` (the
+    // screen of the window it is for; none: the primary screen).
+    virtual void showMessage(const QString& caption, const QString& text, QScreen* screen) = 0;
 };
 
 // Qt's message boxes, owned by no window, modal for the whole application and
@@ -22,7 +28,27 @@ public:
 class QtMessageShower : public MessageShower {
 public:
     void showError(const QString& caption, const QString& text) override;
-    void showMessage(const QString& caption, const QString& text) override;
+    void showMessage(const QString& caption, const QString& text, QScreen* screen) override;
+};
+
+// The widest a plain message's text may run on a screen of this width before
+// it wraps: half of it.
+int messageWrapWidth(int screenWidth);
+
+// The plain message box: the text in the system's message font, word-wrapped
+// to at most half the width of its screen (a single word wider than that keeps
+// its whole width), one "OK" button centred below it, no icon; centred on its
+// screen and modal for the whole application. Enter and Esc close it.
+class PlainMessageBox : public QDialog {
+public:
+    PlainMessageBox(const QString& caption, const QString& text, QScreen* screen);
+
+    QLabel* textLabel() const { return label_; }
+    QPushButton* okButton() const { return ok_; }
+
+private:
+    QLabel* label_;
+    QPushButton* ok_;
 };
 
 // The box QtMessageShower opens, made but not shown: the text as plain text,

@@ -22,7 +22,7 @@ namespace {
 class NoBoxes : public grifograf::MessageShower {
 public:
     void showError(const QString&, const QString&) override { ++shown; }
-    void showMessage(const QString&, const QString&) override { ++shown; }
+    void showMessage(const QString&, const QString&, QScreen*) override { ++shown; }
     int shown = 0;
 };
 

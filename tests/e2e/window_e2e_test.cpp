@@ -1,6 +1,7 @@
 // The window program on a real X server: it opens the window "Грифограф" with
-// the first calculation drawn, its picture frame grows with the window, and
-// "выход" ends the program with exit code 0.
+// the first calculation drawn, its picture frame grows with the window,
+// "выход" ends the program with exit code 0, and an open list recalculates at
+// every step and shows 8 entries below the list.
 //
 // Runs its own Xvfb; the programs, xdotool, xprop and ImageMagick's import
 // come from the set-up script.
@@ -116,6 +117,49 @@ protected:
             QThread::msleep(100);
         }
         return {};
+    }
+
+    // The program's visible windows other than `main`: an open list's popup.
+    QStringList otherWindows(const QString& main) {
+        const QByteArray found =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(program.processId())},
+                env);
+        QStringList others;
+        for (const QByteArray& id : found.split('\n')) {
+            const QString window = QString::fromLatin1(id.trimmed());
+            if (!window.isEmpty() && window != main) {
+                others << window;
+            }
+        }
+        return others;
+    }
+
+    // Waits until exactly one other window shows, or none when `open` is false.
+    QString waitForPopup(const QString& main, bool open) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QStringList others = otherWindows(main);
+            if (open ? others.size() == 1 : others.isEmpty()) {
+                return open ? others.first() : QString();
+            }
+            QThread::msleep(100);
+        } while (clock.elapsed() < 10000);
+        ADD_FAILURE() << (open ? "no popup opened" : "the popup did not close");
+        return {};
+    }
+
+    void click(int x, int y) {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")},
+            env);
+    }
+
+    void key(const char* name) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(name)}, env);
     }
 
     Geometry geometryOf(const QString& window) {
@@ -272,6 +316,80 @@ TEST_P(WindowProgram, OpensDrawsGrowsAndEndsWithExitCodeZero) {
     ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Black runs across row y of the window, from x0 to x1.
+int blackRuns(const QImage& shot, int y, int x0, int x1) {
+    int runs = 0;
+    bool inRun = false;
+    for (int x = x0; x <= x1; ++x) {
+        const bool black = at(shot, {x, y}) == Black;
+        runs += black && !inRun ? 1 : 0;
+        inRun = black;
+    }
+    return runs;
+}
+
+// The strings between the nut and the first fret, on the screen.
+int stringsShown(const QImage& shot, QPoint origin) {
+    return blackRuns(shot, origin.y() + 368, origin.x() + 203, origin.x() + 297);
+}
+
+TEST_P(WindowProgram, OpenListsCalculateAtEachStepAndShowEightEntriesBelowTheList) {
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(GRIFOGRAF_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString window = findWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+    QImage shot;
+    const auto origin = waitForPicture(shot, [&] { return screenshot(window); });
+    ASSERT_TRUE(origin) << "no fingerboard on the screen";
+    EXPECT_EQ(stringsShown(shot, *origin), 6);
+
+    // The client area is 462 high as designed; the menu bar takes the rest.
+    const Geometry g = geometryOf(window);
+    const int client = g.y + g.height - 462;
+    struct List {
+        const char* name;
+        int top;
+        int entries;
+    };
+    const List frets{"fretCountList", 56, 8};
+    const List strings{"stringCountList", 80, 3};
+
+    // The string list opened with a click: one Up redraws with 5 strings while it is open.
+    click(g.x + 120 + 60, client + strings.top + 10);
+    QString popup = waitForPopup(window, true);
+    ASSERT_FALSE(popup.isEmpty());
+    Geometry p = geometryOf(popup);
+    EXPECT_EQ(p.x, g.x + 120);
+    EXPECT_EQ(p.y, client + strings.top + 20);
+    EXPECT_EQ(p.width, 121);
+    EXPECT_EQ(p.height, strings.entries * 13 + 2);
+    key("Up");
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(100);
+        shot = screenshot(window);
+    } while (stringsShown(shot, *origin) != 5 && clock.elapsed() < 10000);
+    EXPECT_EQ(stringsShown(shot, *origin), 5);
+    EXPECT_EQ(otherWindows(window), QStringList{popup}) << "the list closed";
+    key("Return");
+    waitForPopup(window, false);
+    EXPECT_EQ(stringsShown(screenshot(window), *origin), 5);
+
+    // The fret list's popup: 8 entries of 13 below the list, in a frame of one pixel.
+    click(g.x + 120 + 60, client + frets.top + 10);
+    popup = waitForPopup(window, true);
+    ASSERT_FALSE(popup.isEmpty());
+    p = geometryOf(popup);
+    EXPECT_EQ(p.x, g.x + 120);
+    EXPECT_EQ(p.y, client + frets.top + 20);
+    EXPECT_EQ(p.width, 121);
+    EXPECT_EQ(p.height, frets.entries * 13 + 2);
+    key("Escape");
+    waitForPopup(window, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, WindowProgram,

@@ -1,8 +1,9 @@
 // A long random run of the window: thousands of user actions drawn from a
 // seed (typing and pasting into the edit boxes, picking list entries with the
-// keyboard and the wheel, calculateButton, saving the page and the picture, resizing,
-// a change of the decimal separator), with the window's invariants checked
-// after every action against a model worked out from the texts alone.
+// keyboard, the wheel and in the open list, calculateButton, saving the page and
+// the picture, resizing, a change of the decimal separator), with the window's
+// invariants checked after every action, and after every step in an open list,
+// against a model worked out from the texts alone.
 //
 // GRIFOGRAF_SEED replays a run (decimal or 0x-hex); GRIFOGRAF_ACTIONS sets
 // its length. A failure names the seed, the action's index and what it did
@@ -161,7 +162,8 @@ protected:
 
     // --- the model's side of a calculation ---------------------------------
 
-    void calculated() {
+    // Whether the calculation fails, and so shows an error box.
+    bool calculated() {
         const CalculationInputs inputs{edit1Text, edit2Text, form->fretCountList->currentText(),
                                        form->stringCountList->currentText(),
                                        QString::fromStdString(separator)};
@@ -181,6 +183,7 @@ protected:
             }
         }
         largestBitmap = std::max(largestBitmap, expected.bitmapHeight);
+        return failure.has_value();
     }
 
     // --- actions -------------------------------------------------------------
@@ -280,45 +283,98 @@ protected:
 
     // Changes a list's selection as a user does; each change is one calculation.
     std::string listAction(QComboBox* list, const std::string& name) {
+        const int kind = static_cast<int>(random.below(10));
+        if (kind >= 8) {
+            return openListAction(list, name);
+        }
         const int before = list->currentIndex();
         std::string what;
-        const int kind = static_cast<int>(random.below(10));
         if (kind < 6) {
-            static const std::vector<std::pair<Qt::Key, const char*>> keys = {
-                {Qt::Key_Down, "Down"},
-                {Qt::Key_Down, "Down"},
-                {Qt::Key_Up, "Up"},
-                {Qt::Key_Up, "Up"},
-                {Qt::Key_Home, "Home"},
-                {Qt::Key_End, "End"},
-                {Qt::Key_PageDown, "PageDown"},
-                {Qt::Key_PageUp, "PageUp"},
-            };
-            const auto& [key, keyName] = random.pick(keys);
+            const auto& [key, keyName] = random.pick(listKeys());
             QTest::keyClick(list, key);
             what = std::string("press ") + keyName + " on " + name;
-        } else if (kind < 8) {
+        } else {
             const int delta = random.chance(500) ? 120 : -120;
             const QPointF at = QRectF(list->rect()).center();
             QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(list, &wheel);
             what = std::string("turn the wheel ") + (delta > 0 ? "up" : "down") + " on " + name;
-        } else {
-            // Opened with F4, moved through with the arrow keys, then taken or not.
-            QTest::keyClick(list, Qt::Key_F4);
-            QAbstractItemView* view = list->view();
-            const int steps = random.between(-4, 4);
-            for (int i = 0; i < std::abs(steps); ++i) {
-                QTest::keyClick(view, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-            }
-            const bool take = random.chance(800);
-            QTest::keyClick(view, take ? Qt::Key_Return : Qt::Key_Escape);
-            what = "open " + name + ", move " + std::to_string(steps) +
-                   (take ? ", press Enter" : ", press Esc");
         }
         if (list->currentIndex() != before) {
             calculated();
+        }
+        return what + " (now " + list->currentText().toStdString() + ")";
+    }
+
+    static const std::vector<std::pair<Qt::Key, const char*>>& listKeys() {
+        static const std::vector<std::pair<Qt::Key, const char*>> keys = {
+            {Qt::Key_Down, "Down"},
+            {Qt::Key_Down, "Down"},
+            {Qt::Key_Up, "Up"},
+            {Qt::Key_Up, "Up"},
+            {Qt::Key_Home, "Home"},
+            {Qt::Key_End, "End"},
+            {Qt::Key_PageDown, "PageDown"},
+            {Qt::Key_PageUp, "PageUp"},
+        };
+        return keys;
+    }
+
+    // Opened with F4 and moved through with the keys: every move of the
+    // selection is a change and a calculation at once, checked while the list
+    // is still open. Then Enter or a click on the highlighted entry closes it
+    // with nothing more, a click on another entry is one more change, and Esc
+    // closes it keeping the selection the steps made. A step whose
+    // calculation fails closes the list before its error box shows.
+    std::string openListAction(QComboBox* list, const std::string& name) {
+        QTest::keyClick(list, Qt::Key_F4);
+        QAbstractItemView* view = list->view();
+        std::string what = "open " + name + ", press";
+        const int steps = random.between(0, 4);
+        for (int i = 0; i < steps; ++i) {
+            const int before = list->currentIndex();
+            const auto& [key, keyName] = random.pick(listKeys());
+            QTest::keyClick(view, key);
+            what += std::string(" ") + keyName;
+            ++outcomes["open list: steps"];
+            if (list->currentIndex() != before && calculated()) {
+                checkWindow();
+                return what + ", the error box closed the list (now " +
+                       list->currentText().toStdString() + ")";
+            }
+            checkWindow(list);
+            if (list->currentIndex() != view->currentIndex().row()) {
+                pending.push_back("the open list highlights another entry than the one selected");
+            }
+        }
+        const int close = static_cast<int>(random.below(10));
+        if (close < 5) {
+            QTest::keyClick(view, Qt::Key_Return);
+            what += ", then Enter";
+        } else if (close < 7) {
+            QTest::keyClick(view, Qt::Key_Escape);
+            what += ", then Esc";
+        } else {
+            // An entry in sight: the highlighted one, or another.
+            const int first = view->indexAt(QPoint(0, 0)).row();
+            const int shown = std::min(list->count() - first, list->maxVisibleItems());
+            const int row =
+                close < 8 ? list->currentIndex()
+                          : first + static_cast<int>(random.below(static_cast<uint64_t>(shown)));
+            const QModelIndex index = view->model()->index(row, 0);
+            const int before = list->currentIndex();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(index).center());
+            what += ", then click " + view->model()->data(index).toString().toStdString();
+            ++outcomes[row == before ? "open list: clicks on the selection"
+                                     : "open list: clicks on another entry"];
+            if (list->currentIndex() != row) {
+                pending.push_back("the click did not select the entry clicked");
+            }
+            if (list->currentIndex() != before) {
+                calculated();
+            }
         }
         return what + " (now " + list->currentText().toStdString() + ")";
     }
@@ -609,7 +665,8 @@ protected:
         }
     }
 
-    void checkWindow() {
+    // Where a list is open, its popup is the one popup open.
+    void checkWindow(QComboBox* openList = nullptr) {
         MainWindow& f = *form;
         // The boxes shown: exactly those expected, in order.
         if (shower.boxes.size() != expectedBoxes.size()) {
@@ -636,9 +693,11 @@ protected:
         expectEqual("failures escaping to the application",
                     applicationReporter().messages.size() + applicationReporter().shown.size(),
                     size_t{0});
+        QWidget* const popup = openList != nullptr ? openList->view()->window() : nullptr;
         if (QApplication::activeModalWidget() != nullptr ||
-            QApplication::activePopupWidget() != nullptr) {
-            pending.push_back("a modal window or a popup is open");
+            QApplication::activePopupWidget() != popup) {
+            pending.push_back(popup != nullptr ? "the list's popup is not the one open"
+                                               : "a modal window or a popup is open");
         }
 
         expectEqual("scaleLengthEdit's text", printable(f.scaleLengthEdit->text()),

@@ -22,6 +22,7 @@ struct ShownBox {
     enum Kind { Error, Message } kind;
     QString caption;
     QString text;
+    QScreen* screen = nullptr;  // a plain message's
 };
 
 // Records every box instead of showing it; `onShow` runs at the moment a box
@@ -34,8 +35,8 @@ public:
     void showError(const QString& caption, const QString& text) override {
         record({ShownBox::Error, caption, text});
     }
-    void showMessage(const QString& caption, const QString& text) override {
-        record({ShownBox::Message, caption, text});
+    void showMessage(const QString& caption, const QString& text, QScreen* screen) override {
+        record({ShownBox::Message, caption, text, screen});
     }
 
 private:

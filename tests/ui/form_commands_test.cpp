@@ -145,6 +145,166 @@ TEST_F(CommandTest, EveryArrowKeyStepIsOneCompleteCalculation) {
     EXPECT_EQ(column(1, 22, 25), (std::vector<std::string>{"465,9", "476,1", "485,8", "494,9"}));
 }
 
+// The open list, opened from the keyboard as a user does: F4 on the list.
+QAbstractItemView* openWithF4(QComboBox* list) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    QAbstractItemView* view = list->view();
+    EXPECT_TRUE(view->isVisible()) << "the list did not open";
+    EXPECT_EQ(QApplication::activePopupWidget(), view->window());
+    return view;
+}
+
+struct OpenListCase {
+    const char* name;
+    bool strings;  // stringCountList, else fretCountList
+    std::vector<Qt::Key> keys;
+    std::vector<QString> after;  // the selection after each key
+};
+
+TEST_F(CommandTest, EveryStepInTheOpenListIsOneCalculationAndEnterAddsNone) {
+    const OpenListCase cases[] = {
+        {"frets down four",
+         false,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+         {"22", "23", "24", "25"}},
+        {"frets up", false, {Qt::Key_Up}, {"20"}},
+        {"frets home, home, end",
+         false,
+         {Qt::Key_Home, Qt::Key_Home, Qt::Key_End},
+         {"2", "2", "50"}},
+        {"frets page down, page up", false, {Qt::Key_PageDown, Qt::Key_PageUp}, {"28", "21"}},
+        {"frets end, down", false, {Qt::Key_End, Qt::Key_Down}, {"50", "50"}},
+        // A typed first character looks onward from the selection.
+        {"a typed first character", false, {Qt::Key_4}, {"40"}},
+        {"strings up", true, {Qt::Key_Up}, {"5"}},
+        {"strings up, up, up", true, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, {"5", "4", "4"}},
+        {"strings down", true, {Qt::Key_Down}, {"6"}},
+        {"strings page up, end", true, {Qt::Key_PageUp, Qt::Key_End}, {"4", "6"}},
+    };
+    for (const OpenListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        create();
+        MainWindow& f = show();
+        QComboBox* list = c.strings ? static_cast<QComboBox*>(f.stringCountList)
+                                    : static_cast<QComboBox*>(f.fretCountList);
+        auto spy = spyCalculations();
+        QAbstractItemView* view = openWithF4(list);
+        int changes = 0;
+        QString selected = list->currentText();
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            QTest::keyClick(view, c.keys[i]);
+            changes += c.after[i] != selected ? 1 : 0;
+            selected = c.after[i];
+            // Calculated at once, the list still open.
+            ASSERT_TRUE(view->isVisible()) << "key " << i;
+            EXPECT_EQ(list->currentText(), selected) << "key " << i;
+            EXPECT_EQ(view->currentIndex().row(), list->currentIndex()) << "key " << i;
+            EXPECT_EQ(calculations(*spy), changes) << "key " << i;
+            if (c.strings) {
+                EXPECT_EQ(blackRunsAcross(900, 200, 300), selected.toInt()) << "key " << i;
+            } else {
+                EXPECT_EQ(f.fretTable->rowCountWithHeader(), selected.toInt() + 1) << "key " << i;
+            }
+        }
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(list->currentText(), selected);
+        EXPECT_EQ(calculations(*spy), changes);
+        EXPECT_TRUE(shower.boxes.empty());
+    }
+}
+
+// After one step up in the open list: Enter, Esc, or a click on the
+// highlighted entry close it with nothing more; a click on the entry above is
+// one more change. The mouse passing over an entry only moves the highlight,
+// and Enter then takes that entry.
+TEST_F(CommandTest, ClosingTheOpenListAddsACalculationOnlyForAnotherEntry) {
+    enum Close { Enter, Escape, ClickHighlighted, ClickAbove, HoverAboveThenEnter };
+    struct Case {
+        const char* name;
+        Close close;
+        int rowsUp;  // where the selection ends, counted up from the entry below the default
+        int calculations;
+    };
+    const Case cases[] = {
+        {"Enter", Enter, 1, 1},
+        {"Esc keeps the step", Escape, 1, 1},
+        {"a click on the highlighted entry", ClickHighlighted, 1, 1},
+        {"a click on the entry above", ClickAbove, 2, 2},
+        {"the mouse over the entry above, then Enter", HoverAboveThenEnter, 2, 2},
+    };
+    for (const bool strings : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(strings ? "stringCountList: " : "fretCountList: ") + c.name);
+            create();
+            MainWindow& f = show();
+            QComboBox* list = strings ? static_cast<QComboBox*>(f.stringCountList)
+                                      : static_cast<QComboBox*>(f.fretCountList);
+            const int start = list->currentIndex();
+            auto spy = spyCalculations();
+            QAbstractItemView* view = openWithF4(list);
+            QTest::keyClick(view, Qt::Key_Up);
+            ASSERT_EQ(calculations(*spy), 1);
+            const QModelIndex highlighted = view->currentIndex();
+            const QModelIndex above = view->model()->index(highlighted.row() - 1, 0);
+            switch (c.close) {
+                case Enter:
+                    QTest::keyClick(view, Qt::Key_Return);
+                    break;
+                case Escape:
+                    QTest::keyClick(view, Qt::Key_Escape);
+                    break;
+                case ClickHighlighted:
+                case ClickAbove: {
+                    const QModelIndex target = c.close == ClickAbove ? above : highlighted;
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                      view->visualRect(target).center());
+                    break;
+                }
+                case HoverAboveThenEnter:
+                    QTest::mouseMove(view->viewport(), view->visualRect(above).center());
+                    EXPECT_EQ(view->currentIndex(), above) << "the highlight did not follow";
+                    EXPECT_EQ(calculations(*spy), 1);
+                    EXPECT_EQ(list->currentIndex(), start - 1);
+                    QTest::keyClick(view, Qt::Key_Return);
+                    break;
+            }
+            EXPECT_FALSE(view->isVisible());
+            EXPECT_EQ(list->currentIndex(), start - c.rowsUp);
+            EXPECT_EQ(calculations(*spy), c.calculations);
+            if (strings) {
+                EXPECT_EQ(blackRunsAcross(900, 200, 300), list->currentText().toInt());
+            } else {
+                EXPECT_EQ(f.fretTable->rowCountWithHeader(), list->currentText().toInt() + 1);
+            }
+        }
+    }
+}
+
+TEST_F(CommandTest, AFailingStepInTheOpenListClosesItForTheErrorBox) {
+    for (const bool strings : {false, true}) {
+        SCOPED_TRACE(strings ? "stringCountList" : "fretCountList");
+        shower.boxes.clear();
+        create();
+        MainWindow& f = show();
+        QComboBox* list = strings ? static_cast<QComboBox*>(f.stringCountList)
+                                  : static_cast<QComboBox*>(f.fretCountList);
+        f.scaleLengthEdit->setText(QStringLiteral("647,7Y"));
+        bool openWhenShown = true;
+        shower.onShow = [&] { openWhenShown = QApplication::activePopupWidget() != nullptr; };
+        QAbstractItemView* view = openWithF4(list);
+        QTest::keyClick(view, Qt::Key_Up);
+        EXPECT_EQ(errors(), std::vector<QString>{
+                                QStringLiteral("'647,7Y' is not a valid floating point value.")});
+        EXPECT_FALSE(openWhenShown);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(list->currentText(), strings ? QStringLiteral("5") : QStringLiteral("20"));
+        shower.onShow = nullptr;
+    }
+}
+
 TEST_F(CommandTest, TypingInAnEditBoxRunsNothingUntilButton1) {
     MainWindow& f = show();
     auto spy = spyCalculations();
@@ -305,6 +465,8 @@ TEST_F(CommandTest, AboutShowsTheContactMessageAndChangesNothing) {
     EXPECT_EQ(shower.boxes[0].text,
               QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
                   QString::fromUtf8(GRIFOGRAF_CONTACT));
+    // Wrapped and centred for the screen the window is on.
+    EXPECT_EQ(shower.boxes[0].screen, f.screen());
     EXPECT_EQ(calculations(*spy), 0);
     EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
 }

@@ -1,5 +1,6 @@
 // The window as designed: controls, texts, geometry, anchors, menu, tab order.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "fret_table_view.h"
 #include "picture_frame.h"
@@ -207,6 +209,58 @@ TEST_F(LayoutTest, ListsOfferTheirEntriesOnlyWithTheDesignedSelection) {
             EXPECT_EQ(l.list->itemText(i), QString::number(l.first + i));
         }
         EXPECT_EQ(l.list->currentText(), l.selected);
+    }
+}
+
+// Measured on the opened popup: where it stands, how many entries its view
+// shows whole, and how high each is.
+TEST_F(LayoutTest, OpenListsShowEightEntriesOfThirteenBelowTheControlAndScroll) {
+    MainWindow& f = show();
+    struct List {
+        const char* name;
+        QComboBox* list;
+        int shown;
+        bool scrolls;
+    };
+    for (const List& l : {List{"fretCountList", f.fretCountList, 8, true},
+                          List{"stringCountList", f.stringCountList, 3, false}}) {
+        SCOPED_TRACE(l.name);
+        l.list->setFocus();
+        QTest::keyClick(l.list, Qt::Key_F4);
+        QAbstractItemView* view = l.list->view();
+        QWidget* popup = view->window();
+        ASSERT_TRUE(popup->isVisible());
+        ASSERT_EQ(QApplication::activePopupWidget(), popup);
+
+        // Below the control, as wide as it, its top on the control's bottom row.
+        const QRect control(l.list->mapToGlobal(QPoint(0, 0)), l.list->size());
+        EXPECT_EQ(popup->geometry().topLeft(), control.bottomLeft());
+        EXPECT_EQ(popup->width(), control.width());
+        // The entries inside a frame of one pixel.
+        EXPECT_EQ(view->viewport()->height(), l.shown * 13);
+        EXPECT_EQ(popup->height(), l.shown * 13 + 2);
+
+        std::vector<int> whole;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QRect entry = view->visualRect(view->model()->index(row, 0));
+            EXPECT_EQ(entry.height(), 13) << "entry " << row;
+            if (view->viewport()->rect().contains(entry)) {
+                whole.push_back(row);
+            }
+        }
+        ASSERT_EQ(whole.size(), static_cast<size_t>(l.shown));
+        EXPECT_EQ(whole.back() - whole.front() + 1, l.shown);
+        // The selection is in sight when the list opens.
+        const int selected = l.list->currentIndex();
+        EXPECT_TRUE(std::find(whole.begin(), whole.end(), selected) != whole.end());
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), l.scrolls);
+
+        // The last entry scrolls into sight.
+        QTest::keyClick(view, Qt::Key_End);
+        const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0));
+        EXPECT_EQ(last.bottom(), view->viewport()->rect().bottom());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(popup->isVisible());
     }
 }
 

@@ -216,11 +216,40 @@ TEST(QtMessageShower, ErrorBoxHasTheStopIconAndOneOkButton) {
 
 TEST(QtMessageShower, MessageBoxHasNoIconAndOneOkButton) {
     QtMessageShower shower;
-    const SeenBox seen = readBox(
-        [&] { shower.showMessage(QStringLiteral("grifograf"), QStringLiteral("сюда: a@b")); });
+    SeenBox seen;
+    bool pictures = true;
+    expectModal([](QWidget* w) { return dynamic_cast<PlainMessageBox*>(w) != nullptr; });
+    QTimer::singleShot(0, [&] {
+        QPointer<PlainMessageBox> box =
+            dynamic_cast<PlainMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no plain message box open";
+            return;
+        }
+        seen.caption = box->windowTitle();
+        seen.text = box->textLabel()->text();
+        seen.format = box->textLabel()->textFormat();
+        seen.applicationModal =
+            box->parentWidget() == nullptr && box->windowModality() == Qt::ApplicationModal;
+        pictures = false;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            pictures = pictures || !label->pixmap().isNull();
+        }
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            seen.buttons << button->text();
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        seen.closedByEscape = box.isNull() || !box->isVisible();
+        if (!seen.closedByEscape) {
+            box->close();
+        }
+    });
+    shower.showMessage(QStringLiteral("grifograf"), QStringLiteral("сюда: <b>a@b</b>"), nullptr);
+    expectNoModal();
     EXPECT_EQ(seen.caption, QStringLiteral("grifograf"));
-    EXPECT_EQ(seen.text, QStringLiteral("сюда: a@b"));
-    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.text, QStringLiteral("сюда: <b>a@b</b>"));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_FALSE(pictures) << "the box shows an icon";
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(seen.applicationModal);
     EXPECT_TRUE(seen.closedByEscape);

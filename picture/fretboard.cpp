@@ -48,6 +48,102 @@ private:
     Image& image_;
 };
 
+// The rows the outline meets, from the last fret's position: the end of
+// the fingerboard, the shoulders above it, and the bridge above the margin.
+struct Outline {
+    int32_t neckEndY;
+    int32_t shoulderY;
+    int32_t bridgeY;
+};
+
+// 1, 2: size the image, then its bitmap. A bitmap too large raises
+// EOutOfResources here, with the image resized and the old bitmap intact.
+void sizeImage(Image& image) {
+    image.setWidth(RightMargin + NeckLeft + NeckWidth);
+    Bitmap& bitmap = image.pictureBitmap();
+    bitmap.setWidth(image.width());
+    bitmap.setHeight(image.height());
+}
+
+// 3: background, with a one-pixel pen of the brush's colour.
+void drawBackground(Canvas& canvas, const Image& image) {
+    canvas.pen.width = 1;
+    canvas.pen.color = ColorWhite;
+    canvas.brush.color = ColorWhite;
+    canvas.rectangle(0, 0, image.width(), image.height());
+}
+
+// 4: fingerboard, corners passed as they come (reversed when neckEndY < NutY).
+void drawFingerboard(Canvas& canvas, const Image& image, const Outline& outline) {
+    canvas.pen.color = ColorSilver;
+    canvas.brush.color = ColorSilver;
+    canvas.rectangle(NeckLeft, NutY, image.width() - RightMargin, outline.neckEndY);
+}
+
+// 5: bridge. The pen stays black from here on.
+void drawBridge(Canvas& canvas, const Image& image, const Outline& outline) {
+    canvas.pen.color = ColorBlack;
+    canvas.brush.color = ColorBlack;
+    canvas.rectangle(NeckLeft, outline.bridgeY, image.width() - RightMargin,
+                     outline.bridgeY + BridgeDepth);
+}
+
+// 6: headstock outline, one-pixel black pen.
+void drawHeadstock(Canvas& canvas) {
+    canvas.moveTo(NeckLeft + Headstock[0].x, NutY + Headstock[0].y);
+    for (size_t k = 1; k < std::size(Headstock); ++k) {
+        canvas.lineTo(NeckLeft + Headstock[k].x, NutY + Headstock[k].y);
+    }
+}
+
+// 7: body outline: the left shoulder, then the right shoulder, the right
+// side, the bottom and the left side, closing on the left shoulder's start.
+void drawBody(Canvas& canvas, const Outline& outline) {
+    canvas.moveTo(NeckLeft - 150, outline.neckEndY);
+    canvas.lineTo(NeckLeft, outline.shoulderY);
+    canvas.moveTo(NeckLeft + 100, outline.shoulderY);
+    canvas.lineTo(NeckLeft + 250, outline.neckEndY);
+    canvas.lineTo(NeckLeft + 250, outline.bridgeY + BodyTail);
+    canvas.lineTo(NeckLeft - 150, outline.bridgeY + BodyTail);
+    canvas.lineTo(NeckLeft - 150, outline.neckEndY);
+}
+
+// 8: nut. From here on the pen stays black and 3 wide and the brush white,
+// so every number gets an opaque white cell.
+void drawNut(Canvas& canvas) {
+    canvas.pen.width = 3;
+    canvas.brush.color = ColorWhite;
+    canvas.moveTo(NeckLeft, NutY);
+    canvas.lineTo(NeckLeft + NeckWidth, NutY);
+}
+
+// 9, 10: the nut's number, then each fret's number and line. The lines are
+// placed by a running single-precision sum that starts at the nut's 350, not
+// at 0 as the table's positions are: the two sums round differently, and
+// each gives the pixels and texts it always has.
+void drawFrets(Canvas& canvas, const FretCalcResult& result, const FretSpacing& spacing) {
+    float fretY = NutY;
+    drawNumber(canvas, fretY, "0");
+    for (int32_t i = 1; i <= result.FretCount; ++i) {
+        fretY = fretY + spacing[static_cast<size_t>(i - 1)];
+        drawNumber(canvas, fretY, IntToStr(i));
+        canvas.moveTo(NeckLeft, TruncToPixel(fretY));
+        canvas.lineTo(NeckLeft + NeckWidth, TruncToPixel(fretY));
+    }
+}
+
+// 11: strings, from the nut to the bridge's top edge.
+void drawStrings(Canvas& canvas, const std::string& stringCountText, const Outline& outline) {
+    const int32_t stringCount = readStringCount(stringCountText);
+    const float stringStep = 100.0f / static_cast<float>(stringCount);
+    for (int32_t j = 0; j < stringCount; ++j) {
+        const int32_t x =
+            TruncToPixel(NeckLeft + Extended(stringStep) * 0.5 + j * Extended(stringStep));
+        canvas.moveTo(x, NutY);
+        canvas.lineTo(x, outline.bridgeY);
+    }
+}
+
 }  // namespace
 
 // Every coordinate is an extended-precision expression of single-precision and
@@ -57,78 +153,20 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
                    const FretSpacing& spacing) {
     const NotifyOnExit notify(image);
     const Extended lastFretPos = result.LastFretPos;
-    const int32_t neckEndY = TruncToPixel(NutY + lastFretPos);
-    const int32_t shoulderY = TruncToPixel(NutY + lastFretPos - ShoulderRise);
-
-    // 1, 2: size the image, then its bitmap. A bitmap too large raises
-    // EOutOfResources here, with the image resized and the old bitmap intact.
-    image.setWidth(RightMargin + NeckLeft + NeckWidth);
-    Bitmap& bitmap = image.pictureBitmap();
-    bitmap.setWidth(image.width());
-    bitmap.setHeight(image.height());
+    Outline outline{TruncToPixel(NutY + lastFretPos),
+                    TruncToPixel(NutY + lastFretPos - ShoulderRise), 0};
+    sizeImage(image);
+    // The bridge's row is read back from the image's height once it is set.
+    outline.bridgeY = image.height() - BottomMargin;
     Canvas& canvas = image.canvas();
-    const int32_t bridgeY = image.height() - BottomMargin;
-
-    // 3: background.
-    canvas.pen.width = 1;
-    canvas.pen.color = ColorWhite;
-    canvas.brush.color = ColorWhite;
-    canvas.rectangle(0, 0, image.width(), image.height());
-
-    // 4: fingerboard, corners passed as they come (reversed when neckEndY < NutY).
-    canvas.pen.color = ColorSilver;
-    canvas.brush.color = ColorSilver;
-    canvas.rectangle(NeckLeft, NutY, image.width() - RightMargin, neckEndY);
-
-    // 5: bridge.
-    canvas.pen.color = ColorBlack;
-    canvas.brush.color = ColorBlack;
-    canvas.rectangle(NeckLeft, bridgeY, image.width() - RightMargin, bridgeY + BridgeDepth);
-
-    // 6: headstock outline, one-pixel black pen.
-    canvas.moveTo(NeckLeft + Headstock[0].x, NutY + Headstock[0].y);
-    for (size_t k = 1; k < std::size(Headstock); ++k) {
-        canvas.lineTo(NeckLeft + Headstock[k].x, NutY + Headstock[k].y);
-    }
-
-    // 7: body outline: the left shoulder, then the right shoulder, the right
-    // side, the bottom and the left side, closing on the left shoulder's start.
-    canvas.moveTo(NeckLeft - 150, neckEndY);
-    canvas.lineTo(NeckLeft, shoulderY);
-    canvas.moveTo(NeckLeft + 100, shoulderY);
-    canvas.lineTo(NeckLeft + 250, neckEndY);
-    canvas.lineTo(NeckLeft + 250, bridgeY + BodyTail);
-    canvas.lineTo(NeckLeft - 150, bridgeY + BodyTail);
-    canvas.lineTo(NeckLeft - 150, neckEndY);
-
-    // 8: nut. From here on the pen stays black and 3 wide and the brush white,
-    // so every number gets an opaque white cell.
-    canvas.pen.width = 3;
-    canvas.brush.color = ColorWhite;
-    canvas.moveTo(NeckLeft, NutY);
-    canvas.lineTo(NeckLeft + NeckWidth, NutY);
-
-    // 9: the nut's number.
-    float fretY = NutY;
-    drawNumber(canvas, fretY, "0");
-
-    // 10: frets, placed by a running single-precision sum that starts at the nut.
-    for (int32_t i = 1; i <= result.FretCount; ++i) {
-        fretY = fretY + spacing[static_cast<size_t>(i - 1)];
-        drawNumber(canvas, fretY, IntToStr(i));
-        canvas.moveTo(NeckLeft, TruncToPixel(fretY));
-        canvas.lineTo(NeckLeft + NeckWidth, TruncToPixel(fretY));
-    }
-
-    // 11: strings, from the nut to the bridge's top edge.
-    const int32_t stringCount = readStringCount(stringCountText);
-    const float stringStep = 100.0f / static_cast<float>(stringCount);
-    for (int32_t j = 0; j < stringCount; ++j) {
-        const int32_t x =
-            TruncToPixel(NeckLeft + Extended(stringStep) * 0.5 + j * Extended(stringStep));
-        canvas.moveTo(x, NutY);
-        canvas.lineTo(x, bridgeY);
-    }
+    drawBackground(canvas, image);
+    drawFingerboard(canvas, image, outline);
+    drawBridge(canvas, image, outline);
+    drawHeadstock(canvas);
+    drawBody(canvas, outline);
+    drawNut(canvas);
+    drawFrets(canvas, result, spacing);
+    drawStrings(canvas, stringCountText, outline);
 }
 
 int32_t pictureHeight(float scaleLength) {

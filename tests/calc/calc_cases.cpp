@@ -20,12 +20,7 @@ namespace {
 using testing::NumberTextSource;
 using testing::OperandSource;
 
-std::string hex(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016llx", x.signExponent(),
-                  static_cast<unsigned long long>(x.significand()));
-    return text;
-}
+using testing::hex;
 
 std::string hex(float f) {
     uint32_t bits;

@@ -16,12 +16,7 @@ namespace {
 
 using testing::OperandSource;
 
-std::string hex(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016llx", x.signExponent(),
-                  static_cast<unsigned long long>(x.significand()));
-    return text;
-}
+using testing::hex;
 
 // MPFR's exponent is that of a significand in [1/2, 1): the largest extended
 // value is just below 2^16384, the smallest subnormal 2^-16445 = 2^-16444 / 2.

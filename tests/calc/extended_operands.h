@@ -6,12 +6,23 @@
 // which the standard fixes (its distributions it does not).
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "extended.h"
 
 namespace grifograf::testing {
+
+// The value's 80 bits as text, sign and exponent then significand, for
+// comparing results exactly and reading them in a failure.
+inline std::string hex(Extended x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04x:%016llx", x.signExponent(),
+                  static_cast<unsigned long long>(x.significand()));
+    return text;
+}
 
 class OperandSource {
 public:

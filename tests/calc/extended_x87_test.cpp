@@ -25,12 +25,7 @@ using testing::OperandSource;
 using x87::fromLongDouble;
 using x87::toLongDouble;
 
-std::string hex(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016llx", x.signExponent(),
-                  static_cast<unsigned long long>(x.significand()));
-    return text;
-}
+using testing::hex;
 
 bool sameBits(Extended a, Extended b) {
     return a.signExponent() == b.signExponent() && a.significand() == b.significand();

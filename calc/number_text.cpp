@@ -301,6 +301,23 @@ std::string bigDecimalOf(uint64_t significand, int32_t shift) {
     return text;
 }
 
+// Adds one unit in the last of the first `count` digits, carrying to the
+// left. Where the carry runs out of the first digit, the digits become
+// 1000... and the exponent grows by one; returns whether it did.
+bool roundUp(SignificantDigits& d, int count) {
+    int j = count - 1;
+    for (; j >= 0 && d.digit[static_cast<size_t>(j)] == '9'; --j) {
+        d.digit[static_cast<size_t>(j)] = '0';
+    }
+    if (j >= 0) {
+        ++d.digit[static_cast<size_t>(j)];
+        return false;
+    }
+    d.digit[0] = '1';
+    ++d.exponent;
+    return true;
+}
+
 // Rounds exact digits (value = 0.digits x 10^exponent, no leading zero) to 18
 // significant ones, to nearest with ties to even.
 SignificantDigits roundToSignificant(std::string_view exact, int32_t exponent) {
@@ -318,16 +335,7 @@ SignificantDigits roundToSignificant(std::string_view exact, int32_t exponent) {
                                            std::string_view::npos ||
                                        (result.digit[SignificantCount - 1] - '0') % 2 != 0));
     if (beyondHalf) {
-        int j = SignificantCount - 1;
-        for (; j >= 0 && result.digit[static_cast<size_t>(j)] == '9'; --j) {
-            result.digit[static_cast<size_t>(j)] = '0';
-        }
-        if (j >= 0) {
-            ++result.digit[static_cast<size_t>(j)];
-        } else {
-            result.digit[0] = '1';
-            ++result.exponent;
-        }
+        roundUp(result, SignificantCount);
     }
     return result;
 }
@@ -387,18 +395,8 @@ std::string zeroText(int digits, std::string_view decimalSeparator) {
 // where the rounding carries out of the first digit.
 int keepDigits(SignificantDigits& d, int k) {
     int keptCount = std::min(k, SignificantCount);
-    if (k < SignificantCount && d.digit[static_cast<size_t>(k)] >= '5') {
-        int j = k - 1;
-        for (; j >= 0 && d.digit[static_cast<size_t>(j)] == '9'; --j) {
-            d.digit[static_cast<size_t>(j)] = '0';
-        }
-        if (j >= 0) {
-            ++d.digit[static_cast<size_t>(j)];
-        } else {
-            d.digit[0] = '1';
-            keptCount = 1;
-            ++d.exponent;
-        }
+    if (k < SignificantCount && d.digit[static_cast<size_t>(k)] >= '5' && roundUp(d, k)) {
+        keptCount = 1;
     }
     while (keptCount > 0 && d.digit[static_cast<size_t>(keptCount - 1)] == '0') {
         --keptCount;

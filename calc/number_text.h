@@ -21,6 +21,10 @@ Extended StrToFloat(std::string_view text, std::string_view decimalSeparator);
 // Rounds to single precision; a value beyond the single range raises EOverflow.
 float toSingle(Extended value);
 
+// The nearest double; beyond the double range an infinity. For settings that
+// need no single-precision rounding.
+double toDouble(Extended value);
+
 // Reads a decimal integer that fits 32 bits, with optional leading blanks and
 // sign; anything else raises EConvertError "'<text>' is not a valid integer value".
 int32_t StrToInt(std::string_view text);

@@ -1,0 +1,250 @@
+#include "template_geometry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "number_text.h"
+
+namespace grifograf {
+
+namespace {
+
+// Shortest text that reads back to the same value.
+template <typename Number>
+std::string shortestText(Number value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+// A setting or M in the title block: as given in mm, or to 0.001 in.
+template <typename Number>
+std::string titleLength(Number millimetres, LengthUnit units) {
+    if (units == LengthUnit::Inches) {
+        return fixedText(static_cast<double>(millimetres) / MillimetresPerInch, 3) + " дюйм.";
+    }
+    return shortestText(millimetres) + " мм";
+}
+
+bool finiteSetting(double value) {
+    return std::isfinite(value) && std::fabs(value) <= MaxTemplateExtent;
+}
+
+std::vector<std::string> titleLines(const TemplateGeometry& g) {
+    const TemplateSettings& s = g.settings;
+    const auto fretCount = static_cast<int32_t>(g.frets.size());
+    std::vector<std::string> lines;
+    lines.push_back("Грифограф: шаблон грифа в натуральную величину");
+    lines.push_back("Мензура M = " + titleLength(g.scaleLength, s.units) +
+                    "; K = " + shortestText(g.intervalCoef) + "; ладов: " + IntToStr(fretCount));
+    lines.push_back("Ширина у порожка " + titleLength(s.nutWidth, s.units) + ", у " +
+                    IntToStr(fretCount) + "-го лада " + titleLength(s.endWidth, s.units) +
+                    "; за последним ладом " + titleLength(s.endMargin, s.units));
+    lines.push_back(s.slotWidth > 0 ? "Прорези шириной " + titleLength(s.slotWidth, s.units)
+                                    : std::string("Лады: осевые линии прорезей"));
+    lines.push_back(std::string("Расстояния от порожка, ") +
+                    (s.units == LengthUnit::Inches ? "в дюймах" : "в мм"));
+    return lines;
+}
+
+}  // namespace
+
+CompletedCalculation completedCalculation(const CalculationInputs& inputs,
+                                          std::string_view decimalSeparator,
+                                          const FretCalcResult& result,
+                                          const FretSpacing& spacing) {
+    CompletedCalculation calculation;
+    calculation.scaleLength = result.ScaleLength;
+    calculation.intervalCoef = toSingle(StrToFloat(inputs.intervalCoef, decimalSeparator));
+    const int32_t frets = std::clamp(result.FretCount, 0, MaxFrets);
+    float P = +0.0f;
+    for (int32_t r = 0; r < frets; ++r) {
+        P = P + spacing[static_cast<size_t>(r)];
+        calculation.positions.push_back(P);
+    }
+    return calculation;
+}
+
+double TemplateGeometry::length() const {
+    return std::max(boardLength, static_cast<double>(scaleLength));
+}
+
+double TemplateGeometry::halfWidth() const {
+    double widest = std::max(settings.nutWidth, settings.endWidth);
+    for (const Point& corner : outline) {
+        widest = std::max(widest, 2 * std::fabs(corner.y));
+    }
+    return widest / 2;
+}
+
+std::optional<std::string> templateSettingsProblem(const TemplateSettings& s) {
+    if (!finiteSetting(s.nutWidth) || s.nutWidth <= 0) {
+        return "The nut width must be greater than 0 mm";
+    }
+    if (!finiteSetting(s.endWidth) || s.endWidth <= 0) {
+        return "The width at the last fret must be greater than 0 mm";
+    }
+    if (!finiteSetting(s.endMargin) || s.endMargin < 0) {
+        return "The end margin must not be below 0 mm";
+    }
+    if (!finiteSetting(s.slotWidth) || s.slotWidth < 0) {
+        return "The slot width must not be below 0 mm";
+    }
+    return std::nullopt;
+}
+
+TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
+                               const TemplateSettings& settings) {
+    if (const auto problem = templateSettingsProblem(settings)) {
+        throw ETemplateError(*problem);
+    }
+    const std::vector<float>& positions = calculation.positions;
+    if (positions.empty()) {
+        throw ETemplateError("There is no fret to draw");
+    }
+    const double M = calculation.scaleLength;
+    double previous = 0;
+    double narrowest = INFINITY;
+    for (const float position : positions) {
+        if (!std::isfinite(position)) {
+            throw ETemplateError("The fret positions are not finite numbers");
+        }
+        if (position <= previous) {
+            throw ETemplateError("The frets do not follow one another away from the nut");
+        }
+        narrowest = std::min(narrowest, position - previous);
+        previous = position;
+    }
+    const double last = positions.back();
+    if (!std::isfinite(M) || M <= last) {
+        throw ETemplateError("The scale length must lie beyond the last fret");
+    }
+    if (M > MaxTemplateExtent || last + settings.endMargin > MaxTemplateExtent) {
+        throw ETemplateError("The template would be longer than " +
+                             shortestText(MaxTemplateExtent) + " mm");
+    }
+    if (settings.slotWidth > narrowest) {
+        throw ETemplateError("The slot width " + shortestText(settings.slotWidth) +
+                             " mm is wider than the narrowest fret spacing, " +
+                             fixedText(narrowest, 3) + " mm");
+    }
+
+    TemplateGeometry g;
+    g.settings = settings;
+    g.scaleLength = calculation.scaleLength;
+    g.intervalCoef = calculation.intervalCoef;
+    g.boardLength = last + settings.endMargin;
+    // The board tapers linearly from the nut width to the end width at the
+    // last fret, and goes on so to its end.
+    const double taper = (settings.endWidth - settings.nutWidth) / last;
+    const auto widthAt = [&](double x) { return settings.nutWidth + taper * x; };
+    const double endOfBoard = widthAt(g.boardLength);
+    if (!(endOfBoard > 0)) {
+        throw ETemplateError("The board narrows to nothing before its end");
+    }
+    if (endOfBoard > MaxTemplateExtent) {
+        throw ETemplateError("The template would be wider than " + shortestText(MaxTemplateExtent) +
+                             " mm");
+    }
+    g.nut = {{0, -settings.nutWidth / 2}, {0, settings.nutWidth / 2}};
+    for (size_t i = 0; i < positions.size(); ++i) {
+        FretMark fret;
+        fret.fret = static_cast<int32_t>(i + 1);
+        fret.position = positions[i];
+        // The last fret's width is the setting itself, not a sum that rounds.
+        fret.width = i + 1 == positions.size() ? settings.endWidth : widthAt(fret.position);
+        fret.line = {{fret.position, -fret.width / 2}, {fret.position, fret.width / 2}};
+        if (settings.slotWidth > 0) {
+            const double a = fret.position - settings.slotWidth / 2;
+            const double b = fret.position + settings.slotWidth / 2;
+            const double h = fret.width / 2;
+            fret.slot = std::array<Point, 4>{Point{a, -h}, Point{b, -h}, Point{b, h}, Point{a, h}};
+        }
+        fret.numberText = IntToStr(fret.fret);
+        fret.positionText = lengthText(fret.position, settings.units, 2, 3);
+        g.frets.push_back(std::move(fret));
+    }
+    g.outline = {Point{0, -settings.nutWidth / 2}, Point{g.boardLength, -endOfBoard / 2},
+                 Point{g.boardLength, endOfBoard / 2}, Point{0, settings.nutWidth / 2}};
+    g.centre = {{0, 0}, {M, 0}};
+    g.saddle = {{M, -settings.endWidth / 2}, {M, settings.endWidth / 2}};
+    g.titleLines = titleLines(g);
+    return g;
+}
+
+std::string fixedText(double value, int decimals) {
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+            .ptr;
+    std::string text(buffer, end);
+    // A value that rounds to zero is "0.00", never "-0.00".
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
+                       int inchDecimals) {
+    return units == LengthUnit::Inches ? fixedText(millimetres / MillimetresPerInch, inchDecimals)
+                                       : fixedText(millimetres, millimetreDecimals);
+}
+
+std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
+    std::vector<PositionRow> rows;
+    double previous = 0;
+    for (const FretMark& fret : geometry.frets) {
+        rows.push_back({fret.fret, fret.position, fret.position - previous,
+                        static_cast<double>(geometry.scaleLength) - fret.position});
+        previous = fret.position;
+    }
+    return rows;
+}
+
+namespace {
+struct PaperEntry {
+    PaperSize paper;
+    std::string_view name;
+};
+constexpr PaperEntry Papers[] = {{PaperSize::A4, "a4"},
+                                 {PaperSize::Letter, "letter"},
+                                 {PaperSize::Legal, "legal"},
+                                 {PaperSize::A3, "a3"},
+                                 {PaperSize::Fit, "fit"}};
+}  // namespace
+
+std::optional<PaperSize> paperFromName(std::string_view name) {
+    for (const PaperEntry& entry : Papers) {
+        if (entry.name == name) {
+            return entry.paper;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view paperName(PaperSize paper) {
+    for (const PaperEntry& entry : Papers) {
+        if (entry.paper == paper) {
+            return entry.name;
+        }
+    }
+    return "a4";
+}
+
+std::optional<LengthUnit> unitsFromName(std::string_view name) {
+    if (name == "mm") {
+        return LengthUnit::Millimetres;
+    }
+    if (name == "in") {
+        return LengthUnit::Inches;
+    }
+    return std::nullopt;
+}
+
+std::string_view unitsName(LengthUnit units) {
+    return units == LengthUnit::Inches ? "in" : "mm";
+}
+
+}  // namespace grifograf

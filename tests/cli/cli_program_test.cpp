@@ -233,10 +233,10 @@ TEST_F(CliProcess, WritesTheFourTemplateFilesInOneRun) {
     for (const char* paper : {"fit", "a4"}) {
         for (const std::vector<std::string>& environment :
              {std::vector<std::string>{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"}}) {
-            const Ended ended = run({{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf",
-                                      path("t.dxf"), "--pdf", path("t.pdf"), "--paper", paper,
-                                      "--decimal", ","},
-                                     environment});
+            const Ended ended =
+                run({{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf"),
+                      "--pdf", path("t.pdf"), "--paper", paper, "--decimal", ","},
+                     environment});
             EXPECT_EQ(ended.exitCode(), 0) << paper << ended.err;
             EXPECT_EQ(ended.err, "");
             EXPECT_EQ(ended.out.substr(0, 7), "1\t36,4\n");

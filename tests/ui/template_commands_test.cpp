@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -502,6 +503,77 @@ TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
     });
     f.templateSettingsAction->trigger();
     EXPECT_EQ(f.templateCommands->settings().nutWidth, 45.5);
+}
+
+// Qt's own save dialogs of the four commands, answered from inside their loops.
+class RealTemplateSaveDialogTest : public FormFixture {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
+    }
+    void TearDown() override {
+        expectNoModal();
+        FormFixture::TearDown();
+    }
+    static void answer(std::function<void(QFileDialog&, QLineEdit&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog == nullptr
+                             ? nullptr
+                             : dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit == nullptr) {
+                ADD_FAILURE() << "no file dialog open";
+                return;
+            }
+            act(*dialog, *edit);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+    }
+};
+
+TEST_F(RealTemplateSaveDialogTest, EachDialogListsItsTypeAndTheNameGetsItsSuffix) {
+    MainWindow& f = show();
+    const std::pair<QAction*, const char*> dialogs[] = {{f.saveTemplatePdfAction, "PDF (*.pdf)"},
+                                                        {f.saveTemplateSvgAction, "SVG (*.svg)"},
+                                                        {f.saveTemplateDxfAction, "DXF (*.dxf)"},
+                                                        {f.saveTemplateCsvAction, "CSV (*.csv)"}};
+    for (const auto& [action, type] : dialogs) {
+        QStringList filters;
+        bool native = true;
+        answer([&](QFileDialog& dialog, QLineEdit&) {
+            filters = dialog.nameFilters();
+            native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+            dialog.reject();
+        });
+        action->trigger();
+        EXPECT_EQ(filters, QStringList{QString::fromLatin1(type)});
+        EXPECT_FALSE(native);
+    }
+    answer([&](QFileDialog& dialog, QLineEdit& edit) {
+        dialog.setDirectory(dir.path());
+        edit.setText(QStringLiteral("frets"));
+        QTest::keyClick(&edit, Qt::Key_Return);
+    });
+    f.saveTemplateCsvAction->trigger();
+    QString offered;
+    answer([&](QFileDialog&, QLineEdit& edit) {
+        offered = edit.text();
+        edit.setText(QStringLiteral("frets.CSV"));
+        QTest::keyClick(&edit, Qt::Key_Return);
+    });
+    f.saveTemplateCsvAction->trigger();
+    EXPECT_EQ(offered, QStringLiteral("frets"));
+    QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"frets.CSV", "frets.csv"}));
+    EXPECT_TRUE(contentOf(dir.filePath("frets.csv")).startsWith("fret,from_nut_mm,"));
+    EXPECT_EQ(contentOf(dir.filePath("frets.CSV")), contentOf(dir.filePath("frets.csv")));
+    EXPECT_TRUE(shower.boxes.empty());
 }
 
 }  // namespace

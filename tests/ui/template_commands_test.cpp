@@ -83,8 +83,12 @@ protected:
         templateDialogs.settings = std::move(editor);
     }
     QString at(const QString& name) const { return dir.filePath(name); }
+    // Sorted by code unit, upper case first.
     QStringList files() const {
-        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
     }
     struct Command {
         TemplateFile file;
@@ -184,7 +188,11 @@ TEST_F(TemplateTest, EachCommandWritesItsFormat) {
         const TemplateFile file = commands()[i].file;
         const QByteArray bytes = contentOf(at("neck" + templateSuffix(file).toString()));
         EXPECT_TRUE(bytes.startsWith(starts[i])) << i;
-        EXPECT_EQ(contentOf(at("UPPER" + templateSuffix(file).toString().toUpper())), bytes) << i;
+        // The same inputs give the same bytes (the PDF records when it was made).
+        if (file != TemplateFile::Pdf) {
+            EXPECT_EQ(contentOf(at("UPPER" + templateSuffix(file).toString().toUpper())), bytes)
+                << i;
+        }
     }
     EXPECT_TRUE(contentOf(at("neck.dxf")).contains("AC1015"));
     EXPECT_TRUE(contentOf(at("neck.svg")).contains("<svg"));

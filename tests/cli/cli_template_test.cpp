@@ -97,7 +97,8 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
         {{"--nut-width", "0"}, "The nut width must be greater than 0 mm.\n"},
         {{"--nut-width", "-0"}, "The nut width must be greater than 0 mm.\n"},
         // A number beyond the double range is an infinite width.
-        {{"--nut-width", "1e400"}, "The nut width must be greater than 0 mm.\n"},
+        {{"--nut-width", "1e400"}, "The nut width must not be more than 10000 mm.\n"},
+        {{"--end-margin", "10000,5"}, "The end margin must not be more than 10000 mm.\n"},
         {{"--end-width", "-1"}, "The width at the last fret must be greater than 0 mm.\n"},
         {{"--end-margin", "-0,5"}, "The end margin must not be below 0 mm.\n"},
         {{"--slot-width", "-0,1"}, "The slot width must not be below 0 mm.\n"},

@@ -241,9 +241,10 @@ void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
 
     // Numbers centred under each fret, positions turned to read up from above
     // it, so that neither runs into its neighbours.
-    const double height = labelHeight(g);
     double numbersBottom = -g.halfWidth();
-    for (const FretMark& fret : g.frets) {
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        const FretMark& fret = g.frets[i];
+        const double height = labelHeight(g, i);
         const double below = -fret.width / 2 - LabelGap;
         writeText(dxf, w, fret.position, below, height, 1, 3, 0.0, fret.numberText);
         numbersBottom = std::min(numbersBottom, below - height);

@@ -56,14 +56,18 @@ void writeLine(QXmlStreamWriter& xml, const QString& id, const Line& line) {
     xml.writeAttribute("y2", to.y);
 }
 
+// A text of the group's font; at its own size where it has one.
 void writeText(QXmlStreamWriter& xml, const QString& id, double x, double y,
-               const std::string& text) {
+               const std::string& text, double size = 0) {
     xml.writeStartElement("text");
     if (!id.isEmpty()) {
         xml.writeAttribute("id", id);
     }
     xml.writeAttribute("x", mm(x));
     xml.writeAttribute("y", mm(y));
+    if (size > 0) {
+        xml.writeAttribute("font-size", mm(size));
+    }
     xml.writeCharacters(utf8(text));
     xml.writeEndElement();
 }
@@ -75,7 +79,6 @@ void startGroup(QXmlStreamWriter& xml, const QString& id) {
 
 // What lies where on the page, in mm.
 struct PageLayout {
-    double labelHeight = 0;
     double left = 0;   // the leftmost text's start
     double right = 0;  // the rightmost text's estimated end
     double firstTitleBaseline = 0;
@@ -84,16 +87,17 @@ struct PageLayout {
 
 PageLayout pageLayout(const TemplateGeometry& g) {
     PageLayout layout;
-    layout.labelHeight = labelHeight(g);
-    double numbers = 0;
-    double positions = 0;
-    for (const FretMark& fret : g.frets) {
-        numbers = std::max(numbers, textWidth(fret.numberText, layout.labelHeight));
-        positions = std::max(positions, textWidth(fret.positionText, layout.labelHeight));
-    }
     const double half = g.halfWidth();
-    layout.left = -half - LabelGap - numbers;
-    layout.right = half + LabelGap + positions;
+    layout.left = -half;
+    layout.right = half;
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        const FretMark& fret = g.frets[i];
+        const double height = labelHeight(g, i);
+        layout.left =
+            std::min(layout.left, -fret.width / 2 - LabelGap - textWidth(fret.numberText, height));
+        layout.right = std::max(layout.right,
+                                fret.width / 2 + LabelGap + textWidth(fret.positionText, height));
+    }
     layout.firstTitleBaseline = g.length() + TitleGap + TitleHeight;
     for (const std::string& line : g.titleLines) {
         layout.right = std::max(layout.right, layout.left + textWidth(line, TitleHeight));
@@ -184,22 +188,23 @@ std::string templateSvg(const TemplateGeometry& g) {
     // A label's baseline sits 0.35 of its height below the fret, which
     // centres its digits on the line.
     const QString fontFamily = "DejaVu Sans, sans-serif";
-    const double baselineDrop = 0.35 * layout.labelHeight;
     startGroup(xml, "numbers");
     xml.writeAttribute("font-family", fontFamily);
-    xml.writeAttribute("font-size", mm(layout.labelHeight));
     xml.writeAttribute("text-anchor", "end");
-    for (const FretMark& fret : g.frets) {
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        const FretMark& fret = g.frets[i];
+        const double height = labelHeight(g, i);
         writeText(xml, "number-" + QString::number(fret.fret), -fret.width / 2 - LabelGap,
-                  fret.position + baselineDrop, fret.numberText);
+                  fret.position + 0.35 * height, fret.numberText, height);
     }
     xml.writeEndElement();
     startGroup(xml, "positions");
     xml.writeAttribute("font-family", fontFamily);
-    xml.writeAttribute("font-size", mm(layout.labelHeight));
-    for (const FretMark& fret : g.frets) {
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        const FretMark& fret = g.frets[i];
+        const double height = labelHeight(g, i);
         writeText(xml, "position-" + QString::number(fret.fret), fret.width / 2 + LabelGap,
-                  fret.position + baselineDrop, fret.positionText);
+                  fret.position + 0.35 * height, fret.positionText, height);
     }
     xml.writeEndElement();
 

@@ -22,16 +22,14 @@ constexpr double TitleGap = 10.0;         // from the drawing to the first title
 // the mean advance of a sans-serif face, enough to leave room for the text.
 constexpr double CharacterAdvance = 0.6;
 
-// Labels as high as 0.8 of the narrowest fret spacing, so that neighbours do
-// not run into each other, within the bounds above.
-inline double labelHeight(const TemplateGeometry& geometry) {
-    double previous = 0;
-    double narrowest = MaxLabelHeight / 0.8;
-    for (const FretMark& fret : geometry.frets) {
-        narrowest = std::min(narrowest, fret.position - previous);
-        previous = fret.position;
-    }
-    return std::clamp(0.8 * narrowest, MinLabelHeight, MaxLabelHeight);
+// Fret i's labels (from 0) as high as 0.8 of the narrower spacing beside it,
+// so that they do not run into their neighbours' labels, within the bounds
+// above.
+inline double labelHeight(const TemplateGeometry& geometry, size_t i) {
+    const auto& frets = geometry.frets;
+    const double before = frets[i].position - (i > 0 ? frets[i - 1].position : 0.0);
+    const double after = i + 1 < frets.size() ? frets[i + 1].position - frets[i].position : before;
+    return std::clamp(0.8 * std::min(before, after), MinLabelHeight, MaxLabelHeight);
 }
 
 // Characters, not bytes, of a UTF-8 text.

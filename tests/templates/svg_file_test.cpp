@@ -195,6 +195,19 @@ TEST_P(TemplateSvg, ReadsBackInMillimetresWithEachFretAtItsPosition) {
         }
     }
     EXPECT_FALSE(svg.byId.count("fret-" + QString::number(c.frets + 1)));
+
+    // Neighbouring labels stay apart: a label's digits (0.73 of its size
+    // high in DejaVu Sans) end above the next label's.
+    for (const char* kind : {"number-", "position-"}) {
+        for (int n = 1; n < c.frets; ++n) {
+            const Element& label = svg.byId.at(kind + QString::number(n));
+            const Element& next = svg.byId.at(kind + QString::number(n + 1));
+            const double nextTop =
+                number(next.attributes.at("y")) - 0.73 * number(next.attributes.at("font-size"));
+            EXPECT_LT(number(label.attributes.at("y")), nextTop) << kind << n;
+            EXPECT_LE(number(label.attributes.at("font-size")), 3.0) << kind << n;
+        }
+    }
     EXPECT_EQ(svg.byId.count("slots"), c.slotWidth > 0 ? 1u : 0u);
 
     // The outline: nut edge, the far end at the board's length, closed by being a polygon.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -98,6 +99,14 @@ inline void expectSavedAs(const std::string& bytes,
     EXPECT_EQ(failureOf([&] { save(kept); }), "Cannot create file " + kept);
     EXPECT_EQ(fileContent(kept), "old");
     EXPECT_EQ(failureOf([&] { save("/dev/full"); }), "Stream write error");
+    // Root may write into any folder; anyone else is refused.
+    if (geteuid() != 0) {
+        const std::string locked = folder + "/locked";
+        ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+        EXPECT_EQ(failureOf([&] { save(locked + "/template"); }),
+                  "Cannot create file " + locked + "/template");
+        chmod(locked.c_str(), 0755);
+    }
 }
 
 }  // namespace grifograf::testing

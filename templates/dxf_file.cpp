@@ -14,7 +14,6 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
-#include <QList>
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
@@ -117,14 +116,15 @@ DL_Attributes onLayer(const char* layer) {
 
 // DXF R2000's strings are 8-bit, in the code page the header names. The
 // title block is Russian, so the file's code page is Windows-1251; a
-// character it cannot hold is written as \U+XXXX, as CAD programs write it.
+// character it cannot hold is written as \U+XXXX, each of its UTF-16 units,
+// as CAD programs write it.
 constexpr const char* CodePage = "ANSI_1251";
 constexpr const char* CodePageEncoding = "windows-1251";
 
 // The characters of bytes 0x80..0xFF in Windows-1251, as the library decodes them.
-const std::map<char32_t, char>& codePageBytes() {
-    static const std::map<char32_t, char> bytes = [] {
-        std::map<char32_t, char> map;
+const std::map<char16_t, char>& codePageBytes() {
+    static const std::map<char16_t, char> bytes = [] {
+        std::map<char16_t, char> map;
         for (int byte = 0x80; byte < 0x100; ++byte) {
             QStringDecoder decoder(CodePageEncoding);
             const char c = static_cast<char>(byte);
@@ -141,15 +141,15 @@ const std::map<char32_t, char>& codePageBytes() {
 std::string dxfText(const std::string& utf8) {
     const auto& bytes = codePageBytes();
     std::string out;
-    for (const char32_t c :
-         QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4()) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (const auto byte = bytes.find(c); byte != bytes.end()) {
+    for (const QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (const auto byte = bytes.find(unit); byte != bytes.end()) {
             out += byte->second;
         } else {
-            const std::string digits = hexText(c);
-            out += "\\U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+            const std::string digits = hexText(unit);
+            out += "\\U+" + std::string(4 - digits.size(), '0') + digits;
         }
     }
     return out;

@@ -195,6 +195,21 @@ TEST(TemplateDxfFile, SameBytesEveryTimeAndAsSaved) {
     testing::expectSavedAs(bytes, [&](const std::string& name) { saveTemplateDxf(name, g); });
 }
 
+// The title block in the file's code page, Windows-1251; what it cannot
+// hold as \U+ and the UTF-16 units, which ezdxf hands on as they stand.
+TEST(TemplateDxfFile, WritesTheTitleInWindows1251AndTheRestAsUnicodeEscapes) {
+    const auto run = calculate("647.7", "1.05946", 5);
+    TemplateGeometry g = buildTemplate(run.calculation, {});
+    g.titleLines = {"Лады → ♪ 😀"};
+    const std::string bytes = templateDxf(g);
+    const std::string written = "\xCB\xE0\xE4\xFB \\U+2192 \\U+266A \\U+D83D\\U+DE00";
+    EXPECT_NE(bytes.find("\n" + written + "\n"), std::string::npos);
+    const QJsonArray texts = readBack(bytes)["texts"].toArray();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last()["text"].toString().toStdString(),
+              "Лады \\U+2192 \\U+266A \\U+D83D\\U+DE00");
+}
+
 // A locale whose decimal separator is a comma, for the process as a whole:
 // the C library's and the C++ library's. Built into `folder` with localedef
 // when the system has no such locale installed.

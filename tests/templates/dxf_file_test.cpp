@@ -27,18 +27,23 @@ namespace {
 
 using testing::calculate;
 
-// What ezdxf found in the file, as read_dxf.py tells it; an empty object
-// when it could not read the file.
-QJsonObject readBack(const std::string& bytes) {
+// What ezdxf found in each file, as read_dxf.py tells it, in one run of the
+// reader; an empty object for a file it could not read.
+std::vector<QJsonObject> readBack(const std::vector<std::string>& files) {
     QTemporaryDir dir;
-    const std::string name = dir.path().toStdString() + "/template.dxf";
-    std::ofstream(name, std::ios::binary) << bytes;
-    const std::string command = std::string("'") + GRIFOGRAF_SYSTEM_PYTHON + "' '" +
-                                GRIFOGRAF_READ_DXF + "' '" + name + "'";
+    std::string command =
+        std::string("'") + GRIFOGRAF_SYSTEM_PYTHON + "' '" + GRIFOGRAF_READ_DXF + "'";
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name =
+            dir.path().toStdString() + "/template-" + std::to_string(i) + ".dxf";
+        std::ofstream(name, std::ios::binary) << files[i];
+        command += " '" + name + "'";
+    }
+    std::vector<QJsonObject> found(files.size());
     FILE* reader = popen(command.c_str(), "r");
     if (reader == nullptr) {
         ADD_FAILURE() << "cannot run " << command;
-        return {};
+        return found;
     }
     QByteArray output;
     std::array<char, 65536> buffer;
@@ -46,10 +51,24 @@ QJsonObject readBack(const std::string& bytes) {
         output.append(buffer.data(), static_cast<qsizetype>(got));
     }
     EXPECT_EQ(pclose(reader), 0) << command;
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(output, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << output.toStdString();
-    return json.object();
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    EXPECT_EQ(lines.size(), static_cast<qsizetype>(files.size()));
+    for (size_t i = 0; i < files.size() && i < static_cast<size_t>(lines.size()); ++i) {
+        QJsonParseError error;
+        const QJsonObject read =
+            QJsonDocument::fromJson(lines[static_cast<qsizetype>(i)], &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError)
+            << lines[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_FALSE(read.contains("unreadable")) << read["unreadable"].toString().toStdString();
+        if (!read.contains("unreadable")) {
+            found[i] = read;
+        }
+    }
+    return found;
+}
+
+QJsonObject readBack(const std::string& file) {
+    return readBack(std::vector<std::string>{file}).front();
 }
 
 std::vector<QJsonObject> onLayer(const QJsonObject& read, const char* kind, const char* layer) {
@@ -85,13 +104,10 @@ void expectClosed(const QJsonObject& polyline, const std::array<Point, 4>& corne
     }
 }
 
-class TemplateDxf : public ::testing::TestWithParam<testing::VectorCase> {};
-
-TEST_P(TemplateDxf, EzdxfReadsMillimetresAndOneLinePerFretAtItsPosition) {
-    const testing::VectorCase& c = GetParam();
+// What ezdxf read from the DXF of case c.
+void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
     const auto run = calculate(c.M, c.K, c.frets);
     const TemplateGeometry g = buildTemplate(run.calculation, c.settings());
-    const QJsonObject read = readBack(templateDxf(g));
     ASSERT_FALSE(read.isEmpty());
 
     EXPECT_EQ(read["version"].toString(), "AC1015");
@@ -176,6 +192,29 @@ TEST_P(TemplateDxf, EzdxfReadsMillimetresAndOneLinePerFretAtItsPosition) {
         EXPECT_EQ(labels[2 * n + 1]["at"][0].toDouble(),
                   run.tablePositions[static_cast<size_t>(n)]);
         EXPECT_EQ(labels[2 * n + 1]["rotation"].toDouble(), 90.0);
+    }
+}
+
+class TemplateDxf : public ::testing::TestWithParam<testing::VectorCase> {};
+
+TEST_P(TemplateDxf, EzdxfReadsMillimetresAndOneLinePerFretAtItsPosition) {
+    const testing::VectorCase& c = GetParam();
+    expectReadBack(readBack(templateDxf(
+                       buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings()))),
+                   c);
+}
+
+TEST(TemplateDxfFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
+    const std::vector<testing::VectorCase> cases = testing::sweepCases();
+    std::vector<std::string> files;
+    for (const testing::VectorCase& c : cases) {
+        files.push_back(
+            templateDxf(buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings())));
+    }
+    const std::vector<QJsonObject> read = readBack(files);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(cases[i]));
+        expectReadBack(read[i], cases[i]);
     }
 }
 

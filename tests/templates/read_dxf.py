@@ -1,9 +1,10 @@
-"""Reads a DXF file with ezdxf, an independent reader, and prints what it
-found as one JSON object for the template tests to compare with the
-geometry: the header, the layers, the auditor's findings and every entity of
-the model space. Exit code 1 when ezdxf cannot read the file at all.
+"""Reads DXF files with ezdxf, an independent reader, and prints what it
+found in each as one JSON object on a line of its own, for the template
+tests to compare with the geometry: the header, the layers, the auditor's
+findings and every entity of the model space. A file ezdxf cannot read at
+all gives {"unreadable": why} and exit code 1.
 
-Usage: read_dxf.py FILE
+Usage: read_dxf.py FILE...
 """
 
 import json
@@ -16,12 +17,11 @@ def point(p):
     return [p[0], p[1], p[2]]
 
 
-def main():
+def read(name):
     try:
-        doc = ezdxf.readfile(sys.argv[1])
+        doc = ezdxf.readfile(name)
     except (IOError, ezdxf.DXFError) as error:
-        print(f"ezdxf cannot read {sys.argv[1]}: {error}", file=sys.stderr)
-        return 1
+        return {"unreadable": f"ezdxf cannot read {name}: {error}"}
 
     lines, polylines, texts, others = [], [], [], []
     for entity in doc.modelspace():
@@ -47,7 +47,7 @@ def main():
     # Read first, audited after: the auditor repairs what it finds.
     auditor = doc.audit()
     header = doc.header
-    print(json.dumps({
+    return {
         "version": doc.dxfversion,
         "insunits": header.get("$INSUNITS"),
         "measurement": header.get("$MEASUREMENT"),
@@ -59,8 +59,16 @@ def main():
         "polylines": polylines,
         "texts": texts,
         "others": others,
-    }, ensure_ascii=False))
-    return 0
+    }
+
+
+def main():
+    status = 0
+    for name in sys.argv[1:]:
+        found = read(name)
+        status = 1 if "unreadable" in found else status
+        print(json.dumps(found, ensure_ascii=False))
+    return status
 
 
 if __name__ == "__main__":

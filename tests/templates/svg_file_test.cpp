@@ -105,10 +105,8 @@ std::vector<std::pair<QString, QString>> pointList(const QString& points) {
     return out;
 }
 
-class TemplateSvg : public ::testing::TestWithParam<testing::VectorCase> {};
-
-TEST_P(TemplateSvg, ReadsBackInMillimetresWithEachFretAtItsPosition) {
-    const testing::VectorCase& c = GetParam();
+// The SVG of case c, read back.
+void expectReadsBack(const testing::VectorCase& c) {
     const auto run = calculate(c.M, c.K, c.frets);
     const TemplateGeometry g = buildTemplate(run.calculation, c.settings());
     const ReadSvg svg = readSvg(templateSvg(g));
@@ -237,6 +235,19 @@ TEST_P(TemplateSvg, ReadsBackInMillimetresWithEachFretAtItsPosition) {
         }
     }
     EXPECT_EQ(title, g.titleLines);
+}
+
+class TemplateSvg : public ::testing::TestWithParam<testing::VectorCase> {};
+
+TEST_P(TemplateSvg, ReadsBackInMillimetresWithEachFretAtItsPosition) {
+    expectReadsBack(GetParam());
+}
+
+TEST(TemplateSvgFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
+    for (const testing::VectorCase& c : testing::sweepCases()) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        expectReadsBack(c);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateSvg,

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "exceptions.h"
 #include "template_geometry.h"
@@ -55,6 +56,23 @@ inline const VectorCase VectorCases[] = {
     {"628.65", "1.0594631", 24, LengthUnit::Millimetres, 0.55},
     {"450.5", "1.05946", 12, LengthUnit::Inches, 0, 38, 38, 20},  // a board of one width
 };
+
+// Every 100 mm of scale from 300 to 1100 with 2, 5, 12, 24, 37 and 50 frets,
+// in millimetres and inches by turns, every third with 0.4 mm slots.
+inline std::vector<VectorCase> sweepCases() {
+    static const char* const scales[] = {"300", "400", "500",  "600", "700",
+                                         "800", "900", "1000", "1100"};
+    std::vector<VectorCase> cases;
+    for (const char* M : scales) {
+        for (const int frets : {2, 5, 12, 24, 37, 50}) {
+            const size_t i = cases.size();
+            cases.push_back({M, "1.05946", frets,
+                             i % 2 ? LengthUnit::Inches : LengthUnit::Millimetres,
+                             i % 3 ? 0.0 : 0.4});
+        }
+    }
+    return cases;
+}
 
 inline std::string vectorCaseName(const ::testing::TestParamInfo<VectorCase>& info) {
     std::string M = info.param.M;

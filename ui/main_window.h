@@ -1,11 +1,13 @@
 #pragma once
 // The main window. It places the controls, wires events to commands and
-// holds nothing of the calculation itself:
+// holds nothing of the calculation itself but what the template commands keep
+// of the last one that completed:
 //
 //   calculateButton, a new selection in fretCountList or stringCountList, the first show
 //     ──► calculate(): the four input texts
 //         ──► runCalculationCommand ──► fretTable (row count, cells)
 //                                   ──► pictureView (size, bitmap) ──► pictureFrame extent
+//                                   ──► completed: templateCommands keeps it; failed: none kept
 //   saveTableAction   ──► tableDialog   ──► input texts + fretTable cells
 //                                       ──► saveTablePage (name + ".html")
 //   savePictureAction ──► pictureDialog ──► pictureView's bitmap as drawn

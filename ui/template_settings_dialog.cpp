@@ -118,14 +118,29 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
 }
 
 TemplateSettings TemplateSettingsDialog::read() const {
+    const std::pair<QLineEdit*, double TemplateSettings::*> fields[] = {
+        {nutWidthEdit, &TemplateSettings::nutWidth},
+        {endWidthEdit, &TemplateSettings::endWidth},
+        {endMarginEdit, &TemplateSettings::endMargin},
+        {slotWidthEdit, &TemplateSettings::slotWidth}};
     TemplateSettings s;
-    s.nutWidth = readLength(nutWidthEdit, current_.nutWidth, decimalSeparator_);
-    s.endWidth = readLength(endWidthEdit, current_.endWidth, decimalSeparator_);
-    s.endMargin = readLength(endMarginEdit, current_.endMargin, decimalSeparator_);
-    s.slotWidth = readLength(slotWidthEdit, current_.slotWidth, decimalSeparator_);
+    for (const auto& [edit, length] : fields) {
+        s.*length = readLength(edit, current_.*length, decimalSeparator_);
+    }
     s.paper = static_cast<PaperSize>(paperList->currentData().toInt());
     s.units = static_cast<LengthUnit>(unitsList->currentData().toInt());
     if (const auto problem = templateSettingsProblem(s)) {
+        // The field at fault: the one whose value alone, among the defaults,
+        // is refused too.
+        for (const auto& [edit, length] : fields) {
+            TemplateSettings alone;
+            alone.*length = s.*length;
+            if (templateSettingsProblem(alone)) {
+                edit->setFocus();
+                edit->selectAll();
+                break;
+            }
+        }
         throw ETemplateError(*problem);
     }
     return s;

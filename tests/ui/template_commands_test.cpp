@@ -440,6 +440,12 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
         press(QDialogButtonBox::Ok);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
+        // The field at fault is selected for the user to put right.
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
+        for (QLineEdit* other :
+             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit}) {
+            EXPECT_TRUE(other == edit || !other->hasSelectedText());
+        }
         EXPECT_TRUE(d.settings() == current);
         edit->setText(QStringLiteral("7,5"));
         press(QDialogButtonBox::Ok);
@@ -447,11 +453,6 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(errors().size(), 1u);
     }
-    // A text that is no number is selected for the user to put right.
-    TemplateSettingsDialog& d = open();
-    d.slotWidthEdit->setText(QStringLiteral("x"));
-    press(QDialogButtonBox::Ok);
-    EXPECT_EQ(d.slotWidthEdit->selectedText(), QStringLiteral("x"));
 }
 
 TEST_F(SettingsDialogTest, CancelChangesNothing) {

@@ -11,6 +11,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace grifograf {
 
@@ -154,13 +155,15 @@ public:
     // A text of height `size` with its left, centre or right (`align` -1, 0,
     // 1) at x and its middle at y.
     void write(const QString& s, double x, double y, double size, int align = -1) {
-        const QFont font = templateFont(static_cast<int>(std::lround(size * yScale_)));
-        const QFontMetricsF metrics(font, p_.device());
-        const double width = metrics.horizontalAdvance(s);
+        const Font& font = font_(static_cast<int>(std::lround(size * yScale_)));
+        const double width = font.metrics.horizontalAdvance(s);
         QPointF point = at(x, y);
         point.rx() -= align < 0 ? 0 : align == 0 ? width / 2 : width;
-        point.ry() += (metrics.ascent() - metrics.descent()) / 2;
-        p_.setFont(font);
+        point.ry() += (font.metrics.ascent() - font.metrics.descent()) / 2;
+        if (current_ != &font) {
+            p_.setFont(font.font);
+            current_ = &font;
+        }
         p_.setPen(Qt::black);
         p_.drawText(point, s);
     }
@@ -169,10 +172,28 @@ public:
     void unclip() { p_.setClipping(false); }
 
 private:
+    struct Font {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    // The page's few text sizes, each made once.
+    const Font& font_(int pixelSize) {
+        for (const auto& font : fonts_) {
+            if (font->font.pixelSize() == std::max(1, pixelSize)) {
+                return *font;
+            }
+        }
+        const QFont font = templateFont(pixelSize);
+        fonts_.push_back(std::make_unique<Font>(Font{font, QFontMetricsF(font, p_.device())}));
+        return *fonts_.back();
+    }
+
     QPainter& p_;
     QPointF origin_;
     double xScale_;
     double yScale_;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    const Font* current_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -37,9 +36,6 @@ QPageSize pdfPageSize(PaperSize paper, const PageSheet& sheet) {
 }  // namespace
 
 std::string templatePdf(const TemplateGeometry& geometry) {
-    if (!QGuiApplication::instance()) {
-        throw Exception("A PDF template needs the program's fonts, which are not loaded");
-    }
     const TemplatePages pages = TemplatePages::forPaper(geometry, geometry.settings.paper);
     QByteArray bytes;
     {

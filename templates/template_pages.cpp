@@ -37,9 +37,10 @@ const char* const RulerWords =
 
 // The font: a face with Cyrillic loaded from its file where the system has one
 // of them, so that the pages do not change with the machine's font set-up;
-// fontconfig's choice for the first name otherwise.
-QString templateFontFamily() {
-    static const QString family = [] {
+// else a face the font database says writes Cyrillic; else none (a platform
+// without fonts would print boxes).
+const QString& templateFontFamily() {
+    static const QString family = []() -> QString {
         for (const char* file :
              {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
               "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
@@ -53,7 +54,14 @@ QString templateFontFamily() {
                 return families.front();
             }
         }
-        return QStringLiteral("DejaVu Sans");
+        const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
+        for (const QString& name :
+             {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}) {
+            if (cyrillic.contains(name)) {
+                return name;
+            }
+        }
+        return cyrillic.isEmpty() ? QString() : cyrillic.front();
     }();
     return family;
 }
@@ -234,6 +242,10 @@ TemplatePages TemplatePages::forPaper(const TemplateGeometry& geometry, PaperSiz
 }
 
 void TemplatePages::layOut(bool fit) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        templateFontFamily().isEmpty()) {
+        throw ETemplateError("There is no font with Cyrillic letters for the template's pages");
+    }
     const TemplateGeometry& g = geometry_;
     const LengthUnit units = g.settings.units;
 

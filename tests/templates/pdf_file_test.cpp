@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -351,6 +354,31 @@ TEST_F(PdfTemplate, FailsToSaveAsEverySaveFails) {
     } catch (const EWriteError& e) {
         EXPECT_STREQ(e.what(), "Stream write error");
     }
+}
+
+// On a platform without fonts (Qt's "minimal") every text would print as
+// boxes: the template is refused instead. Run in a child on that platform.
+TEST_F(PdfTemplate, WithoutAFontForCyrillicRefusesRatherThanPrintBoxes) {
+    if (QGuiApplication::platformName() != "minimal") {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "minimal");
+        child.setProcessEnvironment(environment);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=PdfTemplate.WithoutAFontForCyrillicRefusesRatherThanPrintBoxes"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        return;
+    }
+    const std::string file = path("t.pdf").toStdString();
+    try {
+        saveTemplatePdf(file, templateOf("647.7", 21));
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_STREQ(e.what(), "There is no font with Cyrillic letters for the template's pages");
+    }
+    EXPECT_FALSE(QFile::exists(path("t.pdf")));
 }
 
 }  // namespace

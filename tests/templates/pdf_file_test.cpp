@@ -41,69 +41,6 @@ protected:
         saveTemplatePdf(path(name).toStdString(), g);
         return path(name);
     }
-
-    // Every page carries the two bars of the ruler, and nothing else as long
-    // and as solid: the 100 mm bar first, 1000 px, then the 4 in bar, 1016 px.
-    void expectRulerOnEveryPage(const std::vector<QImage>& pages) {
-        for (size_t i = 0; i < pages.size(); ++i) {
-            const auto bars = testing::solidBars(pages[i], 900);
-            ASSERT_EQ(bars.size(), 2u) << "page " << i + 1;
-            EXPECT_NEAR(bars[0].length, 100 * PixelsPerMm, 2) << "page " << i + 1;
-            EXPECT_NEAR(bars[1].length, 4 * 25.4 * PixelsPerMm, 2) << "page " << i + 1;
-            EXPECT_LT(bars[0].top, bars[1].top);
-        }
-    }
-
-    // The nut and every fret a page shows lie within 0.2 mm of their places,
-    // measured down a column through the board a quarter of the nut width off
-    // the centre line. With `strict`, the page shows them and nothing else
-    // between the nut and the last fret.
-    void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
-                            const std::vector<QImage>& pages, bool strict) {
-        const double across = g.settings.nutWidth / 4;
-        std::vector<int> seen(g.frets.size() + 1);
-        for (int i = 0; i < layout.pageCount(); ++i) {
-            const auto area = layout.drawingArea(i);
-            if (area.width == 0) {
-                continue;
-            }
-            std::vector<std::pair<size_t, double>> expected;  // mark (0 the nut), place mm
-            std::optional<double> column;
-            for (size_t m = 0; m <= g.frets.size(); ++m) {
-                const double x = m == 0 ? 0 : g.frets[m - 1].position;
-                if (const auto at = layout.paperPoint(i, {x, across})) {
-                    expected.emplace_back(m, at->y());
-                    column = at->x();
-                }
-            }
-            if (!column) {
-                continue;
-            }
-            const auto runs = testing::darkRunsDown(
-                pages[static_cast<size_t>(i)], static_cast<int>(std::lround(*column * PixelsPerMm)),
-                static_cast<int>(area.top * PixelsPerMm),
-                static_cast<int>((area.top + area.height) * PixelsPerMm));
-            for (const auto& [m, y] : expected) {
-                const auto nearest = std::min_element(
-                    runs.begin(), runs.end(),
-                    [y = y](double a, double b) { return std::fabs(a - y) < std::fabs(b - y); });
-                ASSERT_NE(nearest, runs.end());
-                EXPECT_NEAR(*nearest, y, 0.2) << "page " << i + 1 << ", mark " << m;
-                ++seen[m];
-            }
-            if (strict) {
-                const double first = expected.front().second - 1;
-                const double last = expected.back().second + 0.5;
-                EXPECT_EQ(std::count_if(runs.begin(), runs.end(),
-                                        [&](double r) { return r > first && r < last; }),
-                          static_cast<long>(expected.size()))
-                    << "page " << i + 1;
-            }
-        }
-        for (size_t m = 0; m < seen.size(); ++m) {
-            EXPECT_GE(seen[m], 1) << "mark " << m << " is on no page";
-        }
-    }
 };
 
 struct PaperCase {
@@ -148,8 +85,8 @@ TEST_P(PdfPaper, PrintsEveryPageAtFullSizeWithItsRuler) {
     }
     const auto images = testing::renderPages(pdf, dir.path());
     ASSERT_EQ(images.size(), static_cast<size_t>(c.pages));
-    expectRulerOnEveryPage(images);
-    expectFretsInPlace(g, layout, images, c.paper == PaperSize::Fit);
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, c.paper == PaperSize::Fit);
 
     const QString text = testing::pdfText(pdf);
     EXPECT_EQ(text.count(RulerWords), c.pages);
@@ -194,8 +131,8 @@ TEST_P(PdfScale, EveryFretLiesAtItsPlace) {
     const QString pdf = save(g);
     const auto images = testing::renderPages(pdf, dir.path());
     ASSERT_EQ(images.size(), static_cast<size_t>(layout.pageCount()));
-    expectRulerOnEveryPage(images);
-    expectFretsInPlace(g, layout, images, c.paper == PaperSize::Fit);
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, c.paper == PaperSize::Fit);
 }
 
 TEST_F(PdfTemplate, HoldsTheTitleBlockAndTheTableInCyrillicWithItsFontEmbedded) {
@@ -241,7 +178,7 @@ TEST_F(PdfTemplate, SlotsAndInchesDrawAndMeasureAlike) {
     const QString pdf = save(g);
     const auto images = testing::renderPages(pdf, dir.path());
     ASSERT_EQ(images.size(), 1u);
-    expectRulerOnEveryPage(images);
+    testing::expectRulerOnEveryPage(images);
     // A slot prints as its two edges, each half the slot width from the position.
     const TemplatePages layout = TemplatePages::fitted(g);
     const double across = g.settings.nutWidth / 4;
@@ -296,8 +233,8 @@ TEST_F(PdfTemplate, AWideBoardTilesAcrossAndAlongWithTenMillimetresOfOverlap) {
     const QString pdf = save(g);
     const auto images = testing::renderPages(pdf, dir.path());
     ASSERT_EQ(images.size(), 7u);
-    expectRulerOnEveryPage(images);
-    expectFretsInPlace(g, layout, images, false);
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, false);
 }
 
 TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace grifograf::testing {
 
@@ -135,6 +137,63 @@ std::vector<double> darkRunsDown(const QImage& page, int x, int from, int to) {
         centres.push_back((start + y) / 2.0 / PixelsPerMm);
     }
     return centres;
+}
+
+void expectRulerOnEveryPage(const std::vector<QImage>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto bars = solidBars(pages[i], 900);
+        ASSERT_EQ(bars.size(), 2u) << "page " << i + 1;
+        EXPECT_NEAR(bars[0].length, 100 * PixelsPerMm, 2) << "page " << i + 1;
+        EXPECT_NEAR(bars[1].length, 4 * 25.4 * PixelsPerMm, 2) << "page " << i + 1;
+        EXPECT_LT(bars[0].top, bars[1].top);
+    }
+}
+
+void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
+                        const std::vector<QImage>& pages, bool strict) {
+    const double across = g.settings.nutWidth / 4;
+    std::vector<int> seen(g.frets.size() + 1);
+    for (int i = 0; i < layout.pageCount(); ++i) {
+        const auto area = layout.drawingArea(i);
+        if (area.width == 0) {
+            continue;
+        }
+        std::vector<std::pair<size_t, double>> expected;  // mark (0 the nut), place mm
+        std::optional<double> column;
+        for (size_t m = 0; m <= g.frets.size(); ++m) {
+            const double x = m == 0 ? 0 : g.frets[m - 1].position;
+            if (const auto at = layout.paperPoint(i, {x, across})) {
+                expected.emplace_back(m, at->y());
+                column = at->x();
+            }
+        }
+        if (!column) {
+            continue;
+        }
+        const auto runs = darkRunsDown(pages[static_cast<size_t>(i)],
+                                       static_cast<int>(std::lround(*column * PixelsPerMm)),
+                                       static_cast<int>(area.top * PixelsPerMm),
+                                       static_cast<int>((area.top + area.height) * PixelsPerMm));
+        for (const auto& [m, y] : expected) {
+            const auto nearest = std::min_element(
+                runs.begin(), runs.end(),
+                [y = y](double a, double b) { return std::fabs(a - y) < std::fabs(b - y); });
+            ASSERT_NE(nearest, runs.end());
+            EXPECT_NEAR(*nearest, y, 0.2) << "page " << i + 1 << ", mark " << m;
+            ++seen[m];
+        }
+        if (strict) {
+            const double first = expected.front().second - 1;
+            const double last = expected.back().second + 0.5;
+            EXPECT_EQ(std::count_if(runs.begin(), runs.end(),
+                                    [&](double r) { return r > first && r < last; }),
+                      static_cast<long>(expected.size()))
+                << "page " << i + 1;
+        }
+    }
+    for (size_t m = 0; m < seen.size(); ++m) {
+        EXPECT_GE(seen[m], 1) << "mark " << m << " is on no page";
+    }
 }
 
 }  // namespace grifograf::testing

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "template_pages.h"
+
 namespace grifograf::testing {
 
 constexpr int PixelsPerMm = 10;  // pdftoppm -r 254
@@ -42,5 +44,16 @@ std::vector<Bar> solidBars(const QImage& page, int minimumLength);
 // The centres of the dark runs down the column x from row `from` to row
 // `to`, mm from the page's top.
 std::vector<double> darkRunsDown(const QImage& page, int x, int from, int to);
+
+// Every page carries the two bars of the ruler, and nothing else as long and
+// as solid: the 100 mm bar first, 1000 ± 2 px, then the 4 in bar, 1016 ± 2 px.
+void expectRulerOnEveryPage(const std::vector<QImage>& pages);
+
+// The nut and every fret a page of `layout` shows lie within 0.2 mm of their
+// places, measured down a column through the board a quarter of the nut width
+// off the centre line; each is on some page. With `strict`, a page shows them
+// and nothing else between the nut and its last fret.
+void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
+                        const std::vector<QImage>& pages, bool strict);
 
 }  // namespace grifograf::testing

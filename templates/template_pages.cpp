@@ -31,6 +31,8 @@ constexpr double LabelGap = 1.5;    // between the board and its labels
 constexpr double DrawingPad = 3.0;  // above the nut and below the drawing's end
 constexpr double BarHeight = 2.5;
 constexpr double RulerInches = 4.0;
+// The bars' 0 from the content's left edge: room for the half of the "0" above it.
+constexpr double RulerIndent = 1.5;
 
 const char* const RulerWords =
     "Печатайте в масштабе 100 %. Проверьте линейкой: эта полоса — 100 мм.";
@@ -116,8 +118,9 @@ QString saddleText(const TemplateGeometry& g) {
 }
 
 double rulerWidth() {
-    return std::max(textWidth(QString::fromUtf8(RulerWords), BodySize),
-                    RulerInches * MillimetresPerInch + 2 + textWidth("in", RulerLabelSize));
+    return std::max(
+        textWidth(QString::fromUtf8(RulerWords), BodySize),
+        RulerIndent + RulerInches * MillimetresPerInch + 2 + textWidth("in", RulerLabelSize));
 }
 
 double titleHeight(const TemplateGeometry& g) {
@@ -552,9 +555,9 @@ void TemplatePages::paint(QPainter& painter, int index, QPointF deviceOrigin) co
 
     // The calibration ruler: the words, a 100 mm bar with millimetre ticks and
     // a 4 in bar with 1/16 in ticks, each bar solid from its 0 to its end.
-    const double x0 = contentLeft_;
+    const double x0 = contentLeft_ + RulerIndent;
     const double footer = sheet_.height - std::max(PageMargin, sheet_.bottom) - FooterHeight;
-    p.write(QString::fromUtf8(RulerWords), x0, footer + 4, BodySize);
+    p.write(QString::fromUtf8(RulerWords), contentLeft_, footer + 4, BodySize);
     const auto ruler = [&](double barTop, double length, int ticks, const auto& tickLength,
                            const auto& label, const QString& unit) {
         p.fill(x0, barTop, length, BarHeight);

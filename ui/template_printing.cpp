@@ -1,0 +1,142 @@
+#include "template_printing.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <cmath>
+#include <exception>
+
+namespace grifograf {
+
+namespace {
+
+QPageSize templatePageSize(const TemplateGeometry& geometry) {
+    switch (geometry.settings.paper) {
+        case PaperSize::A4:
+            return QPageSize(QPageSize::A4);
+        case PaperSize::Letter:
+            return QPageSize(QPageSize::Letter);
+        case PaperSize::Legal:
+            return QPageSize(QPageSize::Legal);
+        case PaperSize::A3:
+            return QPageSize(QPageSize::A3);
+        case PaperSize::Fit:
+            break;
+    }
+    const PageSheet sheet = TemplatePages::fitted(geometry).sheet();
+    return QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+}
+
+}  // namespace
+
+void QtTemplatePrintDialogs::preview(QPrinter& printer,
+                                     const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, owner_);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* shown) { paint(*shown); });
+    dialog.exec();
+}
+
+bool QtTemplatePrintDialogs::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner_);
+    // One copy of each page as it is: no page ranges or selections that
+    // would break the tiles' order.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void prepareTemplatePrinter(QPrinter& printer, const TemplateGeometry& geometry) {
+    printer.setFullPage(false);
+    printer.setPageSize(templatePageSize(geometry));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // The smallest margins the printer allows; the pages keep their own.
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+    printer.setDocName(QString::fromStdString(geometry.titleLines.front()));
+}
+
+PageSheet printerSheet(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF printable = layout.paintRect(QPageLayout::Millimeter);
+    return PageSheet{paper.width(),
+                     paper.height(),
+                     printable.left() - paper.left(),
+                     printable.top() - paper.top(),
+                     paper.right() - printable.right(),
+                     paper.bottom() - printable.bottom()};
+}
+
+TemplatePages printerPages(const QPrinter& printer, const TemplateGeometry& geometry) {
+    const PageSheet sheet = printerSheet(printer);
+    if (geometry.settings.paper == PaperSize::Fit) {
+        // The PDF's one fitted page, where the printer still has that paper
+        // (to the point the page size was rounded to) and prints within its
+        // margins.
+        TemplatePages fitted = TemplatePages::fitted(geometry);
+        const PageSheet& own = fitted.sheet();
+        if (std::fabs(sheet.width - own.width) < 0.5 &&
+            std::fabs(sheet.height - own.height) < 0.5 &&
+            std::max({sheet.left, sheet.top, sheet.right, sheet.bottom}) <= PageMargin) {
+            return fitted;
+        }
+    }
+    return TemplatePages(geometry, sheet);
+}
+
+void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
+    const TemplatePages pages = printerPages(printer, geometry);
+    const PageSheet sheet = printerSheet(printer);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw EFCreateError(printer.outputFileName().isEmpty()
+                                ? printer.printerName().toStdString()
+                                : printer.outputFileName().toStdString());
+    }
+    // Without full-page mode the device's origin is the printable area's corner.
+    const QPointF origin = printer.fullPage() ? QPointF() : QPointF(sheet.left, sheet.top);
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        if (i > 0) {
+            printer.newPage();
+        }
+        pages.paint(painter, i, origin);
+    }
+    painter.end();
+}
+
+void previewTemplate(const TemplateGeometry& geometry, TemplatePrintDialogs& dialogs) {
+    QPrinter printer(QPrinter::HighResolution);
+    prepareTemplatePrinter(printer, geometry);
+    printerPages(printer, geometry);  // refused before the preview opens
+    std::exception_ptr failure;
+    dialogs.preview(printer, [&](QPrinter& shown) {
+        // Nothing may escape into the dialog's event handling: the first
+        // failure is kept and ends the command once the preview is closed.
+        try {
+            paintTemplate(shown, geometry);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void printTemplate(const TemplateGeometry& geometry, TemplatePrintDialogs& dialogs) {
+    QPrinter printer(QPrinter::HighResolution);
+    prepareTemplatePrinter(printer, geometry);
+    if (!dialogs.choosePrinter(printer)) {
+        return;
+    }
+    paintTemplate(printer, geometry);
+}
+
+}  // namespace grifograf

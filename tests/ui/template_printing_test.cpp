@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 
 #include "exceptions.h"
 #include "pdf_reading.h"
 #include "template_files.h"
 #include "template_support.h"
+#include "ui_test_support.h"
 
 namespace grifograf {
 namespace {
@@ -247,6 +252,34 @@ TEST_F(TemplatePrinting, ACancelledDialogPrintsNothingAndABadOutputIsReported) {
         ADD_FAILURE();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.what(), "Cannot create file " + missing.toStdString());
+    }
+}
+
+// Qt's own preview dialog, answered by a timer: it asks the page painter for
+// the pages and shows as many as the PDF holds, on the settings' paper.
+TEST_F(TemplatePrinting, QtsPreviewDialogShowsAsManyPagesAsThePdf) {
+    for (const PaperSize paper : {PaperSize::A4, PaperSize::Letter, PaperSize::Fit}) {
+        const TemplateGeometry g = templateOn(paper);
+        int shown = -1;
+        QPageSize::PageSizeId size = QPageSize::Custom;
+        test::expectModal([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w); });
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            const auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+            ASSERT_TRUE(widget);
+            shown = widget->pageCount();
+            size = dialog->printer()->pageLayout().pageSize().id();
+            dialog->reject();
+        });
+        QtTemplatePrintDialogs dialogs(nullptr);
+        previewTemplate(g, dialogs);
+        test::expectNoModal();
+        EXPECT_EQ(shown, TemplatePages::forPaper(g, paper).pageCount()) << paperName(paper);
+        if (paper == PaperSize::A4)
+            EXPECT_EQ(size, QPageSize::A4);
+        if (paper == PaperSize::Letter)
+            EXPECT_EQ(size, QPageSize::Letter);
     }
 }
 

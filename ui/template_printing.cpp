@@ -43,10 +43,12 @@ void QtTemplatePrintDialogs::preview(QPrinter& printer,
 
 bool QtTemplatePrintDialogs::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, owner_);
-    // One copy of each page as it is: no page ranges or selections that
-    // would break the tiles' order.
+    // Every page, each as it is: no selection, current page or page range,
+    // which the pages would have to be filtered for here and, on some
+    // printers, would be filtered again by the print system.
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return dialog.exec() == QDialog::Accepted;
 }
 

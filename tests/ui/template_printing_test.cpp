@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -281,6 +282,30 @@ TEST_F(TemplatePrinting, QtsPreviewDialogShowsAsManyPagesAsThePdf) {
         if (paper == PaperSize::Letter)
             EXPECT_EQ(size, QPageSize::Letter);
     }
+}
+
+// Qt's own print dialog, answered by a timer: every page or none (no ranges,
+// selection or current page), on the settings' paper, not in full-page mode.
+// Cancelled, it prints nothing.
+TEST_F(TemplatePrinting, QtsPrintDialogPrintsEveryPageOrNone) {
+    const TemplateGeometry g = templateOn(PaperSize::Letter);
+    bool seen = false;
+    test::expectModal([](QWidget* w) { return qobject_cast<QPrintDialog*>(w); });
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        EXPECT_EQ(dialog->printer()->pageLayout().pageSize().id(), QPageSize::Letter);
+        EXPECT_FALSE(dialog->printer()->fullPage());
+        seen = true;
+        dialog->reject();
+    });
+    QtTemplatePrintDialogs dialogs(nullptr);
+    printTemplate(g, dialogs);
+    test::expectNoModal();
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

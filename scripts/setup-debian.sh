@@ -12,7 +12,7 @@ packages="
   clang libclang-rt-14-dev
   libmpfr-dev emscripten
   desktop-file-utils appstream dpkg-dev librsvg2-bin
-  libdxflib-dev poppler-utils python3-ezdxf
+  libdxflib-dev poppler-utils python3-ezdxf locales python3-debian
 "
 
 missing=""

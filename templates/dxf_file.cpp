@@ -1,14 +1,289 @@
+// The template as DXF R2000 (AC1015) for CAD and CAM, written by dxflib into
+// memory and saved as every file of the program is saved.
+//
+// Drawing units are millimetres ($INSUNITS 4, $MEASUREMENT 1, metric). The
+// board lies along x: the nut on x = 0, fret n on x = its distance from the
+// nut, the saddle on x = M, the centre line on y = 0. Layers:
+//   NUT, FRETS    one LINE each, from y = -w/2 to +w/2 at its position
+//   SLOTS         with a slot width: each slot a closed LWPOLYLINE
+//   OUTLINE       the board, one closed LWPOLYLINE
+//   CENTRE, SADDLE
+//   LABELS        TEXT: fret numbers below the board, positions above it,
+//                 the title block below the numbers
+
+#include <dl_dxf.h>
+#include <dl_writer_ascii.h>
+
+#include <QString>
+#include <QStringDecoder>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "save_file.h"
 #include "template_files.h"
+#include "vector_layout.h"
 
 namespace grifograf {
 
-// Not written yet.
-std::string templateDxf(const TemplateGeometry&) {
-    throw Exception("DXF templates are not available yet");
+namespace {
+
+using namespace vector_layout;
+
+// Upper-case hexadecimal digits, without leading zeros.
+std::string hexText(uint32_t value) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+    std::string digits(text, end);
+    std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
+        return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return digits;
 }
 
-void saveTemplateDxf(const std::string&, const TemplateGeometry&) {
-    throw Exception("DXF templates are not available yet");
+// dxflib's writing functions take its file writer; this one keeps the group
+// codes and values in a string instead of a file, and writes every number
+// itself, the same in every locale. The file writer it derives from is given
+// no name, so it opens nothing; every value passes through the functions
+// below.
+class DxfText final : public DL_WriterA {
+public:
+    explicit DxfText(std::string& out) : DL_WriterA("", DL_Codes::AC1015), out_(out) {}
+
+    // Group codes right-aligned in three columns, as AutoCAD writes them;
+    // every line ends in LF.
+    void dxfString(int gc, const char* value) const override {
+        char code[16];
+        const auto end = std::to_chars(code, code + sizeof code, gc).ptr;
+        const auto length = static_cast<size_t>(end - code);
+        out_.append(length < 3 ? 3 - length : 0, ' ');
+        out_.append(code, end);
+        out_ += '\n';
+        out_ += value;
+        out_ += '\n';
+    }
+    void dxfString(int gc, const std::string& value) const override {
+        dxfString(gc, value.c_str());
+    }
+    void dxfInt(int gc, int value) const override {
+        char text[16];
+        *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+        dxfString(gc, text);
+    }
+    void dxfHex(int gc, int value) const override {
+        dxfString(gc, hexText(static_cast<uint32_t>(value)));
+    }
+    // The shortest decimal that reads back to the same double, never in
+    // exponent form, always with a point: 0.0, 36.35125732421875, -21.5.
+    void dxfReal(int gc, double value) const override {
+        if (value == 0) {
+            value = 0;  // no "-0.0"
+        }
+        char text[400];
+        char* end =
+            std::to_chars(text, text + sizeof text - 3, value, std::chars_format::fixed).ptr;
+        if (std::find(text, end, '.') == end) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        *end = '\0';
+        dxfString(gc, text);
+    }
+
+private:
+    std::string& out_;
+};
+
+struct LayerEntry {
+    const char* name;
+    int colour;  // AutoCAD's colour index
+};
+constexpr std::array<LayerEntry, 8> Layers{{{"0", 7},
+                                            {"NUT", 7},
+                                            {"FRETS", 1},
+                                            {"SLOTS", 6},
+                                            {"OUTLINE", 7},
+                                            {"CENTRE", 8},
+                                            {"SADDLE", 5},
+                                            {"LABELS", 3}}};
+
+DL_Attributes onLayer(const char* layer) {
+    return DL_Attributes(layer, 256, -1, "BYLAYER", 1.0);  // colour and weight by layer
+}
+
+// DXF R2000's strings are 8-bit, in the code page the header names. The
+// title block is Russian, so the file's code page is Windows-1251; a
+// character it cannot hold is written as \U+XXXX, each of its UTF-16 units,
+// as CAD programs write it.
+constexpr const char* CodePage = "ANSI_1251";
+constexpr const char* CodePageEncoding = "windows-1251";
+
+// The characters of bytes 0x80..0xFF in Windows-1251, as the library decodes them.
+const std::map<char16_t, char>& codePageBytes() {
+    static const std::map<char16_t, char> bytes = [] {
+        std::map<char16_t, char> map;
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            QStringDecoder decoder(CodePageEncoding);
+            const char c = static_cast<char>(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&c, 1));
+            if (!decoder.hasError() && decoded.size() == 1) {
+                map.emplace(decoded.front().unicode(), c);
+            }
+        }
+        return map;
+    }();
+    return bytes;
+}
+
+std::string dxfText(const std::string& utf8) {
+    const auto& bytes = codePageBytes();
+    std::string out;
+    for (const QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (const auto byte = bytes.find(unit); byte != bytes.end()) {
+            out += byte->second;
+        } else {
+            const std::string digits = hexText(unit);
+            out += "\\U+" + std::string(4 - digits.size(), '0') + digits;
+        }
+    }
+    return out;
+}
+
+void writeTables(DL_Dxf& dxf, DxfText& w) {
+    w.sectionTables();
+    dxf.writeVPort(w);
+
+    w.tableLinetypes(3);
+    dxf.writeLinetype(w, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(w, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(w, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    w.tableEnd();
+
+    w.tableLayers(static_cast<int>(Layers.size()));
+    for (const LayerEntry& layer : Layers) {
+        dxf.writeLayer(w, DL_LayerData(layer.name, 0),
+                       DL_Attributes("", layer.colour, -3, "CONTINUOUS", 1.0));
+    }
+    w.tableEnd();
+
+    w.tableStyle(1);
+    dxf.writeStyle(w, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, TitleHeight, "txt", ""));
+    w.tableEnd();
+
+    dxf.writeView(w);
+    dxf.writeUcs(w);
+
+    w.tableAppid(1);
+    dxf.writeAppid(w, "ACAD");
+    w.tableEnd();
+
+    dxf.writeDimStyle(w, 2.5, 1.25, 0.625, 0.625, 2.5);
+    dxf.writeBlockRecord(w);
+    w.tableEnd();
+    w.sectionEnd();
+}
+
+void writeBlocks(DL_Dxf& dxf, DxfText& w) {
+    w.sectionBlocks();
+    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(w, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(w, name);
+    }
+    w.sectionEnd();
+}
+
+void writeLine(DL_Dxf& dxf, DxfText& w, const char* layer, const Line& line) {
+    dxf.writeLine(w, DL_LineData(line.from.x, line.from.y, 0.0, line.to.x, line.to.y, 0.0),
+                  onLayer(layer));
+}
+
+void writeClosed(DL_Dxf& dxf, DxfText& w, const char* layer, const std::array<Point, 4>& corners) {
+    dxf.writePolyline(w, DL_PolylineData(static_cast<int>(corners.size()), 0, 0, 1),
+                      onLayer(layer));
+    for (const Point& corner : corners) {
+        dxf.writeVertex(w, DL_VertexData(corner.x, corner.y, 0.0, 0.0));
+    }
+    dxf.writePolylineEnd(w);
+}
+
+// hJust: 0 left, 1 centre; vJust: 0 baseline, 2 middle, 3 top. The text
+// stands at its alignment point; an angle (radians, as dxflib takes it) turns
+// it about there.
+void writeText(DL_Dxf& dxf, DxfText& w, double x, double y, double height, int hJust, int vJust,
+               double angle, const std::string& text) {
+    dxf.writeText(
+        w, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, hJust, vJust, text, "Standard", angle),
+        onLayer("LABELS"));
+}
+
+constexpr double QuarterTurn = 1.5707963267948966;  // pi / 2
+
+void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
+    w.sectionEntities();
+    writeClosed(dxf, w, "OUTLINE", g.outline);
+    writeLine(dxf, w, "CENTRE", g.centre);
+    writeLine(dxf, w, "NUT", g.nut);
+    writeLine(dxf, w, "SADDLE", g.saddle);
+    for (const FretMark& fret : g.frets) {
+        writeLine(dxf, w, "FRETS", fret.line);
+    }
+    for (const FretMark& fret : g.frets) {
+        if (fret.slot) {
+            writeClosed(dxf, w, "SLOTS", *fret.slot);
+        }
+    }
+
+    // Numbers centred under each fret, positions turned to read up from above
+    // it, so that neither runs into its neighbours.
+    double numbersBottom = -g.halfWidth();
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        const FretMark& fret = g.frets[i];
+        const double height = labelHeight(g, i);
+        const double below = -fret.width / 2 - LabelGap;
+        writeText(dxf, w, fret.position, below, height, 1, 3, 0.0, fret.numberText);
+        numbersBottom = std::min(numbersBottom, below - height);
+        writeText(dxf, w, fret.position, fret.width / 2 + LabelGap, height, 0, 2, QuarterTurn,
+                  fret.positionText);
+    }
+    double baseline = numbersBottom - TitleGap;
+    for (const std::string& line : g.titleLines) {
+        writeText(dxf, w, 0.0, baseline, TitleHeight, 0, 0, 0.0, dxfText(line));
+        baseline -= TitleLineSpacing;
+    }
+    w.sectionEnd();
+}
+
+}  // namespace
+
+std::string templateDxf(const TemplateGeometry& g) {
+    std::string bytes;
+    DxfText w(bytes);
+    DL_Dxf dxf;
+    dxf.writeHeader(w);
+    w.dxfString(9, "$DWGCODEPAGE");
+    w.dxfString(3, CodePage);
+    w.dxfString(9, "$INSUNITS");
+    w.dxfInt(70, 4);
+    w.dxfString(9, "$MEASUREMENT");
+    w.dxfInt(70, 1);
+    w.sectionEnd();
+    writeTables(dxf, w);
+    writeBlocks(dxf, w);
+    writeEntities(dxf, w, g);
+    dxf.writeObjects(w);
+    dxf.writeObjectsEnd(w);
+    w.dxfEOF();
+    return bytes;
+}
+
+void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) {
+    saveFileReplacing(fileName, templateDxf(geometry));
 }
 
 }  // namespace grifograf

@@ -15,6 +15,7 @@ expected_files() {
     echo bin/grifograf-cli
     echo share/applications/grifograf.desktop
     [ "$README" = 1 ] && echo share/doc/grifograf/README.md
+    echo share/doc/grifograf/copyright
     echo share/icons/hicolor/128x128/apps/grifograf.png
     echo share/icons/hicolor/16x16/apps/grifograf.png
     echo share/icons/hicolor/24x24/apps/grifograf.png
@@ -56,6 +57,10 @@ check_tree() {
   # validate-tree also finds the metainfo's launchable among the tree's entries.
   appstreamcli validate-tree --no-net "$root" >"$root.appstream" 2>&1 ||
     { cat "$root.appstream" >&2; fail "appstreamcli validate-tree"; }
+
+  # The licence as Debian's own parser reads a copyright file, strictly.
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/check_copyright.py" \
+    "$root/usr/share/doc/grifograf/copyright" || fail "the copyright file"
 
   version="$("$root/usr/bin/grifograf-cli" --version)"
   [ "$version" = "grifograf-cli $VERSION" ] || fail "installed --version printed '$version'"

@@ -24,6 +24,12 @@ categories="$(sed -n 's/^Categories=//p' "$entry" | tr ';' '\n' | sed '/^$/d')"
 listed="$(sed -n 's|.*<category>\(.*\)</category>.*|\1|p' "$metainfo")"
 [ "$categories" = "$listed" ] || fail "the entry's and the metainfo's categories differ"
 
+# The licence: LICENSE is the GPL version 3 in full, which the metainfo
+# names as the SPDX licence GPL-3.0-or-later.
+cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3.0 text"
+license="$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "$metainfo")"
+[ "$license" = GPL-3.0-or-later ] || fail "the metainfo's project_license is '$license'"
+
 # The newest release, listed first, and the manual pages name this version.
 release="$(grep -o -m 1 '<release version="[^"]*"' "$metainfo" | cut -d '"' -f 2)"
 [ "$release" = "$version" ] || fail "the metainfo's newest release is $release, not $version"

@@ -1,0 +1,46 @@
+#pragma once
+// Where the SVG and the DXF set their texts, in millimetres: the labels beside
+// each fret and the title block past the drawing. Both files place them by
+// these rules, so that they show the same drawing.
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "template_geometry.h"
+
+namespace grifograf::vector_layout {
+
+constexpr double Margin = 10.0;         // blank paper around everything
+constexpr double LabelGap = 2.0;        // from the board's edge to a label
+constexpr double MaxLabelHeight = 3.0;  // a fret's number and position
+constexpr double MinLabelHeight = 0.5;
+constexpr double TitleHeight = 3.5;       // the title block's lines
+constexpr double TitleLineSpacing = 5.0;  // baseline to baseline
+constexpr double TitleGap = 10.0;         // from the drawing to the first title line
+// A text's width is estimated as its characters times this many text heights:
+// the mean advance of a sans-serif face, enough to leave room for the text.
+constexpr double CharacterAdvance = 0.6;
+
+// Fret i's labels (from 0) as high as 0.8 of the narrower spacing beside it,
+// so that they do not run into their neighbours' labels, within the bounds
+// above.
+inline double labelHeight(const TemplateGeometry& geometry, size_t i) {
+    const auto& frets = geometry.frets;
+    const double before = frets[i].position - (i > 0 ? frets[i - 1].position : 0.0);
+    const double after = i + 1 < frets.size() ? frets[i + 1].position - frets[i].position : before;
+    return std::clamp(0.8 * std::min(before, after), MinLabelHeight, MaxLabelHeight);
+}
+
+// Characters, not bytes, of a UTF-8 text.
+inline size_t characterCount(std::string_view utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+inline double textWidth(std::string_view utf8, double height) {
+    return static_cast<double>(characterCount(utf8)) * CharacterAdvance * height;
+}
+
+}  // namespace grifograf::vector_layout

@@ -1,0 +1,300 @@
+// The DXF read back by ezdxf (Debian's python3-ezdxf, run as a separate
+// program): R2000 in millimetres, the layers, one LINE per fret at its exact
+// position, the outline and every slot closed, the auditor content. And the
+// bytes: the same on every run and in every locale.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <string>
+#include <vector>
+
+#include "template_files.h"
+#include "template_support.h"
+#include "vector_cases.h"
+
+namespace grifograf {
+namespace {
+
+using testing::calculate;
+
+// What ezdxf found in each file, as read_dxf.py tells it, in one run of the
+// reader; an empty object for a file it could not read.
+std::vector<QJsonObject> readBack(const std::vector<std::string>& files) {
+    QTemporaryDir dir;
+    std::string command =
+        std::string("'") + GRIFOGRAF_SYSTEM_PYTHON + "' '" + GRIFOGRAF_READ_DXF + "'";
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name =
+            dir.path().toStdString() + "/template-" + std::to_string(i) + ".dxf";
+        std::ofstream(name, std::ios::binary) << files[i];
+        command += " '" + name + "'";
+    }
+    std::vector<QJsonObject> found(files.size());
+    FILE* reader = popen(command.c_str(), "r");
+    if (reader == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return found;
+    }
+    QByteArray output;
+    std::array<char, 65536> buffer;
+    while (const size_t got = fread(buffer.data(), 1, buffer.size(), reader)) {
+        output.append(buffer.data(), static_cast<qsizetype>(got));
+    }
+    EXPECT_EQ(pclose(reader), 0) << command;
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    EXPECT_EQ(lines.size(), static_cast<qsizetype>(files.size()));
+    for (size_t i = 0; i < files.size() && i < static_cast<size_t>(lines.size()); ++i) {
+        QJsonParseError error;
+        const QJsonObject read =
+            QJsonDocument::fromJson(lines[static_cast<qsizetype>(i)], &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError)
+            << lines[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_FALSE(read.contains("unreadable")) << read["unreadable"].toString().toStdString();
+        if (!read.contains("unreadable")) {
+            found[i] = read;
+        }
+    }
+    return found;
+}
+
+QJsonObject readBack(const std::string& file) {
+    return readBack(std::vector<std::string>{file}).front();
+}
+
+std::vector<QJsonObject> onLayer(const QJsonObject& read, const char* kind, const char* layer) {
+    std::vector<QJsonObject> found;
+    for (const QJsonValue& entity : read[kind].toArray()) {
+        if (entity["layer"].toString() == layer) {
+            found.push_back(entity.toObject());
+        }
+    }
+    return found;
+}
+
+void expectPoint(const QJsonValue& read, double x, double y, const std::string& what) {
+    const QJsonArray p = read.toArray();
+    ASSERT_GE(p.size(), 2) << what;
+    EXPECT_EQ(p[0].toDouble(), x) << what;
+    EXPECT_EQ(p[1].toDouble(), y) << what;
+    if (p.size() == 3) {
+        EXPECT_EQ(p[2].toDouble(), 0.0) << what;
+    }
+}
+
+void expectClosed(const QJsonObject& polyline, const std::array<Point, 4>& corners,
+                  const std::string& what) {
+    EXPECT_TRUE(polyline["closed"].toBool()) << what;
+    const QJsonArray points = polyline["points"].toArray();
+    ASSERT_EQ(points.size(), 4) << what;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const QJsonArray p = points[i].toArray();
+        EXPECT_EQ(p[0].toDouble(), corners[static_cast<size_t>(i)].x) << what << " " << i;
+        EXPECT_EQ(p[1].toDouble(), corners[static_cast<size_t>(i)].y) << what << " " << i;
+        EXPECT_EQ(p[2].toDouble(), 0.0) << what << " bulge " << i;
+    }
+}
+
+// What ezdxf read from the DXF of case c.
+void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
+    const auto run = calculate(c.M, c.K, c.frets);
+    const TemplateGeometry g = buildTemplate(run.calculation, c.settings());
+    ASSERT_FALSE(read.isEmpty());
+
+    EXPECT_EQ(read["version"].toString(), "AC1015");
+    EXPECT_EQ(read["insunits"].toInt(), 4);
+    EXPECT_EQ(read["measurement"].toInt(), 1);
+    EXPECT_EQ(read["codepage"].toString(), "ANSI_1251");
+    EXPECT_EQ(read["errors"].toArray(), QJsonArray());
+    // dxflib writes its standard objects without their owner's handle; the
+    // auditor fills that in and finds nothing else.
+    for (const QJsonValue& fix : read["fixes"].toArray()) {
+        EXPECT_TRUE(fix.toString().startsWith("Fixed invalid owner handle in "))
+            << fix.toString().toStdString();
+    }
+    EXPECT_EQ(read["others"].toArray(), QJsonArray());
+    const QJsonArray layers = read["layers"].toArray();
+    for (const char* layer : {"NUT", "FRETS", "SLOTS", "OUTLINE", "CENTRE", "SADDLE", "LABELS"}) {
+        EXPECT_TRUE(layers.contains(QString(layer))) << layer;
+    }
+
+    // Each fret one LINE across the whole board at its distance from the nut.
+    const auto frets = onLayer(read, "lines", "FRETS");
+    ASSERT_EQ(frets.size(), static_cast<size_t>(c.frets));
+    for (size_t i = 0; i < frets.size(); ++i) {
+        const double position = run.tablePositions[i];
+        const double half = g.frets[i].width / 2;
+        expectPoint(frets[i]["start"], position, -half, "fret " + std::to_string(i + 1));
+        expectPoint(frets[i]["end"], position, half, "fret " + std::to_string(i + 1));
+    }
+    const auto nut = onLayer(read, "lines", "NUT");
+    ASSERT_EQ(nut.size(), 1u);
+    expectPoint(nut[0]["start"], 0, -c.nutWidth / 2, "nut");
+    expectPoint(nut[0]["end"], 0, c.nutWidth / 2, "nut");
+    const double M = run.calculation.scaleLength;
+    const auto centre = onLayer(read, "lines", "CENTRE");
+    ASSERT_EQ(centre.size(), 1u);
+    expectPoint(centre[0]["start"], 0, 0, "centre");
+    expectPoint(centre[0]["end"], M, 0, "centre");
+    const auto saddle = onLayer(read, "lines", "SADDLE");
+    ASSERT_EQ(saddle.size(), 1u);
+    expectPoint(saddle[0]["start"], M, -c.endWidth / 2, "saddle");
+    expectPoint(saddle[0]["end"], M, c.endWidth / 2, "saddle");
+    EXPECT_EQ(read["lines"].toArray().size(), c.frets + 3);
+
+    const auto outline = onLayer(read, "polylines", "OUTLINE");
+    ASSERT_EQ(outline.size(), 1u);
+    expectClosed(outline[0], g.outline, "outline");
+    EXPECT_EQ(outline[0]["points"][1][0].toDouble(),
+              static_cast<double>(run.tablePositions.back()) + c.endMargin);
+    const auto slotOutlines = onLayer(read, "polylines", "SLOTS");
+    ASSERT_EQ(slotOutlines.size(), c.slotWidth > 0 ? static_cast<size_t>(c.frets) : 0u);
+    for (size_t i = 0; i < slotOutlines.size(); ++i) {
+        expectClosed(slotOutlines[i], *g.frets[i].slot, "slot " + std::to_string(i + 1));
+        const double position = run.tablePositions[i];
+        EXPECT_NEAR(
+            slotOutlines[i]["points"][1][0].toDouble() - slotOutlines[i]["points"][0][0].toDouble(),
+            c.slotWidth, 1e-9);
+        EXPECT_NEAR((slotOutlines[i]["points"][1][0].toDouble() +
+                     slotOutlines[i]["points"][0][0].toDouble()) /
+                        2,
+                    position, 1e-9);
+    }
+    EXPECT_EQ(read["polylines"].toArray().size(), 1 + static_cast<qsizetype>(slotOutlines.size()));
+
+    // The labels: each fret's number under it and its distance above it, then
+    // the title block, decoded from the file's code page.
+    std::vector<std::string> texts;
+    for (const QJsonObject& text : onLayer(read, "texts", "LABELS")) {
+        texts.push_back(text["text"].toString().toStdString());
+    }
+    std::vector<std::string> expected;
+    for (int n = 1; n <= c.frets; ++n) {
+        expected.push_back(std::to_string(n));
+        expected.push_back(
+            lengthText(run.tablePositions[static_cast<size_t>(n - 1)], c.units, 2, 3));
+    }
+    expected.insert(expected.end(), g.titleLines.begin(), g.titleLines.end());
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(read["texts"].toArray().size(), static_cast<qsizetype>(expected.size()));
+    const QJsonArray labels = read["texts"].toArray();
+    for (int n = 0; n < c.frets; ++n) {
+        EXPECT_EQ(labels[2 * n]["at"][0].toDouble(), run.tablePositions[static_cast<size_t>(n)]);
+        EXPECT_EQ(labels[2 * n + 1]["at"][0].toDouble(),
+                  run.tablePositions[static_cast<size_t>(n)]);
+        EXPECT_EQ(labels[2 * n + 1]["rotation"].toDouble(), 90.0);
+    }
+}
+
+class TemplateDxf : public ::testing::TestWithParam<testing::VectorCase> {};
+
+TEST_P(TemplateDxf, EzdxfReadsMillimetresAndOneLinePerFretAtItsPosition) {
+    const testing::VectorCase& c = GetParam();
+    expectReadBack(readBack(templateDxf(
+                       buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings()))),
+                   c);
+}
+
+TEST(TemplateDxfFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
+    const std::vector<testing::VectorCase> cases = testing::sweepCases();
+    std::vector<std::string> files;
+    for (const testing::VectorCase& c : cases) {
+        files.push_back(
+            templateDxf(buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings())));
+    }
+    const std::vector<QJsonObject> read = readBack(files);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(cases[i]));
+        expectReadBack(read[i], cases[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateDxf,
+                         ::testing::ValuesIn(testing::VectorCases), testing::vectorCaseName);
+
+TEST(TemplateDxfFile, SameBytesEveryTimeAndAsSaved) {
+    const auto run = calculate("647.7", "1.05946", 24);
+    const TemplateGeometry g = buildTemplate(run.calculation, {});
+    const std::string bytes = templateDxf(g);
+    EXPECT_EQ(templateDxf(buildTemplate(run.calculation, {})), bytes);
+    // Group codes right-aligned in three columns, the version and units first.
+    const std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n";
+    EXPECT_EQ(bytes.substr(bytes.find("  0\nSECTION\n"), header.size()), header);
+    EXPECT_NE(bytes.find("  9\n$INSUNITS\n 70\n4\n  9\n$MEASUREMENT\n 70\n1\n"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "  0\nEOF\n");
+    testing::expectSavedAs(bytes, [&](const std::string& name) { saveTemplateDxf(name, g); });
+}
+
+// The title block in the file's code page, Windows-1251; what it cannot
+// hold as \U+ and the UTF-16 units, which ezdxf hands on as they stand.
+TEST(TemplateDxfFile, WritesTheTitleInWindows1251AndTheRestAsUnicodeEscapes) {
+    const auto run = calculate("647.7", "1.05946", 5);
+    TemplateGeometry g = buildTemplate(run.calculation, {});
+    g.titleLines = {"Лады → ♪ 😀"};
+    const std::string bytes = templateDxf(g);
+    const std::string written = "\xCB\xE0\xE4\xFB \\U+2192 \\U+266A \\U+D83D\\U+DE00";
+    EXPECT_NE(bytes.find("\n" + written + "\n"), std::string::npos);
+    const QJsonArray texts = readBack(bytes)["texts"].toArray();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last()["text"].toString().toStdString(),
+              "Лады \\U+2192 \\U+266A \\U+D83D\\U+DE00");
+}
+
+// A locale whose decimal separator is a comma, for the process as a whole:
+// the C library's and the C++ library's. Built into `folder` with localedef
+// when the system has no such locale installed.
+bool useCommaLocale(const std::string& folder) {
+    const char* name = "ru_RU.UTF-8";
+    if (std::setlocale(LC_ALL, name) == nullptr) {
+        const std::string build = "localedef -i ru_RU -f UTF-8 '" + folder + "/" + name + "'";
+        if (std::system(build.c_str()) != 0) {
+            return false;
+        }
+        setenv("LOCPATH", folder.c_str(), 1);
+        if (std::setlocale(LC_ALL, name) == nullptr) {
+            return false;
+        }
+    }
+    std::locale::global(std::locale(name));
+    return true;
+}
+
+TEST(TemplateFiles, SameBytesWhateverTheLocale) {
+    const auto run = calculate("647.7", "1.05946", 24);
+    TemplateSettings settings;
+    settings.slotWidth = 0.55;
+    const TemplateGeometry g = buildTemplate(run.calculation, settings);
+    const std::string dxf = templateDxf(g);
+    const std::string svg = templateSvg(g);
+    const std::string csv = templateCsv(g);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(useCommaLocale(folder.path().toStdString()))
+        << "no ru_RU.UTF-8 locale, and localedef could not build one";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+    const std::string inLocale = printed;
+    const std::string dxfInLocale = templateDxf(g);
+    const std::string svgInLocale = templateSvg(g);
+    const std::string csvInLocale = templateCsv(g);
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    unsetenv("LOCPATH");
+
+    ASSERT_EQ(inLocale, "0,5");  // the locale did take hold
+    EXPECT_EQ(dxfInLocale, dxf);
+    EXPECT_EQ(svgInLocale, svg);
+    EXPECT_EQ(csvInLocale, csv);
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -1,0 +1,269 @@
+// The SVG read back by Qt's XML reader: its units, the ids, every fret at its
+// position, nothing turned or moved by a transform, everything inside the
+// drawing's extent.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "template_files.h"
+#include "template_support.h"
+#include "vector_cases.h"
+
+namespace grifograf {
+namespace {
+
+using testing::calculate;
+
+// One element of the file: its name, attributes and text.
+struct Element {
+    QString name;
+    std::map<QString, QString> attributes;
+    QString text;
+    std::vector<QString> ancestors;  // their ids, outermost first
+};
+
+struct ReadSvg {
+    Element root;
+    std::vector<Element> elements;  // in document order, the root excluded
+    std::map<QString, Element> byId;
+    QString error;
+};
+
+ReadSvg readSvg(const std::string& bytes) {
+    ReadSvg svg;
+    QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+    std::vector<Element> open;
+    bool first = true;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            Element e;
+            e.name = xml.name().toString();
+            for (const QXmlStreamAttribute& a : xml.attributes()) {
+                e.attributes[a.qualifiedName().toString()] = a.value().toString();
+            }
+            for (const Element& ancestor : open) {
+                e.ancestors.push_back(ancestor.attributes.count("id") ? ancestor.attributes.at("id")
+                                                                      : ancestor.name);
+            }
+            if (first) {
+                EXPECT_EQ(xml.namespaceUri().toString(), "http://www.w3.org/2000/svg");
+            }
+            open.push_back(e);
+        } else if (xml.isCharacters() && !xml.isWhitespace() && !open.empty()) {
+            open.back().text += xml.text();
+        } else if (xml.isEndElement()) {
+            Element e = open.back();
+            open.pop_back();
+            if (first && open.empty()) {
+                svg.root = e;
+            } else {
+                if (e.attributes.count("id")) {
+                    EXPECT_FALSE(svg.byId.count(e.attributes.at("id")))
+                        << "id used twice: " << e.attributes.at("id").toStdString();
+                    svg.byId[e.attributes.at("id")] = e;
+                }
+                svg.elements.push_back(e);
+            }
+        }
+    }
+    if (xml.hasError()) {
+        svg.error = xml.errorString();
+    }
+    return svg;
+}
+
+double number(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+// A coordinate as the file must write it: 4 decimals, "." as the point.
+QString coordinate(double millimetres) {
+    return QString::fromStdString(fixedText(millimetres, 4));
+}
+
+// The four numbers of a "x,y x,y ..." list, as pairs.
+std::vector<std::pair<QString, QString>> pointList(const QString& points) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const QString& pair : points.split(' ')) {
+        const QStringList xy = pair.split(',');
+        EXPECT_EQ(xy.size(), 2) << points.toStdString();
+        if (xy.size() == 2) {
+            out.emplace_back(xy[0], xy[1]);
+        }
+    }
+    return out;
+}
+
+// The SVG of case c, read back.
+void expectReadsBack(const testing::VectorCase& c) {
+    const auto run = calculate(c.M, c.K, c.frets);
+    const TemplateGeometry g = buildTemplate(run.calculation, c.settings());
+    const ReadSvg svg = readSvg(templateSvg(g));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+
+    // 1 user unit = 1 mm: the size in mm is the viewBox's size.
+    ASSERT_EQ(svg.root.name, "svg");
+    const QStringList box = svg.root.attributes.at("viewBox").split(' ');
+    ASSERT_EQ(box.size(), 4);
+    EXPECT_EQ(svg.root.attributes.at("width"), box[2] + "mm");
+    EXPECT_EQ(svg.root.attributes.at("height"), box[3] + "mm");
+    const double minX = number(box[0]);
+    const double minY = number(box[1]);
+    const double maxX = minX + number(box[2]);
+    const double maxY = minY + number(box[3]);
+    EXPECT_FALSE(svg.root.attributes.count("transform"));
+
+    // Nothing moved: no transform anywhere, every point inside the viewBox.
+    const auto inside = [&](const QString& x, const QString& y, const QString& what) {
+        EXPECT_GE(number(x), minX) << what.toStdString();
+        EXPECT_LE(number(x), maxX) << what.toStdString();
+        EXPECT_GE(number(y), minY) << what.toStdString();
+        EXPECT_LE(number(y), maxY) << what.toStdString();
+    };
+    for (const Element& e : svg.elements) {
+        EXPECT_FALSE(e.attributes.count("transform")) << e.name.toStdString();
+        EXPECT_FALSE(e.attributes.count("style")) << e.name.toStdString();
+        const QString what = e.attributes.count("id") ? e.attributes.at("id") : e.name;
+        if (e.name == "line") {
+            inside(e.attributes.at("x1"), e.attributes.at("y1"), what);
+            inside(e.attributes.at("x2"), e.attributes.at("y2"), what);
+        } else if (e.name == "text") {
+            inside(e.attributes.at("x"), e.attributes.at("y"), what);
+        } else if (e.name == "polygon") {
+            for (const auto& [x, y] : pointList(e.attributes.at("points"))) {
+                inside(x, y, what);
+            }
+        }
+    }
+
+    // The nut at the top, the board running down: y is the distance from the nut.
+    const Element& nut = svg.byId.at("nut");
+    EXPECT_EQ(nut.attributes.at("y1"), "0.0000");
+    EXPECT_EQ(nut.attributes.at("y2"), "0.0000");
+    EXPECT_EQ(nut.attributes.at("x1"), coordinate(-c.nutWidth / 2));
+    EXPECT_EQ(nut.attributes.at("x2"), coordinate(c.nutWidth / 2));
+
+    int fretLines = 0;
+    for (const Element& e : svg.elements) {
+        fretLines += e.attributes.count("id") && e.attributes.at("id").startsWith("fret-");
+    }
+    EXPECT_EQ(fretLines, c.frets);
+    for (int n = 1; n <= c.frets; ++n) {
+        const double position = run.tablePositions[static_cast<size_t>(n - 1)];
+        const FretMark& mark = g.frets[static_cast<size_t>(n - 1)];
+        const QString id = "fret-" + QString::number(n);
+        ASSERT_TRUE(svg.byId.count(id)) << id.toStdString();
+        const Element& fret = svg.byId.at(id);
+        EXPECT_EQ(fret.name, "line");
+        EXPECT_EQ(fret.attributes.at("y1"), fret.attributes.at("y2")) << n;
+        EXPECT_EQ(fret.attributes.at("y1"), coordinate(position)) << n;
+        EXPECT_LE(std::fabs(number(fret.attributes.at("y1")) - position), 0.00005) << n;
+        EXPECT_EQ(fret.attributes.at("x1"), coordinate(-mark.width / 2)) << n;
+        EXPECT_EQ(fret.attributes.at("x2"), coordinate(mark.width / 2)) << n;
+
+        EXPECT_EQ(svg.byId.at("number-" + QString::number(n)).text.toStdString(),
+                  std::to_string(n));
+        EXPECT_EQ(svg.byId.at("position-" + QString::number(n)).text.toStdString(),
+                  lengthText(position, c.units, 2, 3));
+
+        const QString slotId = "slot-" + QString::number(n);
+        if (c.slotWidth > 0) {
+            ASSERT_TRUE(svg.byId.count(slotId)) << n;
+            const Element& slot = svg.byId.at(slotId);
+            EXPECT_EQ(slot.name, "rect");
+            EXPECT_EQ(slot.ancestors.back(), "slots");
+            EXPECT_EQ(slot.attributes.at("x"), coordinate(-mark.width / 2)) << n;
+            EXPECT_EQ(slot.attributes.at("width"), coordinate(mark.width)) << n;
+            EXPECT_EQ(slot.attributes.at("y"), coordinate(position - c.slotWidth / 2)) << n;
+            EXPECT_LE(std::fabs(number(slot.attributes.at("height")) - c.slotWidth), 0.0001) << n;
+            inside(slot.attributes.at("x"), slot.attributes.at("y"), slotId);
+        } else {
+            EXPECT_FALSE(svg.byId.count(slotId)) << n;
+        }
+    }
+    EXPECT_FALSE(svg.byId.count("fret-" + QString::number(c.frets + 1)));
+
+    // Neighbouring labels stay apart: a label's digits (0.73 of its size
+    // high in DejaVu Sans) end above the next label's.
+    for (const char* kind : {"number-", "position-"}) {
+        for (int n = 1; n < c.frets; ++n) {
+            const Element& label = svg.byId.at(kind + QString::number(n));
+            const Element& next = svg.byId.at(kind + QString::number(n + 1));
+            const double nextTop =
+                number(next.attributes.at("y")) - 0.73 * number(next.attributes.at("font-size"));
+            EXPECT_LT(number(label.attributes.at("y")), nextTop) << kind << n;
+            EXPECT_LE(number(label.attributes.at("font-size")), 3.0) << kind << n;
+        }
+    }
+    EXPECT_EQ(svg.byId.count("slots"), c.slotWidth > 0 ? 1u : 0u);
+
+    // The outline: nut edge, the far end at the board's length, closed by being a polygon.
+    const Element& outline = svg.byId.at("outline");
+    EXPECT_EQ(outline.name, "polygon");
+    const auto corners = pointList(outline.attributes.at("points"));
+    ASSERT_EQ(corners.size(), 4u);
+    const double boardEnd = static_cast<double>(run.tablePositions.back()) + c.endMargin;
+    EXPECT_EQ(corners[0], std::pair(coordinate(-c.nutWidth / 2), QString("0.0000")));
+    EXPECT_EQ(corners[1].second, coordinate(boardEnd));
+    EXPECT_EQ(corners[2].second, coordinate(boardEnd));
+    EXPECT_EQ(corners[3], std::pair(coordinate(c.nutWidth / 2), QString("0.0000")));
+
+    const Element& centre = svg.byId.at("centre");
+    EXPECT_EQ(centre.attributes.at("x1"), "0.0000");
+    EXPECT_EQ(centre.attributes.at("x2"), "0.0000");
+    EXPECT_EQ(centre.attributes.at("y2"), coordinate(run.calculation.scaleLength));
+    const Element& saddle = svg.byId.at("saddle");
+    EXPECT_EQ(saddle.attributes.at("y1"), coordinate(run.calculation.scaleLength));
+    EXPECT_EQ(saddle.attributes.at("y2"), coordinate(run.calculation.scaleLength));
+
+    // The title block, line by line.
+    std::vector<std::string> title;
+    for (const Element& e : svg.elements) {
+        if (!e.ancestors.empty() && e.ancestors.back() == "title-block") {
+            title.push_back(e.text.toStdString());
+        }
+    }
+    EXPECT_EQ(title, g.titleLines);
+}
+
+class TemplateSvg : public ::testing::TestWithParam<testing::VectorCase> {};
+
+TEST_P(TemplateSvg, ReadsBackInMillimetresWithEachFretAtItsPosition) {
+    expectReadsBack(GetParam());
+}
+
+TEST(TemplateSvgFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
+    for (const testing::VectorCase& c : testing::sweepCases()) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        expectReadsBack(c);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateSvg,
+                         ::testing::ValuesIn(testing::VectorCases), testing::vectorCaseName);
+
+TEST(TemplateSvgFile, SameBytesEveryTimeAndAsSaved) {
+    const auto run = calculate("647.7", "1.05946", 24);
+    const TemplateGeometry g = buildTemplate(run.calculation, {});
+    const std::string bytes = templateSvg(g);
+    EXPECT_EQ(templateSvg(buildTemplate(run.calculation, {})), bytes);
+    EXPECT_EQ(bytes.substr(0, 39), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    // UTF-8 as written, the title's Cyrillic included.
+    EXPECT_NE(bytes.find("<title>Грифограф: шаблон грифа в натуральную величину</title>"),
+              std::string::npos);
+    testing::expectSavedAs(bytes, [&](const std::string& name) { saveTemplateSvg(name, g); });
+}
+
+}  // namespace
+}  // namespace grifograf

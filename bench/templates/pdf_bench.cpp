@@ -1,6 +1,6 @@
 // The template's PDF for 50 frets on each paper, made in memory, and saved as
-// the program saves, from a geometry built once. The fonts load on the first
-// PDF, before the timing starts.
+// the program saves, from a geometry built once; and all four template files
+// saved together. The fonts load on the first PDF, before the timing starts.
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +54,22 @@ void BM_SaveTemplatePdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveTemplatePdf)->Unit(benchmark::kMillisecond);
+
+// The goal for a template: all four files of 50 frets in one process, made
+// and saved, well under 20 ms.
+void BM_SaveAllFourTemplateFiles(benchmark::State& state) {
+    const TemplateGeometry g = fiftyFretTemplate(PaperSize::A4);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    saveTemplatePdf(folder + "/t.pdf", g);
+    for (auto _ : state) {
+        saveTemplateCsv(folder + "/t.csv", g);
+        saveTemplateSvg(folder + "/t.svg", g);
+        saveTemplateDxf(folder + "/t.dxf", g);
+        saveTemplatePdf(folder + "/t.pdf", g);
+    }
+}
+BENCHMARK(BM_SaveAllFourTemplateFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace grifograf

@@ -1,13 +1,18 @@
 #include "template_printing.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <cmath>
 #include <exception>
+#include <string_view>
+
+#include "save_file.h"
 
 namespace grifograf {
 
@@ -91,14 +96,15 @@ TemplatePages printerPages(const QPrinter& printer, const TemplateGeometry& geom
     return TemplatePages(geometry, sheet);
 }
 
-void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
-    const TemplatePages pages = printerPages(printer, geometry);
+namespace {
+
+void paintPages(QPrinter& printer, const TemplatePages& pages) {
     const PageSheet sheet = printerSheet(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw EFCreateError(printer.outputFileName().isEmpty()
                                 ? printer.printerName().toStdString()
-                                : printer.outputFileName().toStdString());
+                                : QFile::encodeName(printer.outputFileName()).toStdString());
     }
     // Without full-page mode the device's origin is the printable area's corner.
     const QPointF origin = printer.fullPage() ? QPointF() : QPointF(sheet.left, sheet.top);
@@ -109,6 +115,45 @@ void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
         pages.paint(painter, i, origin);
     }
     painter.end();
+}
+
+}  // namespace
+
+void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
+    const TemplatePages pages = printerPages(printer, geometry);
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        paintPages(printer, pages);
+        return;
+    }
+    // Printed to a file ("Print to File" in the dialog): QPrinter would lose a
+    // failed write without a word, and would leave half a file in place of
+    // the old one. It prints to a scratch file instead, which is then saved
+    // as every file of the program is.
+    const QString target = printer.outputFileName();
+    const std::string targetName = QFile::encodeName(target).toStdString();
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        throw EFCreateError(targetName);
+    }
+    const QString file = scratch.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(file);
+    try {
+        paintPages(printer, pages);
+    } catch (...) {
+        printer.setOutputFileName(target);
+        throw;
+    }
+    printer.setOutputFileName(target);
+    QFile printed(file);
+    if (!printed.open(QIODevice::ReadOnly)) {
+        throw EWriteError();
+    }
+    const QByteArray bytes = printed.readAll();
+    if (!bytes.endsWith("%%EOF\n")) {
+        throw EWriteError();  // the scratch file's disk is full
+    }
+    saveFileReplacing(targetName,
+                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void previewTemplate(const TemplateGeometry& geometry, TemplatePrintDialogs& dialogs) {

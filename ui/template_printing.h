@@ -61,8 +61,10 @@ PageSheet printerSheet(const QPrinter& printer);
 TemplatePages printerPages(const QPrinter& printer, const TemplateGeometry& geometry);
 
 // Prints every page on `printer`. Raises ETemplateError as printerPages does,
-// before anything is printed, and EFCreateError where the printer (or its
-// output file) cannot be opened.
+// before anything is printed, and EFCreateError where the printer cannot be
+// opened. Printed to a PDF file, the file is saved as every file of the
+// program is: replaced only when complete, with "Cannot create file %s" and
+// "Stream write error" for what fails.
 void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry);
 
 // The window's two commands. A failure inside the preview (a paper chosen in

@@ -254,6 +254,18 @@ TEST_F(TemplatePrinting, ACancelledDialogPrintsNothingAndABadOutputIsReported) {
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.what(), "Cannot create file " + missing.toStdString());
     }
+
+    // A print to a file on a full disk is a failed write, not a silent loss.
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, "/dev/full");
+        return true;
+    };
+    try {
+        printTemplate(g, dialogs);
+        ADD_FAILURE();
+    } catch (const EWriteError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
 }
 
 // Qt's own preview dialog, answered by a timer: it asks the page painter for

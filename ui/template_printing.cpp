@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -121,7 +122,10 @@ void paintPages(QPrinter& printer, const TemplatePages& pages) {
 
 void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
     const TemplatePages pages = printerPages(printer, geometry);
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+    // (A preview paints on an engine of its own even with a file name set.)
+    const QPaintEngine* engine = printer.paintEngine();
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
+        engine == nullptr || engine->type() != QPaintEngine::Pdf) {
         paintPages(printer, pages);
         return;
     }

@@ -138,6 +138,7 @@ TEST_P(PrintedPaper, PrintsTheSavedPdfsPages) {
 // paper chosen in it.
 TEST_F(TemplatePrinting, PreviewShowsThePdfsPagesAndRetilesForAnotherPaper) {
     const TemplateGeometry g = templateOn(PaperSize::A4);
+    std::optional<TemplatePages> landscape;
     dialogs.onPreview = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
         EXPECT_FALSE(printer.fullPage());
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
@@ -146,10 +147,23 @@ TEST_F(TemplatePrinting, PreviewShowsThePdfsPagesAndRetilesForAnotherPaper) {
         printer.setPageSize(QPageSize(QPageSize::A3));
         toFile(printer, path("a3.pdf"));
         paint(printer);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        toFile(printer, path("landscape.pdf"));
+        paint(printer);
+        landscape = printerPages(printer, g);
     };
     previewTemplate(g, dialogs);
     EXPECT_EQ(dialogs.previews, 1);
     EXPECT_EQ(dialogs.choices, 0);
+    // Landscape: wider, shorter tiles, so more of them down the board.
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->sheet().width, 297);
+    const auto turned = pagesOf(path("landscape.pdf"));
+    ASSERT_EQ(static_cast<int>(turned.size()), landscape->pageCount());
+    EXPECT_GT(landscape->pageCount(), TemplatePages::forPaper(g, PaperSize::A4).pageCount());
+    testing::expectRulerOnEveryPage(turned);
+    testing::expectFretsInPlace(g, *landscape, turned, false);
     for (const auto& [file, paper] :
          {std::pair{"a4.pdf", PaperSize::A4}, {"a3.pdf", PaperSize::A3}}) {
         TemplateGeometry own = templateOn(paper);

@@ -1,10 +1,10 @@
-// The window's printing commands: where they stand in «Файл», what they
-// print (the last completed calculation with the template settings), and
-// their refusal after a failed calculation.
+// The window's printing commands (their place in «Файл» is checked with the
+// other commands in form_layout_test.cpp): what they print, the last
+// completed calculation with the template settings, and their refusal after
+// a failed calculation.
 
 #include <QAction>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
@@ -38,20 +38,6 @@ protected:
         QTest::mouseClick(form->calculateButton, Qt::LeftButton);
     }
 };
-
-TEST_F(PrintCommandTest, StandBelowTheTemplateCommands) {
-    show();
-    QStringList names;
-    QStringList texts;
-    for (QAction* action : form->fileMenu->actions()) {
-        names << (action->isSeparator() ? QString("-") : action->objectName());
-        texts << action->text();
-    }
-    EXPECT_EQ(names, (QStringList{"html1", "bmp1", "-", "pdf1", "svg1", "dxf1", "csv1",
-                                  "templateSettings1", "preview1", "print1"}));
-    EXPECT_EQ(texts[8], "Предварительный просмотр шаблона…");
-    EXPECT_EQ(texts[9], "Печать шаблона…");
-}
 
 // The last completed calculation, printed at 100 %: the pages the saved PDF
 // of the same calculation holds.

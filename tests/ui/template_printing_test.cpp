@@ -288,10 +288,9 @@ TEST_F(TemplatePrinting, QtsPreviewDialogShowsAsManyPagesAsThePdf) {
         previewTemplate(g, dialogs);
         test::expectNoModal();
         EXPECT_EQ(shown, TemplatePages::forPaper(g, paper).pageCount()) << paperName(paper);
-        if (paper == PaperSize::A4)
-            EXPECT_EQ(size, QPageSize::A4);
-        if (paper == PaperSize::Letter)
-            EXPECT_EQ(size, QPageSize::Letter);
+        if (paper != PaperSize::Fit) {
+            EXPECT_EQ(size, paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter);
+        }
     }
 }
 

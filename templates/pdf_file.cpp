@@ -16,23 +16,6 @@ namespace {
 // The PDF's own resolution: coordinates are kept to 1/1200 in.
 constexpr int PdfResolution = 1200;
 
-QPageSize pdfPageSize(PaperSize paper, const PageSheet& sheet) {
-    switch (paper) {
-        case PaperSize::A4:
-            return QPageSize(QPageSize::A4);
-        case PaperSize::Letter:
-            return QPageSize(QPageSize::Letter);
-        case PaperSize::Legal:
-            return QPageSize(QPageSize::Legal);
-        case PaperSize::A3:
-            return QPageSize(QPageSize::A3);
-        case PaperSize::Fit:
-            break;
-    }
-    return QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
-}
-
 }  // namespace
 
 std::string templatePdf(const TemplateGeometry& geometry) {
@@ -47,9 +30,8 @@ std::string templatePdf(const TemplateGeometry& geometry) {
         writer.setTitle(QString::fromStdString(geometry.titleLines.front()));
         // No margins of the writer's own: the page painter keeps its margins
         // and paints in the paper's coordinates.
-        writer.setPageLayout(QPageLayout(pdfPageSize(geometry.settings.paper, pages.sheet()),
-                                         QPageLayout::Portrait, QMarginsF(),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(templatePageSize(geometry), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer)) {
             throw Exception("The PDF template could not be drawn");

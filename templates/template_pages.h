@@ -13,6 +13,7 @@
 // bar with millimetre ticks and a 4 in bar with 1/16 in ticks. The board runs
 // down the page with the nut at the top, as in the window's picture.
 
+#include <QPageSize>
 #include <QPointF>
 #include <optional>
 #include <vector>
@@ -36,6 +37,10 @@ struct PageSheet {
 
 // The standard sheet of a paper size; `Fit` has no size of its own.
 std::optional<PageSheet> paperSheet(PaperSize paper);
+
+// The page size a PDF or a printer is given for the template's paper: Qt's
+// standard size (which readers then name), or for `Fit` exactly the fitted sheet.
+QPageSize templatePageSize(const TemplateGeometry& geometry);
 
 // Neighbouring tiles share this much of the drawing, mm.
 constexpr double TileOverlap = 10.0;

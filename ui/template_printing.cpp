@@ -17,28 +17,6 @@
 
 namespace grifograf {
 
-namespace {
-
-QPageSize templatePageSize(const TemplateGeometry& geometry) {
-    switch (geometry.settings.paper) {
-        case PaperSize::A4:
-            return QPageSize(QPageSize::A4);
-        case PaperSize::Letter:
-            return QPageSize(QPageSize::Letter);
-        case PaperSize::Legal:
-            return QPageSize(QPageSize::Legal);
-        case PaperSize::A3:
-            return QPageSize(QPageSize::A3);
-        case PaperSize::Fit:
-            break;
-    }
-    const PageSheet sheet = TemplatePages::fitted(geometry).sheet();
-    return QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
-}
-
-}  // namespace
-
 void QtTemplatePrintDialogs::preview(QPrinter& printer,
                                      const std::function<void(QPrinter&)>& paint) {
     QPrintPreviewDialog dialog(&printer, owner_);

@@ -16,6 +16,8 @@
 #include "number_text.h"
 #include "save_file.h"
 #include "table_page.h"
+#include "template_files.h"
+#include "template_geometry.h"
 
 #ifndef GRIFOGRAF_VERSION
 #define GRIFOGRAF_VERSION "0"
@@ -27,9 +29,25 @@ namespace {
 constexpr const char* Usage =
     "usage: grifograf-cli [--scale TEXT] [--coef TEXT] [--frets N] [--strings N]\n"
     "                     [--decimal C] [--json] [--html FILE] [--bmp FILE]\n"
+    "                     [--csv FILE] [--svg FILE] [--dxf FILE] [--pdf FILE]\n"
+    "                     [--paper NAME] [--units mm|in] [--nut-width MM]\n"
+    "                     [--end-width MM] [--end-margin MM] [--slot-width MM]\n"
     "       grifograf-cli --help | --version\n";
 
-std::string helpText() {
+// A template setting's default as the user would type it: the shortest text
+// that reads back, with the separator in force.
+std::string settingText(double value, const std::string& separator) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string text(buffer, end);
+    if (const size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, separator);
+    }
+    return text;
+}
+
+std::string helpText(const std::string& separator) {
+    const TemplateSettings defaults;
     return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
            "\n"
            "  --scale TEXT   scale length in mm, as typed in the window (default " +
@@ -51,6 +69,33 @@ std::string helpText() {
            "  --html FILE    also save the table page to FILE, as named (Windows-1251)\n"
            "  --bmp FILE     also draw the picture and save it to FILE, as named\n"
            "\n"
+           "The full-size template of the board, each file under exactly the name given:\n"
+           "  --csv FILE     the positions table (fret, from the nut, from the previous\n"
+           "                 fret, to the saddle), \".\" as the decimal point\n"
+           "  --svg FILE     the drawing, 1 user unit = 1 mm\n"
+           "  --dxf FILE     the drawing for CAD/CAM (AutoCAD 2000, millimetres)\n"
+           "  --pdf FILE     pages to print at 100 %, each with a calibration ruler\n"
+           "  --paper NAME   the PDF's paper: a4, letter, legal, a3, or fit for one page\n"
+           "                 the size of the drawing (default " +
+           std::string(paperName(defaults.paper)) +
+           ")\n"
+           "  --units U      mm or in, for the labels and the CSV (default " +
+           std::string(unitsName(defaults.units)) +
+           ")\n"
+           "  --nut-width MM   board width at the nut (default " +
+           settingText(defaults.nutWidth, separator) +
+           ")\n"
+           "  --end-width MM   board width at the last fret (default " +
+           settingText(defaults.endWidth, separator) +
+           ")\n"
+           "  --end-margin MM  board beyond the last fret (default " +
+           settingText(defaults.endMargin, separator) +
+           ")\n"
+           "  --slot-width MM  slots of this width; 0 draws centre lines (default " +
+           settingText(defaults.slotWidth, separator) +
+           ")\n"
+           "The widths are in millimetres whatever --units says, read as --scale is.\n"
+           "\n"
            "The default texts are written with the separator in force.\n";
 }
 
@@ -67,6 +112,11 @@ struct Options {
     bool json = false;
     std::optional<std::string> html;
     std::optional<std::string> bmp;
+    std::optional<std::string> csv;
+    std::optional<std::string> svg;
+    std::optional<std::string> dxf;
+    std::optional<std::string> pdf;
+    TemplateSettings settings;
     bool help = false;
     bool version = false;
 };
@@ -148,11 +198,45 @@ int listEntry(const std::string& option, const std::string& value, int low, int 
     return number;
 }
 
+// A template length: a number read as --scale is read, then as a double.
+double lengthSetting(const std::string& option, const std::string& value,
+                     const std::string& separator) {
+    try {
+        return toDouble(StrToFloat(value, separator));
+    } catch (const EConvertError&) {
+        throw UsageError{option + " takes a number of millimetres, not '" + value + "'"};
+    }
+}
+
+struct LengthOption {
+    const char* name;
+    double TemplateSettings::*setting;
+};
+constexpr LengthOption LengthOptions[] = {{"--nut-width", &TemplateSettings::nutWidth},
+                                          {"--end-width", &TemplateSettings::endWidth},
+                                          {"--end-margin", &TemplateSettings::endMargin},
+                                          {"--slot-width", &TemplateSettings::slotWidth}};
+
+const LengthOption* lengthOption(const std::string& name) {
+    for (const LengthOption& option : LengthOptions) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool wantsTemplate(const Options& options) {
+    return options.csv || options.svg || options.dxf || options.pdf;
+}
+
 // Options take their value from the next argument exactly as given (it may be
 // empty or begin with "-"), or after "=" in the same argument.
 Options parse(const std::vector<std::string>& arguments, const std::string& systemSeparator) {
     Options options;
     options.separator = systemSeparator;
+    // The lengths are read once the separator in force is known.
+    std::vector<std::pair<const LengthOption*, std::string>> lengths;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
@@ -192,6 +276,30 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             options.html = value();
         } else if (name == "--bmp") {
             options.bmp = value();
+        } else if (name == "--csv") {
+            options.csv = value();
+        } else if (name == "--svg") {
+            options.svg = value();
+        } else if (name == "--dxf") {
+            options.dxf = value();
+        } else if (name == "--pdf") {
+            options.pdf = value();
+        } else if (name == "--paper") {
+            const std::string paper = value();
+            const auto known = paperFromName(paper);
+            if (!known) {
+                throw UsageError{"--paper takes a4, letter, legal, a3 or fit, not '" + paper + "'"};
+            }
+            options.settings.paper = *known;
+        } else if (name == "--units") {
+            const std::string units = value();
+            const auto known = unitsFromName(units);
+            if (!known) {
+                throw UsageError{"--units takes mm or in, not '" + units + "'"};
+            }
+            options.settings.units = *known;
+        } else if (const LengthOption* length = lengthOption(name)) {
+            lengths.emplace_back(length, value());
         } else if (name == "--json" && !inlineValue) {
             options.json = true;
         } else if (name == "--help" && !inlineValue) {
@@ -201,6 +309,9 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
         } else {
             throw UsageError{"unknown option '" + arguments[i] + "'"};
         }
+    }
+    for (const auto& [length, text] : lengths) {
+        options.settings.*(length->setting) = lengthSetting(length->name, text, options.separator);
     }
     return options;
 }
@@ -285,7 +396,7 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         return ExitUsage;
     }
     if (options.help) {
-        out << Usage << "\n" << helpText();
+        out << Usage << "\n" << helpText(options.separator);
         return ExitOk;
     }
     if (options.version) {
@@ -306,13 +417,20 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
     std::string saving;  // the file being saved
     try {
         // The picture is drawn only when it is wanted: the table alone needs
-        // the calculation's first half.
-        if (options.bmp && beforeDrawing) {
+        // the calculation's first half. The picture's glyphs and the PDF's
+        // fonts need the application object; the other files do not.
+        if ((options.bmp || options.pdf) && beforeDrawing) {
             beforeDrawing();
         }
         const FretCalcResult result =
             options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
                         : CalcFretTable(inputs, options.separator, table, sizer, spacing);
+        // A template that cannot be drawn is refused before any file is written.
+        std::optional<TemplateGeometry> geometry;
+        if (wantsTemplate(options)) {
+            geometry = buildTemplate(
+                completedCalculation(inputs, options.separator, result, spacing), options.settings);
+        }
         if (options.html) {
             saving = *options.html;
             saveTablePage(*options.html, inputs, table);
@@ -320,6 +438,18 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         if (options.bmp) {
             saving = *options.bmp;
             savePictureFile(*options.bmp, *image.picture());
+        }
+        const std::pair<const std::optional<std::string>&,
+                        void (*)(const std::string&, const TemplateGeometry&)>
+            templateFiles[] = {{options.csv, saveTemplateCsv},
+                               {options.svg, saveTemplateSvg},
+                               {options.dxf, saveTemplateDxf},
+                               {options.pdf, saveTemplatePdf}};
+        for (const auto& [fileName, save] : templateFiles) {
+            if (fileName) {
+                saving = *fileName;
+                save(*fileName, *geometry);
+            }
         }
         saving.clear();
         if (options.json) {

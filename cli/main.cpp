@@ -80,9 +80,10 @@ int main(int argc, char* argv[]) {
     // "-reverse" for itself, and an option's value may well begin with "-".
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
-    // Drawing the fret numbers needs Qt's fonts, never a display: whatever
-    // platform the environment names, the picture is drawn offscreen. No
-    // application object is made for the table alone.
+    // Drawing the fret numbers and writing the PDF's texts need Qt's fonts,
+    // never a display: whatever platform the environment names, they are
+    // drawn offscreen. No application object is made for the table, the
+    // page, the CSV, the SVG or the DXF alone.
     char offscreenOption[] = "-platform";
     char offscreen[] = "offscreen";
     char* qtArgv[] = {argv[0], offscreenOption, offscreen, nullptr};

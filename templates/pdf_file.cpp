@@ -1,10 +1,72 @@
+#include <QBuffer>
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "save_file.h"
 #include "template_files.h"
+#include "template_pages.h"
 
 namespace grifograf {
 
-// Not written yet.
-void saveTemplatePdf(const std::string&, const TemplateGeometry&) {
-    throw Exception("PDF templates are not available yet");
+namespace {
+
+// The PDF's own resolution: coordinates are kept to 1/1200 in.
+constexpr int PdfResolution = 1200;
+
+QPageSize pdfPageSize(PaperSize paper, const PageSheet& sheet) {
+    switch (paper) {
+        case PaperSize::A4:
+            return QPageSize(QPageSize::A4);
+        case PaperSize::Letter:
+            return QPageSize(QPageSize::Letter);
+        case PaperSize::Legal:
+            return QPageSize(QPageSize::Legal);
+        case PaperSize::A3:
+            return QPageSize(QPageSize::A3);
+        case PaperSize::Fit:
+            break;
+    }
+    return QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+}
+
+}  // namespace
+
+std::string templatePdf(const TemplateGeometry& geometry) {
+    const TemplatePages pages = TemplatePages::forPaper(geometry, geometry.settings.paper);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfResolution);
+        writer.setCreator(QStringLiteral("Grifograf"));
+        writer.setTitle(QString::fromStdString(geometry.titleLines.front()));
+        // No margins of the writer's own: the page painter keeps its margins
+        // and paints in the paper's coordinates.
+        writer.setPageLayout(QPageLayout(pdfPageSize(geometry.settings.paper, pages.sheet()),
+                                         QPageLayout::Portrait, QMarginsF(),
+                                         QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            throw Exception("The PDF template could not be drawn");
+        }
+        for (int i = 0; i < pages.pageCount(); ++i) {
+            if (i > 0) {
+                writer.newPage();
+            }
+            pages.paint(painter, i);
+        }
+        painter.end();
+    }
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
+    saveFileReplacing(fileName, templatePdf(geometry));
 }
 
 }  // namespace grifograf

@@ -30,7 +30,9 @@ void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geomet
 std::string templateDxf(const TemplateGeometry& geometry);
 void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry);
 
-// Needs a Qt application object (QGuiApplication) for its fonts.
+// The pages of TemplatePages (template_pages.h) on the paper of the
+// settings. Needs a Qt application object (QGuiApplication) for its fonts.
+std::string templatePdf(const TemplateGeometry& geometry);
 void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry);
 
 }  // namespace grifograf

@@ -27,10 +27,6 @@ std::string titleLength(Number millimetres, LengthUnit units) {
     return shortestText(millimetres) + " мм";
 }
 
-bool finiteSetting(double value) {
-    return std::isfinite(value) && std::fabs(value) <= MaxTemplateExtent;
-}
-
 std::vector<std::string> titleLines(const TemplateGeometry& g) {
     const TemplateSettings& s = g.settings;
     const auto fretCount = static_cast<int32_t>(g.frets.size());
@@ -79,17 +75,32 @@ double TemplateGeometry::halfWidth() const {
 }
 
 std::optional<std::string> templateSettingsProblem(const TemplateSettings& s) {
-    if (!finiteSetting(s.nutWidth) || s.nutWidth <= 0) {
+    // A length beyond any drawing (an infinity included) is named as too
+    // large, not as too small; NaN fails the lower bound.
+    const std::string atMost = " must not be more than " + shortestText(MaxTemplateExtent) + " mm";
+    if (!(s.nutWidth > 0)) {
         return "The nut width must be greater than 0 mm";
     }
-    if (!finiteSetting(s.endWidth) || s.endWidth <= 0) {
+    if (!(s.nutWidth <= MaxTemplateExtent)) {
+        return "The nut width" + atMost;
+    }
+    if (!(s.endWidth > 0)) {
         return "The width at the last fret must be greater than 0 mm";
     }
-    if (!finiteSetting(s.endMargin) || s.endMargin < 0) {
+    if (!(s.endWidth <= MaxTemplateExtent)) {
+        return "The width at the last fret" + atMost;
+    }
+    if (!(s.endMargin >= 0)) {
         return "The end margin must not be below 0 mm";
     }
-    if (!finiteSetting(s.slotWidth) || s.slotWidth < 0) {
+    if (!(s.endMargin <= MaxTemplateExtent)) {
+        return "The end margin" + atMost;
+    }
+    if (!(s.slotWidth >= 0)) {
         return "The slot width must not be below 0 mm";
+    }
+    if (!(s.slotWidth <= MaxTemplateExtent)) {
+        return "The slot width" + atMost;
     }
     return std::nullopt;
 }

@@ -91,6 +91,8 @@ MainWindow::MainWindow(WindowServices services)
                                        : std::make_unique<QtSaveDialog>(this);
     pictureDialog = services_.savePictureDialog ? std::move(services_.savePictureDialog)
                                                 : std::make_unique<QtSavePictureDialog>(this);
+    templateCommands = std::make_unique<TemplateCommands>(
+        standardTemplateDialogs(std::move(services_.templateDialogs), this, services_.reporter));
     chainTabOrder();
     wireEvents();
 
@@ -189,6 +191,17 @@ void MainWindow::createMenu() {
     saveTableAction->setObjectName(QStringLiteral("html1"));
     savePictureAction = fileMenu->addAction(QStringLiteral("Сохранить рисунок в bmp"));
     savePictureAction->setObjectName(QStringLiteral("bmp1"));
+    fileMenu->addSeparator();
+    const auto command = [this](const char* name, const QString& text) {
+        QAction* action = fileMenu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    saveTemplatePdfAction = command("pdf1", QStringLiteral("Сохранить шаблон в pdf…"));
+    saveTemplateSvgAction = command("svg1", QStringLiteral("Сохранить шаблон в svg…"));
+    saveTemplateDxfAction = command("dxf1", QStringLiteral("Сохранить шаблон в dxf…"));
+    saveTemplateCsvAction = command("csv1", QStringLiteral("Сохранить таблицу в csv…"));
+    templateSettingsAction = command("templateSettings1", QStringLiteral("Параметры шаблона…"));
     aboutAction = mainMenu->addAction(QStringLiteral("О программе"));
     aboutAction->setObjectName(QStringLiteral("N2"));
 }
@@ -213,6 +226,17 @@ void MainWindow::wireEvents() {
             [this] { guarded([this] { saveTable(); }); });
     connect(savePictureAction, &QAction::triggered, this,
             [this] { guarded([this] { savePicture(); }); });
+    const std::pair<QAction*, TemplateFile> templateSaves[] = {
+        {saveTemplatePdfAction, TemplateFile::Pdf},
+        {saveTemplateSvgAction, TemplateFile::Svg},
+        {saveTemplateDxfAction, TemplateFile::Dxf},
+        {saveTemplateCsvAction, TemplateFile::Csv}};
+    for (const auto& [action, file] : templateSaves) {
+        connect(action, &QAction::triggered, this,
+                [this, file] { guarded([this, file] { saveTemplate(file); }); });
+    }
+    connect(templateSettingsAction, &QAction::triggered, this,
+            [this] { guarded([this] { editTemplateSettings(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { showAbout(); }); });
     // "выход" ends the program, as its caption says.
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
@@ -229,8 +253,14 @@ CalculationInputs MainWindow::currentInputs() const {
 }
 
 void MainWindow::calculate() {
-    runCalculationCommand(currentInputs(), decimalSeparator_, *fretTable, pictureView->image(),
-                          fretSpacing_);
+    // The template commands keep the last calculation that completed: none
+    // while this one runs, and none after it fails.
+    templateCommands->forgetCalculation();
+    const CalculationInputs inputs = currentInputs();
+    const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable,
+                                                        pictureView->image(), fretSpacing_);
+    templateCommands->keepCalculation(
+        completedCalculation(inputs, decimalSeparator_, result, fretSpacing_));
 }
 
 void MainWindow::firstShow() {
@@ -270,6 +300,14 @@ void MainWindow::savePicture() {
         return;
     }
     savePictureFile(fileName, *picture);
+}
+
+void MainWindow::saveTemplate(TemplateFile file) {
+    templateCommands->save(file);
+}
+
+void MainWindow::editTemplateSettings() {
+    templateCommands->editSettings(decimalSeparator_);
 }
 
 void MainWindow::showAbout() {

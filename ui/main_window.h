@@ -1,19 +1,27 @@
 #pragma once
 // The main window. It places the controls, wires events to commands and
-// holds nothing of the calculation itself:
+// holds nothing of the calculation itself but what the template commands keep
+// of the last one that completed:
 //
 //   calculateButton, a new selection in fretCountList or stringCountList, the first show
 //     ──► calculate(): the four input texts
 //         ──► runCalculationCommand ──► fretTable (row count, cells)
 //                                   ──► pictureView (size, bitmap) ──► pictureFrame extent
+//                                   ──► completed: templateCommands keeps it; failed: none kept
 //   saveTableAction   ──► tableDialog   ──► input texts + fretTable cells
 //                                       ──► saveTablePage (name + ".html")
 //   savePictureAction ──► pictureDialog ──► pictureView's bitmap as drawn
 //                                       ──► savePictureFile (name + ".bmp")
+//   separator, then the template commands (ui/template_commands.h), on the
+//   calculation kept by calculate() and the template settings:
+//   saveTemplatePdfAction, saveTemplateSvgAction, saveTemplateDxfAction,
+//   saveTemplateCsvAction ──► templateCommands->save ──► name + suffix unless it has it
+//   templateSettingsAction ──► templateCommands->editSettings ──► the settings dialog
 //   aboutAction («О программе») ──► the About box
 //
 // Each control keeps its designed component name (Edit1, ComboBox1, StringGrid1,
-// Image1, html1, ...) as its Qt object name, so it can be found by that name.
+// Image1, html1, ...) as its Qt object name, so it can be found by that name;
+// the template commands are pdf1, svg1, dxf1, csv1 and templateSettings1.
 // Every handler runs under a guard: a failure ends the handler and goes to the
 // reporter, and the window stays as the command left it.
 
@@ -27,6 +35,7 @@
 #include "fret_table.h"
 #include "inputs.h"
 #include "save_dialogs.h"
+#include "template_commands.h"
 
 class QAction;
 class QLabel;
@@ -52,6 +61,8 @@ struct WindowServices {
     // The save dialogs; where none is given the window makes Qt's own.
     std::unique_ptr<SaveFileDialog> saveDialog = nullptr;
     std::unique_ptr<SaveFileDialog> savePictureDialog = nullptr;
+    // The template commands' dialogs, likewise.
+    TemplateDialogs templateDialogs{};
 };
 
 // Uses the system's decimal separator.
@@ -87,6 +98,13 @@ public:
     QAction* savePictureAction;
     std::unique_ptr<SaveFileDialog> tableDialog;
     std::unique_ptr<SaveFileDialog> pictureDialog;
+    QAction* saveTemplatePdfAction;
+    QAction* saveTemplateSvgAction;
+    QAction* saveTemplateDxfAction;
+    QAction* saveTemplateCsvAction;
+    QAction* templateSettingsAction;
+    // Keeps the last calculation that completed and the template settings.
+    std::unique_ptr<TemplateCommands> templateCommands;
     QAction* aboutAction;
 
     void calculate();
@@ -95,6 +113,8 @@ public:
     void fretCountChanged();
     void saveTable();
     void savePicture();
+    void saveTemplate(TemplateFile file);
+    void editTemplateSettings();
     void showAbout();
 
     // The client area below the menu bar measures this as designed.

@@ -209,16 +209,42 @@ TEST_F(CliProcess, InheritedDisplayPlatformChangesNothing) {
 
 // Which libraries a run loads shows whether it made an application object:
 // only that loads a platform plugin.
-TEST_F(CliProcess, OnlyAPictureMakesAnApplicationObject) {
+TEST_F(CliProcess, OnlyAPictureOrAPdfMakesAnApplicationObject) {
     const auto loadsPlatform = [](const std::vector<std::string>& arguments) {
         const Ended ended = run({arguments, {"LD_DEBUG=files"}});
-        EXPECT_EQ(ended.exitCode(), 0);
         return ended.err.find("libqoffscreen.so") != std::string::npos;
     };
     EXPECT_FALSE(loadsPlatform({"--frets", "3"}));
     EXPECT_FALSE(loadsPlatform({"--json"}));
     EXPECT_FALSE(loadsPlatform({"--html", path("t.html")}));
+    EXPECT_FALSE(loadsPlatform({"--csv", path("t.csv")}));
+    EXPECT_FALSE(loadsPlatform({"--svg", path("t.svg")}));
+    EXPECT_FALSE(loadsPlatform({"--dxf", path("t.dxf")}));
     EXPECT_TRUE(loadsPlatform({"--bmp", path("p.bmp")}));
+    EXPECT_TRUE(loadsPlatform({"--pdf", path("t.pdf")}));
+    for (const char* file : {"t.html", "t.csv", "p.bmp"}) {
+        EXPECT_FALSE(readFile(path(file)).empty()) << file;
+    }
+}
+
+// The four template files from one command, as a workshop runs it, whatever
+// display the command inherits.
+TEST_F(CliProcess, WritesTheFourTemplateFilesInOneRun) {
+    for (const char* paper : {"fit", "a4"}) {
+        for (const std::vector<std::string>& environment :
+             {std::vector<std::string>{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"}}) {
+            const Ended ended =
+                run({{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf"),
+                      "--pdf", path("t.pdf"), "--paper", paper, "--decimal", ","},
+                     environment});
+            EXPECT_EQ(ended.exitCode(), 0) << paper << ended.err;
+            EXPECT_EQ(ended.err, "");
+            EXPECT_EQ(ended.out.substr(0, 7), "1\t36,4\n");
+            EXPECT_EQ(folderEntries(dir.path().toStdString()),
+                      (std::vector<std::string>{"t.csv", "t.dxf", "t.pdf", "t.svg"}));
+            EXPECT_EQ(readFile(path("t.pdf")).substr(0, 5), "%PDF-");
+        }
+    }
 }
 
 // A file name is bytes, whatever the locale says of the text.

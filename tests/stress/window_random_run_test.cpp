@@ -1,7 +1,8 @@
 // A long random run of the window: thousands of user actions drawn from a
 // seed (typing and pasting into the edit boxes, picking list entries with the
-// keyboard, the wheel and in the open list, calculateButton, saving the page and
-// the picture, resizing, a change of the decimal separator), with the window's
+// keyboard, the wheel and in the open list, calculateButton, saving the page,
+// the picture and the template's CSV, the template's settings, resizing, a
+// change of the decimal separator), with the window's
 // invariants checked after every action, and after every step in an open list,
 // against a model worked out from the texts alone.
 //
@@ -35,14 +36,20 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <variant>
 
 #include "application.h"
 #include "bitmap.h"
+#include "exceptions.h"
 #include "fake_save_dialog.h"
+#include "fret_table.h"
 #include "fret_table_view.h"
+#include "grid_cells.h"
 #include "picture_frame.h"
 #include "random_input.h"
 #include "saved_files.h"
+#include "template_commands.h"
+#include "template_files.h"
 #include "ui_test_support.h"
 #include "window_model.h"
 
@@ -98,6 +105,18 @@ std::ostream& operator<<(std::ostream& out, const QRect& r) {
     return out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
+// Answers the template's settings dialog with what the run chose.
+class ChosenSettings : public TemplateSettingsEditor {
+public:
+    std::optional<TemplateSettings> next;
+    std::string shownSeparator;
+    std::optional<TemplateSettings> edit(const TemplateSettings&,
+                                         const std::string& decimalSeparator) override {
+        shownSeparator = decimalSeparator;
+        return next;
+    }
+};
+
 struct ExpectedBox {
     ShownBox::Kind kind;
     QString text;
@@ -112,6 +131,8 @@ protected:
     QTemporaryDir dir{folderTemplate()};
     FakeSaveDialog* pageDialog = nullptr;
     FakeSaveDialog* pictureDialog = nullptr;
+    FakeSaveDialog* csvDialog = nullptr;
+    ChosenSettings* settingsDialog = nullptr;
 
     // What the window must show.
     WindowState expected;
@@ -123,6 +144,10 @@ protected:
     int32_t largestBitmap = 0;
     // The edit box named by the last error box, while it may still be wrong.
     QLineEdit* unreadable = nullptr;
+    // The inputs of the last calculation that completed, while no later one
+    // has failed, and the template's settings: what the CSV is made of.
+    std::optional<CalculationInputs> completed;
+    TemplateSettings templateSettings;
 
     // Actions queued to run next, before any random one.
     std::deque<std::function<std::string()>> queued;
@@ -140,12 +165,18 @@ protected:
         pictureDialog = picture.get();
         saveDialog = std::move(page);
         savePictureDialog = std::move(picture);
+        auto csv = std::make_unique<FakeSaveDialog>();
+        csvDialog = csv.get();
+        templateDialogs.csv = std::move(csv);
+        auto settings = std::make_unique<ChosenSettings>();
+        settingsDialog = settings.get();
+        templateDialogs.settings = std::move(settings);
         // Names that exist as a folder, and files no one may write.
-        for (const char* name : {"blocked.html", "blocked.bmp"}) {
+        for (const char* name : {"blocked.html", "blocked.bmp", "blocked.csv"}) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(name));
             folderEntries.insert(name);
         }
-        for (const char* name : {"locked.html", "locked.bmp"}) {
+        for (const char* name : {"locked.html", "locked.bmp", "locked.csv"}) {
             QFile file(dir.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("keep");
@@ -170,6 +201,7 @@ protected:
         ++outcomes["calculations"];
         const std::optional<CalculationFailure> failure = applyCalculation(inputs, expected);
         unreadable = nullptr;
+        completed = failure ? std::nullopt : std::optional<CalculationInputs>(inputs);
         if (failure) {
             expectedBoxes.push_back({ShownBox::Error, failure->text});
             static const char* const steps[] = {"M", "K", "rows", "picture"};
@@ -464,6 +496,79 @@ protected:
         return "save the picture " + what;
     }
 
+    // The template's CSV of the calculation kept, or the error box's text
+    // refusing it: worked out from that calculation's inputs alone.
+    std::variant<QByteArray, QString> expectedCsv() const {
+        if (!completed) {
+            return QStringLiteral("There is no complete calculation to save.");
+        }
+        const grifograf::CalculationInputs inputs{
+            completed->scaleLength.toStdString(), completed->intervalCoef.toStdString(),
+            completed->fretCount.toStdString(), completed->stringCount.toStdString()};
+        const std::string sep = completed->separator.toStdString();
+        GridCells table(TableColumns, InitialTableRows);
+        FretSpacing spacing{};
+        const FretCalcResult result = CalcFretTable(inputs, sep, table, spacing);
+        try {
+            const TemplateGeometry geometry =
+                buildTemplate(completedCalculation(inputs, sep, result, spacing), templateSettings);
+            return QByteArray::fromStdString(templateCsv(geometry));
+        } catch (const ETemplateError& e) {
+            return QString::fromStdString(errorBoxText(e.message()));
+        }
+    }
+
+    std::string saveCsv() {
+        const auto wanted = expectedCsv();
+        if (const QString* refusal = std::get_if<QString>(&wanted)) {
+            // Refused before the dialog opens.
+            form->saveTemplateCsvAction->trigger();
+            expectedBoxes.push_back({ShownBox::Error, *refusal});
+            ++outcomes["csv refused: " + refusal->left(40).toStdString()];
+            return "save the csv: refused";
+        }
+        Target target;
+        const auto [answer, what] = saveAnswer(target);
+        csvDialog->answer(answer);
+        form->saveTemplateCsvAction->trigger();
+        if (!answer) {
+            return "save the csv: " + what;
+        }
+        const QString path = templateFileName(*answer, u".csv");
+        if (target != Target::Folder) {
+            expectCannotCreate(path);
+            return "save the csv " + what;
+        }
+        folderEntries.insert(QFileInfo(path).fileName());
+        ++outcomes["csvs saved"];
+        if (contentOf(path) != std::get<QByteArray>(wanted)) {
+            pending.push_back("the csv differs from the calculation kept");
+        }
+        return "save the csv " + what;
+    }
+
+    std::string chooseTemplateSettings() {
+        if (random.chance(200)) {
+            settingsDialog->next = std::nullopt;
+            form->templateSettingsAction->trigger();
+            return "cancel the template settings";
+        }
+        // Slots that fit and slots too wide; a board that narrows to nothing.
+        static const std::vector<double> slotWidths = {0, 0, 0.5, 2.5, 30};
+        static const std::vector<double> endWidths = {56, 60, 0.5};
+        TemplateSettings chosen;
+        chosen.slotWidth = random.pick(slotWidths);
+        chosen.endWidth = random.pick(endWidths);
+        chosen.units = random.chance(500) ? LengthUnit::Inches : LengthUnit::Millimetres;
+        settingsDialog->next = chosen;
+        form->templateSettingsAction->trigger();
+        expectEqual("the separator the settings are shown with", settingsDialog->shownSeparator,
+                    separator);
+        templateSettings = chosen;
+        return "set the template's slot width " + std::to_string(chosen.slotWidth) +
+               ", end width " + std::to_string(chosen.endWidth);
+    }
+
     std::string resizeWindow() {
         const bool tiny = random.chance(80);
         const QSize size = tiny ? QSize(random.between(1, 150), random.between(1, 120))
@@ -543,6 +648,12 @@ protected:
         }
         if (roll < 935) {
             return about();
+        }
+        if (roll < 955) {
+            return saveCsv();
+        }
+        if (roll < 962) {
+            return chooseTemplateSettings();
         }
         return keysElsewhere();
     }
@@ -799,7 +910,7 @@ TEST_F(WindowRandomRun, KeepsItsInvariantsThroughASeededRandomRun) {
                    << description << found << "\nthe last actions:" << trail;
         }
     }
-    for (const char* name : {"locked.html", "locked.bmp"}) {
+    for (const char* name : {"locked.html", "locked.bmp", "locked.csv"}) {
         EXPECT_EQ(contentOf(dir.filePath(name)), QByteArray("keep")) << name;
     }
 

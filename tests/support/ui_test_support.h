@@ -73,12 +73,14 @@ protected:
     // Handed to the window when it is made; none gives Qt's own dialogs.
     std::unique_ptr<SaveFileDialog> saveDialog;
     std::unique_ptr<SaveFileDialog> savePictureDialog;
+    // The template commands' dialogs; each one missing is Qt's own.
+    TemplateDialogs templateDialogs;
     std::unique_ptr<MainWindow> form;
 
     MainWindow& create() {
         form = std::make_unique<MainWindow>(
             WindowServices{reporter, shower, [this] { return separator; }, std::move(saveDialog),
-                           std::move(savePictureDialog)});
+                           std::move(savePictureDialog), std::move(templateDialogs)});
         return *form;
     }
     // Creates the window where needed and shows it.

@@ -152,6 +152,11 @@ TEST_F(LayoutTest, EveryControlIsFoundByItsComponentName) {
         {"N1", f.fileMenu},
         {"html1", f.saveTableAction},
         {"bmp1", f.savePictureAction},
+        {"pdf1", f.saveTemplatePdfAction},
+        {"svg1", f.saveTemplateSvgAction},
+        {"dxf1", f.saveTemplateDxfAction},
+        {"csv1", f.saveTemplateCsvAction},
+        {"templateSettings1", f.templateSettingsAction},
         {"N2", f.aboutAction},
     };
     for (const auto& [name, control] : named) {
@@ -264,7 +269,7 @@ TEST_F(LayoutTest, OpenListsShowEightEntriesOfThirteenBelowTheControlAndScroll) 
     }
 }
 
-TEST_F(LayoutTest, MenuHoldsTheTwoSaveCommandsAndTheAboutCommand) {
+TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand) {
     MainWindow& f = create();
     ASSERT_EQ(f.mainMenu, f.menuBar());
     const QList<QAction*> bar = f.mainMenu->actions();
@@ -274,14 +279,31 @@ TEST_F(LayoutTest, MenuHoldsTheTwoSaveCommandsAndTheAboutCommand) {
     EXPECT_EQ(f.fileMenu->title(), QStringLiteral("Файл"));
     EXPECT_EQ(f.aboutAction->text(), QStringLiteral("О программе"));
     EXPECT_EQ(f.aboutAction->menu(), nullptr);
+    // The two commands first and unchanged; the template's below a separator.
     const QList<QAction*> file = f.fileMenu->actions();
-    ASSERT_EQ(file.size(), 2);
+    ASSERT_EQ(file.size(), 8);
     EXPECT_EQ(file[0], f.saveTableAction);
     EXPECT_EQ(file[1], f.savePictureAction);
-    EXPECT_EQ(f.saveTableAction->text(), QStringLiteral("Сохранить таблицу в html"));
-    EXPECT_EQ(f.savePictureAction->text(), QStringLiteral("Сохранить рисунок в bmp"));
+    EXPECT_TRUE(file[2]->isSeparator());
+    const std::pair<QAction*, QString> commands[] = {
+        {f.saveTableAction, QStringLiteral("Сохранить таблицу в html")},
+        {f.savePictureAction, QStringLiteral("Сохранить рисунок в bmp")},
+        {f.saveTemplatePdfAction, QStringLiteral("Сохранить шаблон в pdf\u2026")},
+        {f.saveTemplateSvgAction, QStringLiteral("Сохранить шаблон в svg\u2026")},
+        {f.saveTemplateDxfAction, QStringLiteral("Сохранить шаблон в dxf\u2026")},
+        {f.saveTemplateCsvAction, QStringLiteral("Сохранить таблицу в csv\u2026")},
+        {f.templateSettingsAction, QStringLiteral("Параметры шаблона\u2026")},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const auto& [action, text] = commands[i];
+        EXPECT_EQ(file[i < 2 ? i : i + 1], action) << i;
+        EXPECT_EQ(action->text(), text) << i;
+        EXPECT_TRUE(action->isEnabled()) << i;
+    }
     for (QAction* action :
-         {f.fileMenu->menuAction(), f.saveTableAction, f.savePictureAction, f.aboutAction}) {
+         {f.fileMenu->menuAction(), f.saveTableAction, f.savePictureAction, f.aboutAction,
+          f.saveTemplatePdfAction, f.saveTemplateSvgAction, f.saveTemplateDxfAction,
+          f.saveTemplateCsvAction, f.templateSettingsAction}) {
         EXPECT_FALSE(action->isSeparator());
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->isCheckable());

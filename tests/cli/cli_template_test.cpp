@@ -1,0 +1,268 @@
+// The batch command's template files: the options that shape them, the
+// refusals that write nothing, and the CSV against the calculation's floats.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../export/file_support.h"
+#include "cli.h"
+#include "fret_table.h"
+#include "template_geometry.h"
+
+namespace grifograf {
+namespace {
+
+using testing::folderEntries;
+using testing::readFile;
+
+class CliTemplate : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    int drawings = 0;  // how often the command asked for its application object
+
+    std::string path(const std::string& name) const {
+        return dir.path().toStdString() + "/" + name;
+    }
+    std::vector<std::string> entries() const { return folderEntries(dir.path().toStdString()); }
+    int run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
+        out.str("");
+        err.str("");
+        return runCli(arguments, separator, out, err, [this] { ++drawings; });
+    }
+    // Every file the command can write, each named in the test's folder.
+    std::vector<std::string> everyFile() const {
+        return {"--html", path("t.html"), "--bmp", path("t.bmp"), "--csv", path("t.csv"),
+                "--svg",  path("t.svg"),  "--dxf", path("t.dxf"), "--pdf", path("t.pdf")};
+    }
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(CliTemplate, UsageErrorsGiveAReasonAndWriteNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--paper", "A4"}, "--paper takes a4, letter, legal, a3 or fit, not 'A4'"},
+        {{"--paper", ""}, "--paper takes a4, letter, legal, a3 or fit, not ''"},
+        {{"--paper=tabloid"}, "--paper takes a4, letter, legal, a3 or fit, not 'tabloid'"},
+        {{"--units", "cm"}, "--units takes mm or in, not 'cm'"},
+        {{"--units", "MM"}, "--units takes mm or in, not 'MM'"},
+        {{"--nut-width", "abc"}, "--nut-width takes a number of millimetres, not 'abc'"},
+        {{"--end-width", ""}, "--end-width takes a number of millimetres, not ''"},
+        {{"--end-margin", "6mm"}, "--end-margin takes a number of millimetres, not '6mm'"},
+        // Read with the separator in force: a comma here.
+        {{"--slot-width", "0.5"}, "--slot-width takes a number of millimetres, not '0.5'"},
+        // The separator in force is the one named, wherever --decimal stands.
+        {{"--nut-width=42,5", "--decimal", "."},
+         "--nut-width takes a number of millimetres, not '42,5'"},
+        {{"--nut-width", "nan"}, "--nut-width takes a number of millimetres, not 'nan'"},
+        // Beyond the range of any number the command reads.
+        {{"--end-width", "1e99999"}, "--end-width takes a number of millimetres, not '1e99999'"},
+        {{"--csv"}, "--csv needs a value"},
+        {{"--pdf"}, "--pdf needs a value"},
+        {{"--units"}, "--units needs a value"},
+        {{"--slot-width"}, "--slot-width needs a value"},
+        {{"--nut_width", "43"}, "unknown option '--nut_width'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        // The files first, so that the refusal comes after them.
+        EXPECT_EQ(run(everyFile() + c.arguments), ExitUsage);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str().substr(0, err.str().find("usage:")),
+                  "grifograf-cli: " + std::string(c.reason) + "\n");
+        EXPECT_NE(err.str().find("usage: grifograf-cli"), std::string::npos);
+        EXPECT_EQ(entries(), std::vector<std::string>{});
+        EXPECT_EQ(drawings, 0);
+    }
+}
+
+// A template that cannot be drawn is refused before any file, the page and
+// the picture included, is written; the table is not printed either.
+TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {{"--nut-width", "0"}, "The nut width must be greater than 0 mm.\n"},
+        {{"--nut-width", "-0"}, "The nut width must be greater than 0 mm.\n"},
+        // A number beyond the double range is an infinite width.
+        {{"--nut-width", "1e400"}, "The nut width must not be more than 10000 mm.\n"},
+        {{"--end-margin", "10000,5"}, "The end margin must not be more than 10000 mm.\n"},
+        {{"--end-width", "-1"}, "The width at the last fret must be greater than 0 mm.\n"},
+        {{"--end-margin", "-0,5"}, "The end margin must not be below 0 mm.\n"},
+        {{"--slot-width", "-0,1"}, "The slot width must not be below 0 mm.\n"},
+        {{"--slot-width", "12"},
+         "The slot width 12 mm is wider than the narrowest fret spacing, 11.450 mm.\n"},
+        {{"--slot-width", "1", "--frets", "50", "--scale", "300"},
+         "The slot width 1 mm is wider than the narrowest fret spacing, 0.993 mm.\n"},
+        {{"--scale", "0", "--coef", "0"}, "The fret positions are not finite numbers.\n"},
+        {{"--coef", "0,9"}, "The frets do not follow one another away from the nut.\n"},
+        {{"--scale", "20000", "--frets", "2"}, "The template would be longer than 10000 mm.\n"},
+        {{"--end-width", "0,01"}, "The board narrows to nothing before its end.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        EXPECT_EQ(run(everyFile() + c.arguments), ExitFailure);
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(entries(), std::vector<std::string>{});
+    }
+    // Without a template file asked for, its settings play no part.
+    EXPECT_EQ(run({"--nut-width", "0", "--frets", "2", "--html", path("t.html")}), ExitOk);
+    EXPECT_EQ(out.str(), "1\t36,4\n2\t70,7\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
+}
+
+// Every CSV value comes from the single-precision positions the table is
+// made of, written with "." whatever the separator; the table on stdout is
+// what it is without the CSV.
+TEST_F(CliTemplate, CsvHoldsTheTablesPositionsAndTheTableStaysAsItWas) {
+    struct Recorder : FretTableTarget {
+        std::vector<float> positions;
+        void setRowCount(int32_t) override {}
+        void setCell(int32_t, int32_t, const std::string&) override {}
+        void fretComputed(int32_t, float, float position) override {
+            positions.push_back(position);
+        }
+    };
+    const struct {
+        const char* scale;
+        const char* coef;
+        const char* frets;
+        const char* units;
+    } cases[] = {{"647,7", "1,05946", "21", "mm"},
+                 {"300", "1,05946", "50", "mm"},
+                 {"1100", "1,0594631", "2", "in"},
+                 {"628,65", "1,0594631", "24", "in"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Recorder calculated;
+        FretSpacing spacing{};
+        const FretCalcResult result =
+            CalcFretTable({c.scale, c.coef, c.frets, "6"}, ",", calculated, spacing);
+        const bool inches = std::string(c.units) == "in";
+        const auto text = [inches](double mm) {
+            return inches ? fixedText(mm / 25.4, 4) : fixedText(mm, 3);
+        };
+        const std::string unit = inches ? "_in" : "_mm";
+        std::string expected =
+            "fret,from_nut" + unit + ",from_previous" + unit + ",to_saddle" + unit + "\r\n";
+        double previous = 0;
+        for (size_t i = 0; i < calculated.positions.size(); ++i) {
+            const double at = calculated.positions[i];
+            expected += std::to_string(i + 1) + "," + text(at) + "," + text(at - previous) + "," +
+                        text(static_cast<double>(result.ScaleLength) - at) + "\r\n";
+            previous = at;
+        }
+        const std::vector<std::string> inputs = {"--scale", c.scale,   "--coef",
+                                                 c.coef,    "--frets", c.frets};
+        ASSERT_EQ(run(inputs), ExitOk);
+        const std::string table = out.str();
+        for (const char* separator : {",", "."}) {
+            std::vector<std::string> arguments =
+                inputs + std::vector<std::string>{"--csv", path("frets.csv"), "--units", c.units};
+            if (std::string(separator) == ".") {
+                arguments = arguments + std::vector<std::string>{"--decimal", ","};
+            }
+            ASSERT_EQ(run(arguments, separator), ExitOk) << err.str();
+            EXPECT_EQ(err.str(), "");
+            EXPECT_EQ(out.str(), table);
+            EXPECT_EQ(readFile(path("frets.csv")), expected);
+        }
+    }
+    ASSERT_EQ(run({"--frets", "3", "--csv", path("three.csv")}), ExitOk);
+    EXPECT_EQ(readFile(path("three.csv")),
+              "fret,from_nut_mm,from_previous_mm,to_saddle_mm\r\n"
+              "1,36.351,36.351,611.349\r\n"
+              "2,70.662,34.311,577.038\r\n"
+              "3,103.047,32.385,544.653\r\n");
+    ASSERT_EQ(run({"--frets", "3", "--json", "--csv", path("three.csv")}), ExitOk);
+    EXPECT_EQ(out.str().substr(0, 17), "{\"scale_length\": ");
+}
+
+// The template's settings reach the file: the widths typed with the
+// separator in force, the paper and the units by name.
+TEST_F(CliTemplate, SettingsAreReadWithTheSeparatorInForce) {
+    ASSERT_EQ(run({"--frets", "12", "--slot-width", "0,6", "--csv", path("c.csv"), "--units", "in",
+                   "--paper", "letter", "--nut-width", "42,5", "--end-width", "5,5E1",
+                   "--end-margin", " 0 "}),
+              ExitOk)
+        << err.str();
+    const std::string csv = readFile(path("c.csv"));
+    EXPECT_EQ(csv.substr(0, csv.find('\r')), "fret,from_nut_in,from_previous_in,to_saddle_in");
+    EXPECT_NE(csv.find("\r\n12,12.7496,0.7581,12.7504\r\n"), std::string::npos);
+    // A slot as wide as 0.6 mm needs no more than the narrowest spacing.
+    EXPECT_EQ(run({"--slot-width", "0.6", "--decimal", ".", "--csv", path("c.csv")}), ExitOk);
+}
+
+// Only the picture and the PDF need the application object.
+TEST_F(CliTemplate, OnlyThePictureAndThePdfAskForTheApplicationObject) {
+    const struct {
+        std::vector<std::string> arguments;
+        int drawings;
+    } cases[] = {
+        {{}, 0},
+        {{"--csv", path("t.csv")}, 0},
+        {{"--svg", path("t.svg")}, 0},
+        {{"--dxf", path("t.dxf")}, 0},
+        {{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf")}, 0},
+        {{"--pdf", path("t.pdf")}, 1},
+        {{"--pdf", path("t.pdf"), "--bmp", path("t.bmp")}, 1},
+        {{"--bmp", path("t.bmp")}, 1},
+    };
+    for (const auto& c : cases) {
+        drawings = 0;
+        run(c.arguments + std::vector<std::string>{"--frets", "3"});
+        EXPECT_EQ(drawings, c.drawings) << (c.arguments.empty() ? "" : c.arguments[0]);
+    }
+}
+
+// All four files under exactly the names given, for each paper; nothing
+// else is left in the folder.
+TEST_F(CliTemplate, WritesAllFourFilesUnderTheNamesGiven) {
+    for (const char* paper : {"fit", "a4", "letter", "legal", "a3"}) {
+        SCOPED_TRACE(paper);
+        ASSERT_EQ(run({"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf"),
+                       "--pdf", path("t"), "--paper", paper}),
+                  ExitOk)
+            << err.str();
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(out.str().substr(0, 7), "1\t36,4\n");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"t", "t.csv", "t.dxf", "t.svg"}));
+        EXPECT_EQ(readFile(path("t")).substr(0, 5), "%PDF-");
+        EXPECT_NE(readFile(path("t.svg")).find("<svg"), std::string::npos);
+        EXPECT_NE(readFile(path("t.dxf")).find("AC1015"), std::string::npos);
+        EXPECT_EQ(readFile(path("t.csv")).substr(0, 10), "fret,from_");
+    }
+}
+
+// Whatever stops a template file being made is the create error, as for
+// the page and the picture; files named before it are written, none after.
+TEST_F(CliTemplate, AFileThatCannotBeCreatedIsTheCreateError) {
+    for (const char* option : {"--csv", "--svg", "--dxf", "--pdf"}) {
+        SCOPED_TRACE(option);
+        const std::string missing = path("no/such/folder");
+        EXPECT_EQ(run({option, missing}), ExitFailure);
+        EXPECT_EQ(err.str(), "Cannot create file " + missing + ".\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(run({option, dir.path().toStdString()}), ExitFailure);
+        EXPECT_EQ(err.str(), "Cannot create file " + dir.path().toStdString() + ".\n");
+    }
+    EXPECT_EQ(run({"--html", path("t.html"), "--csv", path("no/t.csv"), "--svg", path("t.svg")}),
+              ExitFailure);
+    EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
+}
+
+}  // namespace
+}  // namespace grifograf

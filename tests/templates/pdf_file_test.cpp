@@ -1,0 +1,322 @@
+// The PDF template read back through poppler: pages and sizes (pdfinfo), the
+// words and the fonts (pdftotext, pdffonts), and the printed marks measured on
+// pdftoppm's raster at 10 px per mm.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <fstream>
+
+#include "exceptions.h"
+#include "pdf_reading.h"
+#include "template_files.h"
+#include "template_pages.h"
+#include "template_support.h"
+
+namespace grifograf {
+namespace {
+
+using testing::calculate;
+using testing::PixelsPerMm;
+
+const QString RulerWords =
+    QStringLiteral("Печатайте в масштабе 100 %. Проверьте линейкой: эта полоса — 100 мм.");
+
+TemplateGeometry templateOf(const std::string& M, int frets, TemplateSettings settings = {}) {
+    return buildTemplate(calculate(M, "1.05946", frets).calculation, settings);
+}
+
+class PdfTemplate : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    QString save(const TemplateGeometry& g, const QString& name = "t.pdf") {
+        saveTemplatePdf(path(name).toStdString(), g);
+        return path(name);
+    }
+};
+
+struct PaperCase {
+    PaperSize paper;
+    int pages;
+    double width;  // points, as the file records them
+    double height;
+};
+
+class PdfPaper : public PdfTemplate, public ::testing::WithParamInterface<PaperCase> {};
+
+// 647.7 mm and 21 frets: the drawing is 653.7 mm long with its margins; a page
+// of the table follows the drawing's tiles.
+INSTANTIATE_TEST_SUITE_P(Papers, PdfPaper,
+                         ::testing::Values(PaperCase{PaperSize::A4, 4, 595, 842},
+                                           PaperCase{PaperSize::Letter, 5, 612, 792},
+                                           PaperCase{PaperSize::Legal, 4, 612, 1008},
+                                           PaperCase{PaperSize::A3, 3, 842, 1191},
+                                           PaperCase{PaperSize::Fit, 1, 0, 0}),
+                         [](const auto& info) { return std::string(paperName(info.param.paper)); });
+
+TEST_P(PdfPaper, PrintsEveryPageAtFullSizeWithItsRuler) {
+    const PaperCase c = GetParam();
+    TemplateSettings settings;
+    settings.paper = c.paper;
+    const TemplateGeometry g = templateOf("647.7", 21, settings);
+    const TemplatePages layout = TemplatePages::forPaper(g, c.paper);
+    ASSERT_EQ(layout.pageCount(), c.pages);
+    const QString pdf = save(g);
+
+    const auto pages = testing::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), static_cast<size_t>(c.pages));
+    for (const auto& page : pages) {
+        if (c.paper == PaperSize::Fit) {
+            // The sheet's size in whole points, as a PDF page records it.
+            EXPECT_NEAR(page.widthPoints, layout.sheet().width / 25.4 * 72, 0.5);
+            EXPECT_NEAR(page.heightPoints, layout.sheet().height / 25.4 * 72, 0.5);
+        } else {
+            EXPECT_EQ(page.widthPoints, c.width);
+            EXPECT_EQ(page.heightPoints, c.height);
+        }
+    }
+    const auto images = testing::renderPages(pdf, dir.path());
+    ASSERT_EQ(images.size(), static_cast<size_t>(c.pages));
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, c.paper == PaperSize::Fit);
+
+    const QString text = testing::pdfText(pdf);
+    EXPECT_EQ(text.count(RulerWords), c.pages);
+    for (int i = 1; i <= c.pages; ++i) {
+        // pdftotext may close up the blanks around the stroke.
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(QString("\\b%1 ?/ ?%2\\b").arg(i).arg(c.pages))))
+            << i;
+    }
+
+    if (c.paper == PaperSize::A4) {
+        if (const QByteArray picture = qgetenv("GRIFOGRAF_TEMPLATE_PAGE"); !picture.isEmpty()) {
+            testing::runTool(PDFTOPPM_PROGRAM,
+                             {"-r", "60", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                              QString::fromLocal8Bit(picture).chopped(4)});
+        }
+    }
+}
+
+struct ScaleCase {
+    const char* M;
+    int frets;
+    PaperSize paper;
+};
+
+class PdfScale : public PdfTemplate, public ::testing::WithParamInterface<ScaleCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, PdfScale,
+    ::testing::Values(ScaleCase{"300", 50, PaperSize::Fit}, ScaleCase{"300", 2, PaperSize::Fit},
+                      ScaleCase{"628.65", 24, PaperSize::Fit}, ScaleCase{"1100", 2, PaperSize::Fit},
+                      ScaleCase{"1100", 50, PaperSize::Fit}, ScaleCase{"300", 50, PaperSize::A4},
+                      ScaleCase{"1100", 50, PaperSize::A4},
+                      ScaleCase{"864", 36, PaperSize::Letter}));
+
+TEST_P(PdfScale, EveryFretLiesAtItsPlace) {
+    const ScaleCase c = GetParam();
+    TemplateSettings settings;
+    settings.paper = c.paper;
+    const TemplateGeometry g = templateOf(c.M, c.frets, settings);
+    const TemplatePages layout = TemplatePages::forPaper(g, c.paper);
+    const QString pdf = save(g);
+    const auto images = testing::renderPages(pdf, dir.path());
+    ASSERT_EQ(images.size(), static_cast<size_t>(layout.pageCount()));
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, c.paper == PaperSize::Fit);
+}
+
+TEST_F(PdfTemplate, HoldsTheTitleBlockAndTheTableInCyrillicWithItsFontEmbedded) {
+    for (const LengthUnit units : {LengthUnit::Millimetres, LengthUnit::Inches}) {
+        TemplateSettings settings;
+        settings.units = units;
+        const TemplateGeometry g = templateOf("647.7", 21, settings);
+        const QString pdf = save(g);
+        const QString text = testing::pdfText(pdf);
+        for (const std::string& line : g.titleLines) {
+            EXPECT_TRUE(text.contains(QString::fromStdString(line))) << line;
+        }
+        const QString unit = units == LengthUnit::Inches ? "дюйм." : "мм";
+        for (const QString& heading : {QString("Лад"), "От порожка, " + unit,
+                                       "От предыдущего, " + unit, "До седла, " + unit}) {
+            EXPECT_TRUE(text.contains(heading)) << heading.toStdString();
+        }
+        // Each row of the table, as one line of text.
+        for (const PositionRow& row : positionRows(g)) {
+            const auto value = [&](double mm) {
+                return QString::fromStdString(lengthText(mm, units, 2, 3));
+            };
+            const QString line = QString::number(row.fret) + " +" + value(row.fromNut) + " +" +
+                                 value(row.fromPrevious) + " +" + value(row.toSaddle);
+            EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString();
+        }
+        const QStringList fonts = testing::pdfFontRows(pdf);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString& row : fonts) {
+            const QStringList fields = row.split(' ', Qt::SkipEmptyParts);
+            ASSERT_GE(fields.size(), 7);
+            EXPECT_EQ(fields[fields.size() - 5], "yes") << row.toStdString();
+        }
+    }
+}
+
+TEST_F(PdfTemplate, SlotsAndInchesDrawAndMeasureAlike) {
+    TemplateSettings settings;
+    settings.paper = PaperSize::Fit;
+    settings.slotWidth = 0.6;
+    settings.units = LengthUnit::Inches;
+    const TemplateGeometry g = templateOf("647.7", 21, settings);
+    const QString pdf = save(g);
+    const auto images = testing::renderPages(pdf, dir.path());
+    ASSERT_EQ(images.size(), 1u);
+    testing::expectRulerOnEveryPage(images);
+    // A slot prints as its two edges, each half the slot width from the position.
+    const TemplatePages layout = TemplatePages::fitted(g);
+    const double across = g.settings.nutWidth / 4;
+    const auto area = layout.drawingArea(0);
+    const auto runs = testing::darkRunsDown(
+        images[0],
+        static_cast<int>(std::lround(layout.paperPoint(0, {0, across})->x() * PixelsPerMm)),
+        static_cast<int>(area.top * PixelsPerMm),
+        static_cast<int>((area.top + area.height) * PixelsPerMm));
+    for (const FretMark& fret : g.frets) {
+        const double y = layout.paperPoint(0, {fret.position, across})->y();
+        for (const double edge : {y - 0.3, y + 0.3}) {
+            EXPECT_TRUE(std::any_of(runs.begin(), runs.end(),
+                                    [&](double r) { return std::fabs(r - edge) <= 0.2; }))
+                << "fret " << fret.fret << " edge " << edge;
+        }
+    }
+}
+
+// Neighbouring tiles hold the same 10 mm of the drawing, across and along the
+// board, and registration marks sit on the seams.
+TEST_F(PdfTemplate, AWideBoardTilesAcrossAndAlongWithTenMillimetresOfOverlap) {
+    TemplateSettings settings;
+    settings.nutWidth = 250;
+    settings.endWidth = 320;
+    const TemplateGeometry g = templateOf("647.7", 21, settings);
+    const TemplatePages layout(g, *paperSheet(PaperSize::A4));
+    // Two columns (the board and its labels are 340 mm wide) by three rows,
+    // then the table.
+    ASSERT_EQ(layout.pageCount(), 2 * 3 + 1);
+    const auto a = layout.drawingArea(0);
+    for (int i = 0; i < 6; ++i) {
+        const int right = i % 2 == 0 ? i + 1 : -1;
+        const int below = i + 2 < 6 ? i + 2 : -1;
+        for (const auto& [next, dx, dy] :
+             {std::tuple{right, a.width - 10, 0.0}, std::tuple{below, 0.0, a.height - 10}}) {
+            if (next < 0)
+                continue;
+            // A point of the drawing on both pages lies the tile less the overlap apart.
+            for (const FretMark& fret : g.frets) {
+                for (const double y : {-fret.width / 2, 0.0, fret.width / 2}) {
+                    const auto here = layout.paperPoint(i, {fret.position, y});
+                    const auto there = layout.paperPoint(next, {fret.position, y});
+                    if (here && there) {
+                        EXPECT_DOUBLE_EQ(here->x() - there->x(), dx);
+                        EXPECT_DOUBLE_EQ(here->y() - there->y(), dy);
+                    }
+                }
+            }
+        }
+    }
+    const QString pdf = save(g);
+    const auto images = testing::renderPages(pdf, dir.path());
+    ASSERT_EQ(images.size(), 7u);
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, false);
+}
+
+TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {
+    const std::string old = path("old.pdf").toStdString();
+    std::ofstream(old) << "old";
+    struct Case {
+        TemplateSettings settings;
+        const char* M;
+        std::string message;
+    };
+    TemplateSettings wide;
+    wide.nutWidth = 5000;
+    wide.endWidth = 5000;
+    TemplateSettings fit;
+    fit.paper = PaperSize::Fit;
+    for (const Case& c :
+         {Case{wide, "9000",
+               "The template would need 1093 pages, more than 200; choose a larger paper"},
+          Case{fit, "6000",
+               "The template is too large for one page: 6061.0 mm, at most 5080.0 mm"}}) {
+        const TemplateGeometry g = templateOf(c.M, 21, c.settings);
+        try {
+            saveTemplatePdf(old, g);
+            ADD_FAILURE() << c.message;
+        } catch (const ETemplateError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        std::ifstream in(old);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    }
+    // A printer's printable area too small for the ruler.
+    try {
+        TemplatePages(templateOf("647.7", 21), PageSheet{105, 148, 3, 3, 3, 3});
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "The printable area of the page, 99.0 × 142.0 mm, is too small for the template");
+    }
+}
+
+TEST_F(PdfTemplate, FailsToSaveAsEverySaveFails) {
+    const TemplateGeometry g = templateOf("647.7", 21);
+    const std::string missing = path("no/such/folder/t.pdf").toStdString();
+    try {
+        saveTemplatePdf(missing, g);
+        ADD_FAILURE();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.what(), "Cannot create file " + missing);
+    }
+    try {
+        saveTemplatePdf("/dev/full", g);
+        ADD_FAILURE();
+    } catch (const EWriteError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+}
+
+// On a platform without fonts (Qt's "minimal") every text would print as
+// boxes: the template is refused instead. Run in a child on that platform.
+TEST_F(PdfTemplate, WithoutAFontForCyrillicRefusesRatherThanPrintBoxes) {
+    if (QGuiApplication::platformName() != "minimal") {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "minimal");
+        child.setProcessEnvironment(environment);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=PdfTemplate.WithoutAFontForCyrillicRefusesRatherThanPrintBoxes"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        return;
+    }
+    const std::string file = path("t.pdf").toStdString();
+    try {
+        saveTemplatePdf(file, templateOf("647.7", 21));
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_STREQ(e.what(), "There is no font with Cyrillic letters for the template's pages");
+    }
+    EXPECT_FALSE(QFile::exists(path("t.pdf")));
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -1,0 +1,199 @@
+#include "pdf_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace grifograf::testing {
+
+namespace {
+
+bool dark(const uchar* row, int x) {
+    return row[x] < 128;
+}
+
+}  // namespace
+
+QByteArray runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+std::vector<PdfPage> pdfPages(const QString& pdf) {
+    const QString info =
+        QString::fromUtf8(runTool(PDFINFO_PROGRAM, {"-f", "1", "-l", "100000", pdf}));
+    std::vector<PdfPage> pages;
+    static const QRegularExpression size(
+        QStringLiteral("^Page +(\\d+) size: +([0-9.]+) x ([0-9.]+) pts"),
+        QRegularExpression::MultilineOption);
+    for (auto match = size.globalMatch(info); match.hasNext();) {
+        const auto m = match.next();
+        pages.push_back({m.captured(2).toDouble(), m.captured(3).toDouble()});
+    }
+    static const QRegularExpression count(QStringLiteral("^Pages: +(\\d+)$"),
+                                          QRegularExpression::MultilineOption);
+    const auto m = count.match(info);
+    EXPECT_TRUE(m.hasMatch()) << info.toStdString();
+    EXPECT_EQ(m.captured(1).toULongLong(), pages.size());
+    return pages;
+}
+
+QString pdfText(const QString& pdf) {
+    return QString::fromUtf8(runTool(PDFTOTEXT_PROGRAM, {"-layout", "-enc", "UTF-8", pdf, "-"}));
+}
+
+QStringList pdfFontRows(const QString& pdf) {
+    QStringList rows = QString::fromUtf8(runTool(PDFFONTS_PROGRAM, {pdf})).split('\n');
+    // Two lines of heading, then one line per font.
+    rows.erase(rows.begin(), rows.begin() + std::min<qsizetype>(2, rows.size()));
+    rows.removeAll(QString());
+    return rows;
+}
+
+std::vector<QImage> renderPages(const QString& pdf, const QString& folder) {
+    const QString prefix = folder + "/page";
+    runTool(PDFTOPPM_PROGRAM, {"-r", "254", "-gray", pdf, prefix});
+    QStringList names = QDir(folder).entryList({"page-*.pgm"}, QDir::Files, QDir::Name);
+    std::vector<QImage> pages;
+    for (const QString& name : names) {
+        QImage page(folder + "/" + name);
+        EXPECT_FALSE(page.isNull()) << name.toStdString();
+        pages.push_back(page.convertToFormat(QImage::Format_Grayscale8));
+        QFile::remove(folder + "/" + name);
+    }
+    return pages;
+}
+
+std::vector<Bar> solidBars(const QImage& page, int minimumLength) {
+    std::vector<Bar> bars;
+    Bar current;
+    std::vector<int> lengths;
+    const auto close = [&] {
+        if (lengths.size() >= 15) {
+            std::sort(lengths.begin(), lengths.end());
+            current.rows = static_cast<int>(lengths.size());
+            current.length = lengths[lengths.size() / 2];
+            bars.push_back(current);
+        }
+        lengths.clear();
+    };
+    int lastStart = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        int start = -1;
+        int length = 0;
+        for (int x = 0; x < page.width() && start < 0;) {
+            if (!dark(row, x)) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < page.width() && dark(row, x))
+                ++x;
+            if (x - from >= minimumLength) {
+                start = from;
+                length = x - from;
+            }
+        }
+        if (start >= 0 && lastStart >= 0 && std::abs(start - lastStart) <= 2) {
+            lengths.push_back(length);
+        } else {
+            close();
+            if (start >= 0) {
+                current.top = y;
+                lengths.push_back(length);
+            }
+        }
+        lastStart = start;
+    }
+    close();
+    return bars;
+}
+
+std::vector<double> darkRunsDown(const QImage& page, int x, int from, int to) {
+    std::vector<double> centres;
+    from = std::max(from, 0);
+    to = std::min(to, page.height());
+    for (int y = from; y < to;) {
+        if (!dark(page.constScanLine(y), x)) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        while (y < to && dark(page.constScanLine(y), x))
+            ++y;
+        centres.push_back((start + y) / 2.0 / PixelsPerMm);
+    }
+    return centres;
+}
+
+void expectRulerOnEveryPage(const std::vector<QImage>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto bars = solidBars(pages[i], 900);
+        ASSERT_EQ(bars.size(), 2u) << "page " << i + 1;
+        EXPECT_NEAR(bars[0].length, 100 * PixelsPerMm, 2) << "page " << i + 1;
+        EXPECT_NEAR(bars[1].length, 4 * 25.4 * PixelsPerMm, 2) << "page " << i + 1;
+        EXPECT_LT(bars[0].top, bars[1].top);
+    }
+}
+
+void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
+                        const std::vector<QImage>& pages, bool strict) {
+    const double across = g.settings.nutWidth / 4;
+    std::vector<int> seen(g.frets.size() + 1);
+    for (int i = 0; i < layout.pageCount(); ++i) {
+        const auto area = layout.drawingArea(i);
+        if (area.width == 0) {
+            continue;
+        }
+        std::vector<std::pair<size_t, double>> expected;  // mark (0 the nut), place mm
+        std::optional<double> column;
+        for (size_t m = 0; m <= g.frets.size(); ++m) {
+            const double x = m == 0 ? 0 : g.frets[m - 1].position;
+            if (const auto at = layout.paperPoint(i, {x, across})) {
+                expected.emplace_back(m, at->y());
+                column = at->x();
+            }
+        }
+        if (!column) {
+            continue;
+        }
+        const auto runs = darkRunsDown(pages[static_cast<size_t>(i)],
+                                       static_cast<int>(std::lround(*column * PixelsPerMm)),
+                                       static_cast<int>(area.top * PixelsPerMm),
+                                       static_cast<int>((area.top + area.height) * PixelsPerMm));
+        for (const auto& [m, y] : expected) {
+            const auto nearest = std::min_element(
+                runs.begin(), runs.end(),
+                [y = y](double a, double b) { return std::fabs(a - y) < std::fabs(b - y); });
+            ASSERT_NE(nearest, runs.end());
+            EXPECT_NEAR(*nearest, y, 0.2) << "page " << i + 1 << ", mark " << m;
+            ++seen[m];
+        }
+        if (strict) {
+            const double first = expected.front().second - 1;
+            const double last = expected.back().second + 0.5;
+            EXPECT_EQ(std::count_if(runs.begin(), runs.end(),
+                                    [&](double r) { return r > first && r < last; }),
+                      static_cast<long>(expected.size()))
+                << "page " << i + 1;
+        }
+    }
+    for (size_t m = 0; m < seen.size(); ++m) {
+        EXPECT_GE(seen[m], 1) << "mark " << m << " is on no page";
+    }
+}
+
+}  // namespace grifograf::testing

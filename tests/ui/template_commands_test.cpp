@@ -1,0 +1,591 @@
+// The template commands as the «Файл» menu runs them: the calculation they
+// use, the name with its suffix, what goes into the file, the refusals, and
+// the settings dialog.
+
+#include "template_commands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <optional>
+
+#include "../templates/template_support.h"
+#include "fake_save_dialog.h"
+#include "fret_table_view.h"
+#include "saved_files.h"
+#include "template_files.h"
+#include "template_settings_dialog.h"
+#include "ui_test_support.h"
+
+namespace grifograf::test {
+namespace {
+
+// Answers the settings dialog without showing anything, and records what it
+// was shown.
+class FakeSettingsEditor : public TemplateSettingsEditor {
+public:
+    std::deque<std::optional<TemplateSettings>> answers;
+    std::vector<TemplateSettings> shown;
+    std::vector<std::string> separators;
+
+    std::optional<TemplateSettings> edit(const TemplateSettings& current,
+                                         const std::string& decimalSeparator) override {
+        shown.push_back(current);
+        separators.push_back(decimalSeparator);
+        if (answers.empty()) {
+            ADD_FAILURE() << "the settings dialog opened unasked";
+            return std::nullopt;
+        }
+        auto next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+};
+
+bool operator==(const TemplateSettings& a, const TemplateSettings& b) {
+    return a.nutWidth == b.nutWidth && a.endWidth == b.endWidth && a.endMargin == b.endMargin &&
+           a.slotWidth == b.slotWidth && a.paper == b.paper && a.units == b.units;
+}
+
+const char* const NoCalculation = "There is no complete calculation to save.";
+
+class TemplateTest : public FormFixture {
+protected:
+    QTemporaryDir dir;
+    FakeSaveDialog* pdfDialog = nullptr;
+    FakeSaveDialog* svgDialog = nullptr;
+    FakeSaveDialog* dxfDialog = nullptr;
+    FakeSaveDialog* csvDialog = nullptr;
+    FakeSettingsEditor* settingsEditor = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const auto fake = [](FakeSaveDialog*& keep) {
+            auto dialog = std::make_unique<FakeSaveDialog>();
+            keep = dialog.get();
+            return dialog;
+        };
+        templateDialogs.pdf = fake(pdfDialog);
+        templateDialogs.svg = fake(svgDialog);
+        templateDialogs.dxf = fake(dxfDialog);
+        templateDialogs.csv = fake(csvDialog);
+        auto editor = std::make_unique<FakeSettingsEditor>();
+        settingsEditor = editor.get();
+        templateDialogs.settings = std::move(editor);
+    }
+    QString at(const QString& name) const { return dir.filePath(name); }
+    // Sorted by code unit, upper case first.
+    QStringList files() const {
+        QStringList names =
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+    struct Command {
+        TemplateFile file;
+        FakeSaveDialog* dialog;
+        QAction* action;
+    };
+    std::vector<Command> commands() const {
+        return {{TemplateFile::Pdf, pdfDialog, form->saveTemplatePdfAction},
+                {TemplateFile::Svg, svgDialog, form->saveTemplateSvgAction},
+                {TemplateFile::Dxf, dxfDialog, form->saveTemplateDxfAction},
+                {TemplateFile::Csv, csvDialog, form->saveTemplateCsvAction}};
+    }
+    void saveCsv(std::optional<QString> answer) {
+        csvDialog->answer(std::move(answer));
+        form->saveTemplateCsvAction->trigger();
+    }
+    void setSettings(const TemplateSettings& settings) {
+        settingsEditor->answers.push_back(settings);
+        form->templateSettingsAction->trigger();
+    }
+    // The CSV of a calculation run with "." for the same texts.
+    static QByteArray csvOf(const std::string& M, const std::string& K, int frets,
+                            const TemplateSettings& settings = {}) {
+        const auto run = grifograf::testing::calculate(M, K, frets);
+        return QByteArray::fromStdString(templateCsv(buildTemplate(run.calculation, settings)));
+    }
+    void calculateWith(const QString& scale, const QString& coef) {
+        form->scaleLengthEdit->setText(scale);
+        form->intervalCoefEdit->setText(coef);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+    }
+};
+
+TEST_F(TemplateTest, CsvHoldsTheLastCalculationUnderTheNameWithCsvAppended) {
+    show();
+    saveCsv(at("frets"));
+    EXPECT_TRUE(shower.boxes.empty());
+    EXPECT_EQ(files(), QStringList{"frets.csv"});
+    const QByteArray csv = contentOf(at("frets.csv"));
+    EXPECT_EQ(csv, csvOf("647.7", "1.05946", 21));
+    EXPECT_TRUE(
+        csv.startsWith("fret,from_nut_mm,from_previous_mm,to_saddle_mm\r\n"
+                       "1,36.351,36.351,611.349\r\n"
+                       "2,70.662,34.311,577.038\r\n"));
+    EXPECT_TRUE(csv.endsWith("\r\n21,455.126,11.450,192.574\r\n"));
+}
+
+// The suffix goes on unless the name already ends in it, in any letter case.
+TEST_F(TemplateTest, TheSuffixIsAppendedOnlyWhenTheNameLacksIt) {
+    const struct {
+        const char* chosen;
+        const char* saved;
+    } cases[] = {
+        {"u", "u.csv"},     {"t.csv", "t.csv"},     {"T.CSV", "T.CSV"},
+        {"t.Csv", "t.Csv"}, {"x.tar", "x.tar.csv"}, {"t.csv.bak", "t.csv.bak.csv"},
+        {"t.", "t..csv"},   {".csv", ".csv.csv"},   {"tcsv", "tcsv.csv"},
+    };
+    show();
+    for (const auto& c : cases) {
+        saveCsv(at(QString::fromUtf8(c.chosen)));
+        EXPECT_TRUE(QFile::exists(at(QString::fromUtf8(c.saved)))) << c.chosen;
+    }
+    EXPECT_EQ(files().size(), static_cast<qsizetype>(std::size(cases)));
+    EXPECT_TRUE(shower.boxes.empty());
+    // The same rule for each format; a folder named like a file changes nothing.
+    for (const TemplateFile file :
+         {TemplateFile::Pdf, TemplateFile::Svg, TemplateFile::Dxf, TemplateFile::Csv}) {
+        const QString suffix = templateSuffix(file).toString();
+        EXPECT_EQ(templateFileName(QStringLiteral("a"), templateSuffix(file)), "a" + suffix);
+        EXPECT_EQ(templateFileName("a" + suffix.toUpper(), templateSuffix(file)),
+                  "a" + suffix.toUpper());
+        EXPECT_EQ(templateFileName("d" + suffix + "/a", templateSuffix(file)),
+                  "d" + suffix + "/a" + suffix);
+        EXPECT_EQ(templateFileName(QStringLiteral("x.tar"), templateSuffix(file)),
+                  "x.tar" + suffix);
+    }
+    EXPECT_EQ(templateSuffix(TemplateFile::Pdf), u".pdf");
+    EXPECT_EQ(templateSuffix(TemplateFile::Svg), u".svg");
+    EXPECT_EQ(templateSuffix(TemplateFile::Dxf), u".dxf");
+    EXPECT_EQ(templateSuffix(TemplateFile::Csv), u".csv");
+}
+
+// Each of the four commands writes its own format under its own suffix.
+TEST_F(TemplateTest, EachCommandWritesItsFormat) {
+    show();
+    const char* const starts[] = {"%PDF-", "<?xml", "", "fret,"};
+    for (const Command& c : commands()) {
+        c.dialog->answer(at(QStringLiteral("neck")));
+        c.action->trigger();
+        c.dialog->answer(at("UPPER" + templateSuffix(c.file).toString().toUpper()));
+        c.action->trigger();
+    }
+    EXPECT_EQ(errors(), std::vector<QString>{});
+    EXPECT_EQ(files(), (QStringList{"UPPER.CSV", "UPPER.DXF", "UPPER.PDF", "UPPER.SVG", "neck.csv",
+                                    "neck.dxf", "neck.pdf", "neck.svg"}));
+    for (size_t i = 0; i < 4; ++i) {
+        const TemplateFile file = commands()[i].file;
+        const QByteArray bytes = contentOf(at("neck" + templateSuffix(file).toString()));
+        EXPECT_TRUE(bytes.startsWith(starts[i])) << i;
+        // The same inputs give the same bytes (the PDF records when it was made).
+        if (file != TemplateFile::Pdf) {
+            EXPECT_EQ(contentOf(at("UPPER" + templateSuffix(file).toString().toUpper())), bytes)
+                << i;
+        }
+    }
+    EXPECT_TRUE(contentOf(at("neck.dxf")).contains("AC1015"));
+    EXPECT_TRUE(contentOf(at("neck.svg")).contains("<svg"));
+}
+
+// The commands use the last calculation that completed: what is typed since
+// is not taken until it is calculated.
+TEST_F(TemplateTest, CommandsRecomputeNothing) {
+    MainWindow& f = show();
+    f.scaleLengthEdit->setText(QStringLiteral("700"));
+    saveCsv(at("typed"));
+    EXPECT_EQ(contentOf(at("typed.csv")), csvOf("647.7", "1.05946", 21));
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    f.fretCountList->setCurrentIndex(f.fretCountList->findText("12"));
+    saveCsv(at("calculated"));
+    EXPECT_EQ(contentOf(at("calculated.csv")), csvOf("700", "1.05946", 12));
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// After a failed calculation, and before any, each command refuses before
+// its dialog opens, and writes nothing; a calculation that completes again
+// makes them work again.
+TEST_F(TemplateTest, WithoutACompleteCalculationNothingIsSaved) {
+    const struct {
+        const char* scale;
+        const char* coef;
+        const char* failure;
+    } failures[] = {
+        {"647,7", "0", "Floating point division by zero."},
+        {"abc", "1,05946", "'abc' is not a valid floating point value."},
+        // The table completes, the picture cannot be made.
+        {"1e6", "1,05946", "Out of system resources."},
+    };
+    MainWindow& f = create();
+    for (const Command& c : commands()) {
+        c.action->trigger();
+    }
+    EXPECT_EQ(errors(), std::vector<QString>(4, QString::fromLatin1(NoCalculation)));
+    f.show();
+    for (const auto& failed : failures) {
+        SCOPED_TRACE(failed.scale);
+        shower.boxes.clear();
+        saveCsv(at("good"));
+        ASSERT_EQ(errors(), std::vector<QString>{});
+        calculateWith(QString::fromUtf8(failed.scale), QString::fromUtf8(failed.coef));
+        for (const Command& c : commands()) {
+            c.action->trigger();
+        }
+        EXPECT_EQ(errors(), (std::vector<QString>{failed.failure, NoCalculation, NoCalculation,
+                                                  NoCalculation, NoCalculation}));
+        EXPECT_FALSE(f.templateCommands->calculation().has_value());
+        calculateWith(QStringLiteral("647,7"), QStringLiteral("1,05946"));
+    }
+    EXPECT_EQ(files(), QStringList{"good.csv"});
+    for (const Command& c : commands()) {
+        EXPECT_EQ(c.dialog->opened, c.file == TemplateFile::Csv ? 3 : 0);
+    }
+    ASSERT_TRUE(f.templateCommands->calculation().has_value());
+    EXPECT_EQ(f.templateCommands->calculation()->positions,
+              grifograf::testing::calculate("647.7", "1.05946", 21).tablePositions);
+}
+
+// A calculation that completes with a template that cannot be drawn, or
+// settings that cannot: the geometry's message in the error box, no dialog.
+TEST_F(TemplateTest, GeometryErrorsReachTheErrorBox) {
+    MainWindow& f = show();
+    TemplateSettings wide;
+    wide.slotWidth = 12;
+    setSettings(wide);
+    f.saveTemplateCsvAction->trigger();
+    calculateWith(QStringLiteral("0"), QStringLiteral("0"));
+    ASSERT_EQ(f.fretTable->cellText(1, 1), "NAN");
+    setSettings({});
+    f.saveTemplateSvgAction->trigger();
+    EXPECT_EQ(errors(),
+              (std::vector<QString>{
+                  "The slot width 12 mm is wider than the narrowest fret spacing, 11.450 mm.",
+                  "The fret positions are not finite numbers."}));
+    EXPECT_EQ(csvDialog->opened, 0);
+    EXPECT_EQ(svgDialog->opened, 0);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(TemplateTest, CancelWritesNothingAndShowsNothing) {
+    show();
+    for (const Command& c : commands()) {
+        c.dialog->answer(std::nullopt);
+        c.action->trigger();
+        EXPECT_EQ(c.dialog->opened, 1);
+    }
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+TEST_F(TemplateTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
+    show();
+    for (const Command& c : commands()) {
+        c.dialog->answer(at(QStringLiteral("missing/neck")));
+        c.action->trigger();
+    }
+    EXPECT_EQ(errors(),
+              (std::vector<QString>{"Cannot create file " + at("missing/neck.pdf") + ".",
+                                    "Cannot create file " + at("missing/neck.svg") + ".",
+                                    "Cannot create file " + at("missing/neck.dxf") + ".",
+                                    "Cannot create file " + at("missing/neck.csv") + "."}));
+    EXPECT_FALSE(QDir(at("missing")).exists());
+}
+
+// The name the dialog gives is the file written, in the bytes Qt makes of it.
+TEST_F(TemplateTest, NamesAreWrittenAsQtEncodesFileNames) {
+    show();
+    const QString name = QStringLiteral("гриф ♪ \U0001D11E");
+    saveCsv(at(name));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QFile written(QFile::decodeName(folder + "/" + QFile::encodeName(name) + ".csv"));
+    EXPECT_TRUE(written.exists());
+    EXPECT_EQ(files(), QStringList{name + ".csv"});
+}
+
+// The settings are shown with the separator in force and kept while the
+// program runs; a cancelled dialog changes nothing.
+TEST_F(TemplateTest, SettingsAreKeptAndShapeEveryFile) {
+    MainWindow& f = show();
+    TemplateSettings inches;
+    inches.units = LengthUnit::Inches;
+    inches.nutWidth = 42.5;
+    setSettings(inches);
+    settingsEditor->answers.push_back(std::nullopt);
+    f.templateSettingsAction->trigger();
+    separator = ".";
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&f, &change);
+    calculateWith(QStringLiteral("628.65"), QStringLiteral("1.0594631"));
+    settingsEditor->answers.push_back(std::nullopt);
+    f.templateSettingsAction->trigger();
+
+    ASSERT_EQ(settingsEditor->shown.size(), 3u);
+    EXPECT_TRUE(settingsEditor->shown[0] == TemplateSettings{});
+    EXPECT_TRUE(settingsEditor->shown[1] == inches);
+    EXPECT_TRUE(settingsEditor->shown[2] == inches);
+    EXPECT_EQ(settingsEditor->separators, (std::vector<std::string>{",", ",", "."}));
+    EXPECT_TRUE(f.templateCommands->settings() == inches);
+    saveCsv(at("inches"));
+    const QByteArray csv = contentOf(at("inches.csv"));
+    EXPECT_EQ(csv, csvOf("628.65", "1.0594631", 21, inches));
+    EXPECT_TRUE(csv.startsWith("fret,from_nut_in,"));
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// The settings dialog itself, shown without a modal loop.
+class SettingsDialogTest : public FormFixture {
+protected:
+    TemplateSettings current = [] {
+        TemplateSettings s;
+        s.nutWidth = 42.5;
+        s.slotWidth = 0.6;
+        s.paper = PaperSize::Letter;
+        s.units = LengthUnit::Inches;
+        return s;
+    }();
+    std::unique_ptr<TemplateSettingsDialog> dialog;
+
+    TemplateSettingsDialog& open(const std::string& decimalSeparator = ",") {
+        dialog = std::make_unique<TemplateSettingsDialog>(current, decimalSeparator, reporter);
+        dialog->show();
+        return *dialog;
+    }
+    void press(QDialogButtonBox::StandardButton which) {
+        QTest::mouseClick(dialog->buttons->button(which), Qt::LeftButton);
+    }
+};
+
+TEST_F(SettingsDialogTest, ShowsTheSettingsWithTheSeparatorInForce) {
+    TemplateSettingsDialog& d = open();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Параметры шаблона"));
+    EXPECT_EQ(d.nutWidthEdit->text(), QStringLiteral("42,5"));
+    EXPECT_EQ(d.endWidthEdit->text(), QStringLiteral("56"));
+    EXPECT_EQ(d.endMarginEdit->text(), QStringLiteral("6"));
+    EXPECT_EQ(d.slotWidthEdit->text(), QStringLiteral("0,6"));
+    EXPECT_EQ(d.paperList->count(), 5);
+    EXPECT_EQ(d.paperList->currentData().toInt(), static_cast<int>(PaperSize::Letter));
+    EXPECT_EQ(d.unitsList->count(), 2);
+    EXPECT_EQ(d.unitsList->currentData().toInt(), static_cast<int>(LengthUnit::Inches));
+    EXPECT_EQ(open("\u066b").nutWidthEdit->text(), QStringLiteral("42\u066b5"));
+    // Confirmed as shown, the settings are the very ones shown.
+    press(QDialogButtonBox::Ok);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->settings() == current);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+TEST_F(SettingsDialogTest, TakesTypedValuesReadAsTheScaleLengthIsRead) {
+    TemplateSettingsDialog& d = open();
+    d.nutWidthEdit->setText(QStringLiteral(" 44,25 "));
+    d.endWidthEdit->setText(QStringLiteral("5,7E1"));
+    d.endMarginEdit->setText(QStringLiteral("0"));
+    d.slotWidthEdit->setText(QStringLiteral("+0,5"));
+    d.paperList->setCurrentIndex(d.paperList->findData(static_cast<int>(PaperSize::Fit)));
+    d.unitsList->setCurrentIndex(d.unitsList->findData(static_cast<int>(LengthUnit::Millimetres)));
+    press(QDialogButtonBox::Ok);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const TemplateSettings& s = d.settings();
+    EXPECT_EQ(s.nutWidth, 44.25);
+    EXPECT_EQ(s.endWidth, 57.0);
+    EXPECT_EQ(s.endMargin, 0.0);
+    EXPECT_EQ(s.slotWidth, 0.5);
+    EXPECT_EQ(s.paper, PaperSize::Fit);
+    EXPECT_EQ(s.units, LengthUnit::Millimetres);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// A value refused: its message in the error box, the text selected, the
+// dialog still open; once put right, it is taken.
+TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
+    const struct {
+        QLineEdit* TemplateSettingsDialog::*field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {&TemplateSettingsDialog::nutWidthEdit, "abc",
+         "'abc' is not a valid floating point value."},
+        {&TemplateSettingsDialog::nutWidthEdit, "44.5",
+         "'44.5' is not a valid floating point value."},
+        {&TemplateSettingsDialog::endWidthEdit, "", "'' is not a valid floating point value."},
+        {&TemplateSettingsDialog::endMarginEdit, "1e99999",
+         "'1e99999' is not a valid floating point value."},
+        {&TemplateSettingsDialog::nutWidthEdit, "0", "The nut width must be greater than 0 mm."},
+        {&TemplateSettingsDialog::nutWidthEdit, "1e400",
+         "The nut width must not be more than 10000 mm."},
+        {&TemplateSettingsDialog::slotWidthEdit, "20000",
+         "The slot width must not be more than 10000 mm."},
+        {&TemplateSettingsDialog::endWidthEdit, "-1",
+         "The width at the last fret must be greater than 0 mm."},
+        {&TemplateSettingsDialog::endMarginEdit, "-0,5", "The end margin must not be below 0 mm."},
+        {&TemplateSettingsDialog::slotWidthEdit, "-0,1", "The slot width must not be below 0 mm."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        shower.boxes.clear();
+        TemplateSettingsDialog& d = open();
+        QLineEdit* edit = d.*c.field;
+        edit->setText(QString::fromUtf8(c.text));
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
+        // The field at fault is selected for the user to put right.
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
+        for (QLineEdit* other :
+             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit}) {
+            EXPECT_TRUE(other == edit || !other->hasSelectedText());
+        }
+        EXPECT_TRUE(d.settings() == current);
+        edit->setText(QStringLiteral("7,5"));
+        press(QDialogButtonBox::Ok);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(errors().size(), 1u);
+    }
+}
+
+TEST_F(SettingsDialogTest, CancelChangesNothing) {
+    TemplateSettingsDialog& d = open();
+    d.nutWidthEdit->setText(QStringLiteral("abc"));
+    d.unitsList->setCurrentIndex(0);
+    press(QDialogButtonBox::Cancel);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_TRUE(d.settings() == current);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// The window's own settings dialog, answered from inside its modal loop.
+class RealSettingsDialogTest : public FormFixture {
+protected:
+    void SetUp() override {
+        expectModal([](QWidget* w) { return dynamic_cast<TemplateSettingsDialog*>(w) != nullptr; });
+    }
+    void TearDown() override {
+        expectNoModal();
+        FormFixture::TearDown();
+    }
+    static void answer(std::function<void(TemplateSettingsDialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = dynamic_cast<TemplateSettingsDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no settings dialog open";
+                return;
+            }
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+    }
+};
+
+TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
+    MainWindow& f = show();
+    bool stayedOpen = false;
+    answer([&](TemplateSettingsDialog& d) {
+        d.nutWidthEdit->setText(QStringLiteral("0"));
+        QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        stayedOpen = d.isVisible();
+        d.nutWidthEdit->setText(QStringLiteral("45,5"));
+        QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    f.templateSettingsAction->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(errors(), std::vector<QString>{"The nut width must be greater than 0 mm."});
+    EXPECT_EQ(f.templateCommands->settings().nutWidth, 45.5);
+
+    answer([&](TemplateSettingsDialog& d) {
+        EXPECT_EQ(d.nutWidthEdit->text(), QStringLiteral("45,5"));
+        d.nutWidthEdit->setText(QStringLiteral("50"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    f.templateSettingsAction->trigger();
+    EXPECT_EQ(f.templateCommands->settings().nutWidth, 45.5);
+}
+
+// Qt's own save dialogs of the four commands, answered from inside their loops.
+class RealTemplateSaveDialogTest : public FormFixture {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
+    }
+    void TearDown() override {
+        expectNoModal();
+        FormFixture::TearDown();
+    }
+    static void answer(std::function<void(QFileDialog&, QLineEdit&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog == nullptr
+                             ? nullptr
+                             : dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit == nullptr) {
+                ADD_FAILURE() << "no file dialog open";
+                return;
+            }
+            act(*dialog, *edit);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+    }
+};
+
+TEST_F(RealTemplateSaveDialogTest, EachDialogListsItsTypeAndTheNameGetsItsSuffix) {
+    MainWindow& f = show();
+    const std::pair<QAction*, const char*> dialogs[] = {{f.saveTemplatePdfAction, "PDF (*.pdf)"},
+                                                        {f.saveTemplateSvgAction, "SVG (*.svg)"},
+                                                        {f.saveTemplateDxfAction, "DXF (*.dxf)"},
+                                                        {f.saveTemplateCsvAction, "CSV (*.csv)"}};
+    for (const auto& [action, type] : dialogs) {
+        QStringList filters;
+        bool native = true;
+        answer([&](QFileDialog& dialog, QLineEdit&) {
+            filters = dialog.nameFilters();
+            native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+            dialog.reject();
+        });
+        action->trigger();
+        EXPECT_EQ(filters, QStringList{QString::fromLatin1(type)});
+        EXPECT_FALSE(native);
+    }
+    answer([&](QFileDialog& dialog, QLineEdit& edit) {
+        dialog.setDirectory(dir.path());
+        edit.setText(QStringLiteral("frets"));
+        QTest::keyClick(&edit, Qt::Key_Return);
+    });
+    f.saveTemplateCsvAction->trigger();
+    QString offered;
+    answer([&](QFileDialog&, QLineEdit& edit) {
+        offered = edit.text();
+        edit.setText(QStringLiteral("frets.CSV"));
+        QTest::keyClick(&edit, Qt::Key_Return);
+    });
+    f.saveTemplateCsvAction->trigger();
+    EXPECT_EQ(offered, QStringLiteral("frets"));
+    QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"frets.CSV", "frets.csv"}));
+    EXPECT_TRUE(contentOf(dir.filePath("frets.csv")).startsWith("fret,from_nut_mm,"));
+    EXPECT_EQ(contentOf(dir.filePath("frets.CSV")), contentOf(dir.filePath("frets.csv")));
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+}  // namespace
+}  // namespace grifograf::test

@@ -1,0 +1,338 @@
+// Printing the template through QPrinter, with the preview and print dialogs
+// answered by a stand-in that prints to a PDF file (QPrinter::PdfFormat); the
+// printed file is read back by poppler and measured as the saved PDF is.
+
+#include "template_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+
+#include "exceptions.h"
+#include "pdf_reading.h"
+#include "template_files.h"
+#include "template_support.h"
+#include "ui_test_support.h"
+
+namespace grifograf {
+namespace {
+
+using testing::PixelsPerMm;
+
+class FakePrintDialogs : public TemplatePrintDialogs {
+public:
+    std::function<void(QPrinter&, const std::function<void(QPrinter&)>&)> onPreview;
+    std::function<bool(QPrinter&)> onChoose;
+    int previews = 0;
+    int choices = 0;
+
+    void preview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        ++previews;
+        onPreview(printer, paint);
+    }
+    bool choosePrinter(QPrinter& printer) override {
+        ++choices;
+        return onChoose(printer);
+    }
+};
+
+void toFile(QPrinter& printer, const QString& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+}
+
+TemplateGeometry templateOn(PaperSize paper, const std::string& M = "647.7", int frets = 21) {
+    TemplateSettings settings;
+    settings.paper = paper;
+    return buildTemplate(testing::calculate(M, "1.05946", frets).calculation, settings);
+}
+
+class TemplatePrinting : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakePrintDialogs dialogs;
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    std::vector<QImage> pagesOf(const QString& pdf) {
+        QTemporaryDir pages;
+        return testing::renderPages(pdf, pages.path());
+    }
+
+    // Two renderings show the same pages: the same bars, and the same dark
+    // rows down every column through the board.
+    void expectSamePages(const TemplateGeometry& g, const TemplatePages& layout,
+                         const std::vector<QImage>& saved, const std::vector<QImage>& printed) {
+        ASSERT_EQ(saved.size(), printed.size());
+        for (size_t i = 0; i < saved.size(); ++i) {
+            EXPECT_EQ(saved[i].size(), printed[i].size()) << "page " << i + 1;
+            const auto a = testing::solidBars(saved[i], 900);
+            const auto b = testing::solidBars(printed[i], 900);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k) {
+                EXPECT_NEAR(a[k].length, b[k].length, 1) << "page " << i + 1;
+                EXPECT_NEAR(a[k].top, b[k].top, 1) << "page " << i + 1;
+            }
+            for (const double across : {0.0, g.settings.nutWidth / 4, -g.settings.nutWidth / 3}) {
+                std::optional<QPointF> at;
+                for (const FretMark& fret : g.frets) {
+                    if (!at)
+                        at = layout.paperPoint(static_cast<int>(i), {fret.position, across});
+                }
+                if (!at)
+                    continue;
+                const int x = static_cast<int>(std::lround(at->x() * PixelsPerMm));
+                const auto rowsA = testing::darkRunsDown(saved[i], x, 0, saved[i].height());
+                const auto rowsB = testing::darkRunsDown(printed[i], x, 0, printed[i].height());
+                ASSERT_EQ(rowsA.size(), rowsB.size()) << "page " << i + 1;
+                for (size_t r = 0; r < rowsA.size(); ++r) {
+                    EXPECT_NEAR(rowsA[r], rowsB[r], 0.1) << "page " << i + 1 << " row " << r;
+                }
+            }
+        }
+    }
+};
+
+class PrintedPaper : public TemplatePrinting, public ::testing::WithParamInterface<PaperSize> {};
+
+INSTANTIATE_TEST_SUITE_P(Papers, PrintedPaper,
+                         ::testing::Values(PaperSize::A4, PaperSize::Letter, PaperSize::Legal,
+                                           PaperSize::A3, PaperSize::Fit),
+                         [](const auto& info) { return std::string(paperName(info.param)); });
+
+TEST_P(PrintedPaper, PrintsTheSavedPdfsPages) {
+    const TemplateGeometry g = templateOn(GetParam());
+    saveTemplatePdf(path("saved.pdf").toStdString(), g);
+    dialogs.onChoose = [&](QPrinter& printer) {
+        EXPECT_FALSE(printer.fullPage());
+        toFile(printer, path("printed.pdf"));
+        return true;
+    };
+    printTemplate(g, dialogs);
+    EXPECT_EQ(dialogs.choices, 1);
+
+    const auto saved = testing::pdfPages(path("saved.pdf"));
+    const auto printed = testing::pdfPages(path("printed.pdf"));
+    ASSERT_EQ(printed.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(printed[i].widthPoints, saved[i].widthPoints);
+        EXPECT_EQ(printed[i].heightPoints, saved[i].heightPoints);
+    }
+    const auto printedPages = pagesOf(path("printed.pdf"));
+    testing::expectRulerOnEveryPage(printedPages);
+    const TemplatePages layout = TemplatePages::forPaper(g, GetParam());
+    testing::expectFretsInPlace(g, layout, printedPages, GetParam() == PaperSize::Fit);
+    expectSamePages(g, layout, pagesOf(path("saved.pdf")), printedPages);
+}
+
+// The preview paints the saved PDF's pages, and tiles them again for another
+// paper chosen in it.
+TEST_F(TemplatePrinting, PreviewShowsThePdfsPagesAndRetilesForAnotherPaper) {
+    const TemplateGeometry g = templateOn(PaperSize::A4);
+    std::optional<TemplatePages> landscape;
+    dialogs.onPreview = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        EXPECT_FALSE(printer.fullPage());
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        toFile(printer, path("a4.pdf"));
+        paint(printer);
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        toFile(printer, path("a3.pdf"));
+        paint(printer);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        toFile(printer, path("landscape.pdf"));
+        paint(printer);
+        landscape = printerPages(printer, g);
+    };
+    previewTemplate(g, dialogs);
+    EXPECT_EQ(dialogs.previews, 1);
+    EXPECT_EQ(dialogs.choices, 0);
+    // Landscape: wider, shorter tiles, so more of them down the board.
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->sheet().width, 297);
+    const auto turned = pagesOf(path("landscape.pdf"));
+    ASSERT_EQ(static_cast<int>(turned.size()), landscape->pageCount());
+    EXPECT_GT(landscape->pageCount(), TemplatePages::forPaper(g, PaperSize::A4).pageCount());
+    testing::expectRulerOnEveryPage(turned);
+    testing::expectFretsInPlace(g, *landscape, turned, false);
+    for (const auto& [file, paper] :
+         {std::pair{"a4.pdf", PaperSize::A4}, {"a3.pdf", PaperSize::A3}}) {
+        TemplateGeometry own = templateOn(paper);
+        saveTemplatePdf(path("saved.pdf").toStdString(), own);
+        const auto shown = pagesOf(path(file));
+        ASSERT_EQ(static_cast<int>(shown.size()), TemplatePages::forPaper(own, paper).pageCount());
+        testing::expectRulerOnEveryPage(shown);
+        expectSamePages(own, TemplatePages::forPaper(own, paper), pagesOf(path("saved.pdf")),
+                        shown);
+    }
+}
+
+// A printer that cannot print near the edges gets tiles within its printable
+// area: no ink outside it, every fret on some page at its place.
+TEST_F(TemplatePrinting, WideMarginsKeepEveryFretInsideThePrintableArea) {
+    const TemplateGeometry g = templateOn(PaperSize::A4, "1100", 50);
+    const QMarginsF margins(35, 40, 30, 45);
+    std::optional<TemplatePages> layout;
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, path("printed.pdf"));
+        EXPECT_TRUE(printer.setPageMargins(margins, QPageLayout::Millimeter));
+        layout = printerPages(printer, g);
+        return true;
+    };
+    printTemplate(g, dialogs);
+    ASSERT_TRUE(layout);
+    const auto pages = pagesOf(path("printed.pdf"));
+    ASSERT_EQ(static_cast<int>(pages.size()), layout->pageCount());
+    ASSERT_GT(pages.size(), TemplatePages::forPaper(g, PaperSize::A4).pageCount());
+    const int left = static_cast<int>(margins.left() * PixelsPerMm) - 1;
+    const int top = static_cast<int>(margins.top() * PixelsPerMm) - 1;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QImage& page = pages[i];
+        const int right = page.width() - static_cast<int>(margins.right() * PixelsPerMm) + 1;
+        const int bottom = page.height() - static_cast<int>(margins.bottom() * PixelsPerMm) + 1;
+        int outside = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x) {
+                if (row[x] < 250 && (x < left || x >= right || y < top || y >= bottom)) {
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << "page " << i + 1;
+    }
+    testing::expectRulerOnEveryPage(pages);
+    testing::expectFretsInPlace(g, *layout, pages, false);
+}
+
+TEST_F(TemplatePrinting, APrintableAreaTooSmallIsRefusedAndNothingPrinted) {
+    const TemplateGeometry g = templateOn(PaperSize::A4);
+    const auto toA6 = [&](QPrinter& printer) {
+        toFile(printer, path("printed.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A6));
+    };
+    const std::string message =
+        "The printable area of the page, 105.0 × 148.0 mm, is too small for the template";
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toA6(printer);
+        return true;
+    };
+    try {
+        printTemplate(g, dialogs);
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_FALSE(QFile::exists(path("printed.pdf")));
+
+    // Chosen in the preview: it shows nothing, and the command fails once it closes.
+    dialogs.onPreview = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        toA6(printer);
+        paint(printer);
+    };
+    try {
+        previewTemplate(g, dialogs);
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_FALSE(QFile::exists(path("printed.pdf")));
+}
+
+TEST_F(TemplatePrinting, ACancelledDialogPrintsNothingAndABadOutputIsReported) {
+    const TemplateGeometry g = templateOn(PaperSize::A4);
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, path("printed.pdf"));
+        return false;
+    };
+    printTemplate(g, dialogs);
+    EXPECT_FALSE(QFile::exists(path("printed.pdf")));
+
+    const QString missing = path("no/such/folder/printed.pdf");
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, missing);
+        return true;
+    };
+    try {
+        printTemplate(g, dialogs);
+        ADD_FAILURE();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.what(), "Cannot create file " + missing.toStdString());
+    }
+
+    // A print to a file on a full disk is a failed write, not a silent loss.
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, "/dev/full");
+        return true;
+    };
+    try {
+        printTemplate(g, dialogs);
+        ADD_FAILURE();
+    } catch (const EWriteError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+}
+
+// Qt's own preview dialog, answered by a timer: it asks the page painter for
+// the pages and shows as many as the PDF holds, on the settings' paper.
+TEST_F(TemplatePrinting, QtsPreviewDialogShowsAsManyPagesAsThePdf) {
+    for (const PaperSize paper : {PaperSize::A4, PaperSize::Letter, PaperSize::Fit}) {
+        const TemplateGeometry g = templateOn(paper);
+        int shown = -1;
+        QPageSize::PageSizeId size = QPageSize::Custom;
+        test::expectModal([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w); });
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            const auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+            ASSERT_TRUE(widget);
+            shown = widget->pageCount();
+            size = dialog->printer()->pageLayout().pageSize().id();
+            dialog->reject();
+        });
+        QtTemplatePrintDialogs dialogs(nullptr);
+        previewTemplate(g, dialogs);
+        test::expectNoModal();
+        EXPECT_EQ(shown, TemplatePages::forPaper(g, paper).pageCount()) << paperName(paper);
+        if (paper == PaperSize::A4)
+            EXPECT_EQ(size, QPageSize::A4);
+        if (paper == PaperSize::Letter)
+            EXPECT_EQ(size, QPageSize::Letter);
+    }
+}
+
+// Qt's own print dialog, answered by a timer: every page or none (no ranges,
+// selection or current page), on the settings' paper, not in full-page mode.
+// Cancelled, it prints nothing.
+TEST_F(TemplatePrinting, QtsPrintDialogPrintsEveryPageOrNone) {
+    const TemplateGeometry g = templateOn(PaperSize::Letter);
+    bool seen = false;
+    test::expectModal([](QWidget* w) { return qobject_cast<QPrintDialog*>(w); });
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        EXPECT_EQ(dialog->printer()->pageLayout().pageSize().id(), QPageSize::Letter);
+        EXPECT_FALSE(dialog->printer()->fullPage());
+        seen = true;
+        dialog->reject();
+    });
+    QtTemplatePrintDialogs dialogs(nullptr);
+    printTemplate(g, dialogs);
+    test::expectNoModal();
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -1,0 +1,85 @@
+#pragma once
+// «Параметры шаблона…»: the template's settings in a small modal dialog,
+// behind an interface so that tests answer it without a person.
+//
+//   current settings ──► four length fields (written with the decimal
+//                        separator in force), the paper list, the units list
+//   OK ──► each field read as the scale length is read (StrToFloat, then a
+//          double) ──► templateSettingsProblem ──► accepted
+//      a text that is no number, or settings that cannot be drawn: the error
+//      box with its message, the field selected, the dialog left open
+//   Cancel, Esc, the close button ──► nothing changes
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "template_geometry.h"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QWidget;
+
+namespace grifograf {
+
+class FailureReporter;
+
+class TemplateSettingsEditor {
+public:
+    virtual ~TemplateSettingsEditor() = default;
+    // Shows `current` for change, modally; the settings confirmed, or nothing
+    // when the user cancelled.
+    virtual std::optional<TemplateSettings> edit(const TemplateSettings& current,
+                                                 const std::string& decimalSeparator) = 0;
+};
+
+class TemplateSettingsDialog : public QDialog {
+public:
+    // A refusal goes to `reporter`, as every failure does.
+    TemplateSettingsDialog(const TemplateSettings& current, std::string decimalSeparator,
+                           FailureReporter& reporter, QWidget* owner = nullptr);
+
+    QLineEdit* nutWidthEdit;
+    QLineEdit* endWidthEdit;
+    QLineEdit* endMarginEdit;
+    QLineEdit* slotWidthEdit;
+    QComboBox* paperList;
+    QComboBox* unitsList;
+    QDialogButtonBox* buttons;
+
+    // Once accepted: the settings read from the fields.
+    const TemplateSettings& settings() const { return settings_; }
+
+    // Reads the fields; refuses (and stays open) where they do not make settings.
+    void accept() override;
+
+private:
+    // The settings the fields give; raises EConvertError or ETemplateError.
+    TemplateSettings read() const;
+
+    TemplateSettings current_;
+    std::string decimalSeparator_;
+    FailureReporter& reporter_;
+    TemplateSettings settings_;
+};
+
+// A length as the dialog shows it: the shortest text that reads back, with
+// `decimalSeparator` in place of the point.
+QString lengthFieldText(double millimetres, const std::string& decimalSeparator);
+
+// The dialog made anew at each opening, owned by `owner`.
+class QtTemplateSettingsEditor : public TemplateSettingsEditor {
+public:
+    QtTemplateSettingsEditor(QWidget* owner, FailureReporter& reporter)
+        : owner_(owner), reporter_(reporter) {}
+    std::optional<TemplateSettings> edit(const TemplateSettings& current,
+                                         const std::string& decimalSeparator) override;
+
+private:
+    QWidget* owner_;
+    FailureReporter& reporter_;
+};
+
+}  // namespace grifograf

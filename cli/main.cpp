@@ -5,7 +5,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "program.h"
@@ -18,14 +22,24 @@ namespace {
 
 // grifograf-cli-qt, at the same place relative to this program wherever the
 // two are installed or built (GRIFOGRAF_QT_PROGRAM, from this one's folder).
-std::string qtProgram() {
+// Nothing, with errno set, when this program's own place is unknown: a path
+// relative to the current folder would run whatever lies there.
+std::optional<std::string> qtProgram() {
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
-    std::string folder;
-    if (length > 0 && length < static_cast<ssize_t>(sizeof self)) {
-        folder.assign(self, static_cast<size_t>(length));
-        folder.resize(folder.rfind('/') + 1);
+    if (length < 0) {
+        return std::nullopt;
     }
+    if (static_cast<size_t>(length) >= sizeof self) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    if (length == 0 || self[0] != '/') {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    std::string folder(self, static_cast<size_t>(length));
+    folder.resize(folder.rfind('/') + 1);
     return folder + GRIFOGRAF_QT_PROGRAM;
 }
 
@@ -36,5 +50,10 @@ int main(int argc, char* argv[]) {
     if (code != grifograf::ExitHandOver) {
         return code;
     }
-    return grifograf::handOver(qtProgram(), argv);
+    if (const std::optional<std::string> program = qtProgram()) {
+        return grifograf::handOver(*program, argv);
+    }
+    std::fprintf(stderr, "grifograf-cli: cannot find grifograf-cli-qt: /proc/self/exe: %s\n",
+                 std::strerror(errno));
+    return grifograf::ExitFailure;
 }

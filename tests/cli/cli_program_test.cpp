@@ -427,6 +427,35 @@ TEST_F(CliProcess, AMissingQtProgramIsReported) {
     EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{"bin"});
 }
 
+// Where grifograf-cli cannot learn its own place (no /proc), it runs nothing
+// at all rather than a path taken from the current folder.
+TEST_F(CliProcess, AnUnknownOwnPlaceRunsNothingFromTheCurrentFolder) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's runtime cannot start without /proc";
+#endif
+    mkdir(path("libexec").c_str(), 0755);
+    mkdir(path("libexec/grifograf").c_str(), 0755);
+    mkdir(path("here").c_str(), 0755);
+    const std::string impostor = path("libexec/grifograf/grifograf-cli-qt");
+    writeFile(impostor, "#!/bin/sh\ntouch " + path("ran") + "\n");
+    chmod(impostor.c_str(), 0755);
+    Launch launch{{"-m", "sh", "-c",
+                   "umount -l /proc || exit 77; cd " + path("here") +
+                       " && exec " GRIFOGRAF_CLI_PATH " --html " + path("t.html")},
+                  {}};
+    launch.program = "/usr/bin/unshare";
+    const Ended ended = run(launch);
+    if (ended.exitCode() == 77 || ended.err.find("unshare:") != std::string::npos) {
+        GTEST_SKIP() << "no mount namespace of its own here: " << ended.err;
+    }
+    EXPECT_EQ(ended.exitCode(), 1);
+    EXPECT_EQ(ended.err,
+              "grifograf-cli: cannot find grifograf-cli-qt: /proc/self/exe: No such file or "
+              "directory\n");
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"here", "libexec"}));
+}
+
 // A signal that came before either program caught it stops the run: blocked
 // across the hand-over, it is taken by grifograf-cli-qt as soon as it starts.
 TEST_F(CliProcess, ASignalPendingAtTheStartStopsTheRun) {

@@ -40,7 +40,8 @@ echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg); $runs runs each"
 measure "plain C++, the same 21 lines" "$tmp/plain"
 measure "grifograf-cli" "$cli" --decimal ,
 measure "grifograf-cli --json" "$cli" --decimal , --json
-if "$cli" --help | grep -q -- --csv; then
-  measure "grifograf-cli --csv FILE" "$cli" --decimal , --csv "$tmp/t.csv"
-fi
+# A regular file is replaced only once it is on the disk (fdatasync), which
+# the elapsed time shows; /dev/null is written in place.
+measure "grifograf-cli --csv /dev/null" "$cli" --decimal , --csv /dev/null
+measure "grifograf-cli --csv FILE" "$cli" --decimal , --csv "$tmp/t.csv"
 measure "grifograf-cli --html FILE (Qt)" "$cli" --decimal , --html "$tmp/t.html"

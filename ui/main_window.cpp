@@ -93,6 +93,8 @@ MainWindow::MainWindow(WindowServices services)
                                                 : std::make_unique<QtSavePictureDialog>(this);
     templateCommands = std::make_unique<TemplateCommands>(
         standardTemplateDialogs(std::move(services_.templateDialogs), this, services_.reporter));
+    printDialogs = services_.printDialogs ? std::move(services_.printDialogs)
+                                          : std::make_unique<QtTemplatePrintDialogs>(this);
     chainTabOrder();
     wireEvents();
 
@@ -202,6 +204,9 @@ void MainWindow::createMenu() {
     saveTemplateDxfAction = command("dxf1", QStringLiteral("Сохранить шаблон в dxf…"));
     saveTemplateCsvAction = command("csv1", QStringLiteral("Сохранить таблицу в csv…"));
     templateSettingsAction = command("templateSettings1", QStringLiteral("Параметры шаблона…"));
+    previewTemplateAction =
+        command("preview1", QStringLiteral("Предварительный просмотр шаблона…"));
+    printTemplateAction = command("print1", QStringLiteral("Печать шаблона…"));
     aboutAction = mainMenu->addAction(QStringLiteral("О программе"));
     aboutAction->setObjectName(QStringLiteral("N2"));
 }
@@ -237,6 +242,10 @@ void MainWindow::wireEvents() {
     }
     connect(templateSettingsAction, &QAction::triggered, this,
             [this] { guarded([this] { editTemplateSettings(); }); });
+    connect(previewTemplateAction, &QAction::triggered, this,
+            [this] { guarded([this] { showTemplatePreview(); }); });
+    connect(printTemplateAction, &QAction::triggered, this,
+            [this] { guarded([this] { printTemplatePages(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { showAbout(); }); });
     // "выход" ends the program, as its caption says.
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
@@ -308,6 +317,14 @@ void MainWindow::saveTemplate(TemplateFile file) {
 
 void MainWindow::editTemplateSettings() {
     templateCommands->editSettings(decimalSeparator_);
+}
+
+void MainWindow::showTemplatePreview() {
+    previewTemplate(templateCommands->geometry(), *printDialogs);
+}
+
+void MainWindow::printTemplatePages() {
+    printTemplate(templateCommands->geometry(), *printDialogs);
 }
 
 void MainWindow::showAbout() {

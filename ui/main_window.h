@@ -17,11 +17,14 @@
 //   saveTemplatePdfAction, saveTemplateSvgAction, saveTemplateDxfAction,
 //   saveTemplateCsvAction ──► templateCommands->save ──► name + suffix unless it has it
 //   templateSettingsAction ──► templateCommands->editSettings ──► the settings dialog
+//   previewTemplateAction, printTemplateAction ──► the same template
+//       ──► previewTemplate / printTemplate (ui/template_printing.h) ──► Qt's print dialogs
 //   aboutAction («О программе») ──► the About box
 //
 // Each control keeps its designed component name (Edit1, ComboBox1, StringGrid1,
 // Image1, html1, ...) as its Qt object name, so it can be found by that name;
-// the template commands are pdf1, svg1, dxf1, csv1 and templateSettings1.
+// the template commands are pdf1, svg1, dxf1, csv1 and templateSettings1, the
+// printing commands preview1 and print1.
 // Every handler runs under a guard: a failure ends the handler and goes to the
 // reporter, and the window stays as the command left it.
 
@@ -36,6 +39,7 @@
 #include "inputs.h"
 #include "save_dialogs.h"
 #include "template_commands.h"
+#include "template_printing.h"
 
 class QAction;
 class QLabel;
@@ -63,6 +67,8 @@ struct WindowServices {
     std::unique_ptr<SaveFileDialog> savePictureDialog = nullptr;
     // The template commands' dialogs, likewise.
     TemplateDialogs templateDialogs{};
+    // The print preview and print dialogs; where none is given, Qt's own.
+    std::unique_ptr<TemplatePrintDialogs> printDialogs = nullptr;
 };
 
 // Uses the system's decimal separator.
@@ -105,6 +111,9 @@ public:
     QAction* templateSettingsAction;
     // Keeps the last calculation that completed and the template settings.
     std::unique_ptr<TemplateCommands> templateCommands;
+    QAction* previewTemplateAction;
+    QAction* printTemplateAction;
+    std::unique_ptr<TemplatePrintDialogs> printDialogs;
     QAction* aboutAction;
 
     void calculate();
@@ -115,6 +124,8 @@ public:
     void savePicture();
     void saveTemplate(TemplateFile file);
     void editTemplateSettings();
+    void showTemplatePreview();
+    void printTemplatePages();
     void showAbout();
 
     // The client area below the menu bar measures this as designed.

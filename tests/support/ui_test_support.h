@@ -75,12 +75,14 @@ protected:
     std::unique_ptr<SaveFileDialog> savePictureDialog;
     // The template commands' dialogs; each one missing is Qt's own.
     TemplateDialogs templateDialogs;
+    // The print preview and print dialogs; none gives Qt's own.
+    std::unique_ptr<TemplatePrintDialogs> printDialogs;
     std::unique_ptr<MainWindow> form;
 
     MainWindow& create() {
-        form = std::make_unique<MainWindow>(
-            WindowServices{reporter, shower, [this] { return separator; }, std::move(saveDialog),
-                           std::move(savePictureDialog), std::move(templateDialogs)});
+        form = std::make_unique<MainWindow>(WindowServices{
+            reporter, shower, [this] { return separator; }, std::move(saveDialog),
+            std::move(savePictureDialog), std::move(templateDialogs), std::move(printDialogs)});
         return *form;
     }
     // Creates the window where needed and shows it.

@@ -279,9 +279,10 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
     EXPECT_EQ(f.fileMenu->title(), QStringLiteral("Файл"));
     EXPECT_EQ(f.aboutAction->text(), QStringLiteral("О программе"));
     EXPECT_EQ(f.aboutAction->menu(), nullptr);
-    // The two commands first and unchanged; the template's below a separator.
+    // The two commands first and unchanged; the template's below a separator,
+    // then its printing.
     const QList<QAction*> file = f.fileMenu->actions();
-    ASSERT_EQ(file.size(), 8);
+    ASSERT_EQ(file.size(), 10);
     EXPECT_EQ(file[0], f.saveTableAction);
     EXPECT_EQ(file[1], f.savePictureAction);
     EXPECT_TRUE(file[2]->isSeparator());
@@ -293,8 +294,10 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
         {f.saveTemplateDxfAction, QStringLiteral("Сохранить шаблон в dxf\u2026")},
         {f.saveTemplateCsvAction, QStringLiteral("Сохранить таблицу в csv\u2026")},
         {f.templateSettingsAction, QStringLiteral("Параметры шаблона\u2026")},
+        {f.previewTemplateAction, QStringLiteral("Предварительный просмотр шаблона\u2026")},
+        {f.printTemplateAction, QStringLiteral("Печать шаблона\u2026")},
     };
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         const auto& [action, text] = commands[i];
         EXPECT_EQ(file[i < 2 ? i : i + 1], action) << i;
         EXPECT_EQ(action->text(), text) << i;
@@ -303,7 +306,8 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
     for (QAction* action :
          {f.fileMenu->menuAction(), f.saveTableAction, f.savePictureAction, f.aboutAction,
           f.saveTemplatePdfAction, f.saveTemplateSvgAction, f.saveTemplateDxfAction,
-          f.saveTemplateCsvAction, f.templateSettingsAction}) {
+          f.saveTemplateCsvAction, f.templateSettingsAction, f.previewTemplateAction,
+          f.printTemplateAction}) {
         EXPECT_FALSE(action->isSeparator());
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->isCheckable());

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "exceptions.h"
+#include "fake_print_dialogs.h"
 #include "pdf_reading.h"
 #include "template_files.h"
 #include "template_support.h"
@@ -27,24 +28,8 @@
 namespace grifograf {
 namespace {
 
+using test::FakePrintDialogs;
 using testing::PixelsPerMm;
-
-class FakePrintDialogs : public TemplatePrintDialogs {
-public:
-    std::function<void(QPrinter&, const std::function<void(QPrinter&)>&)> onPreview;
-    std::function<bool(QPrinter&)> onChoose;
-    int previews = 0;
-    int choices = 0;
-
-    void preview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
-        ++previews;
-        onPreview(printer, paint);
-    }
-    bool choosePrinter(QPrinter& printer) override {
-        ++choices;
-        return onChoose(printer);
-    }
-};
 
 void toFile(QPrinter& printer, const QString& file) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -303,10 +288,9 @@ TEST_F(TemplatePrinting, QtsPreviewDialogShowsAsManyPagesAsThePdf) {
         previewTemplate(g, dialogs);
         test::expectNoModal();
         EXPECT_EQ(shown, TemplatePages::forPaper(g, paper).pageCount()) << paperName(paper);
-        if (paper == PaperSize::A4)
-            EXPECT_EQ(size, QPageSize::A4);
-        if (paper == PaperSize::Letter)
-            EXPECT_EQ(size, QPageSize::Letter);
+        if (paper != PaperSize::Fit) {
+            EXPECT_EQ(size, paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter);
+        }
     }
 }
 

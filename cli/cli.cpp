@@ -3,19 +3,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sstream>
 
-#include "bitmap_file.h"
 #include "exceptions.h"
 #include "fret_table.h"
-#include "fretboard.h"
 #include "grid_cells.h"
-#include "image.h"
 #include "inputs.h"
 #include "number_text.h"
+#include "picture_height.h"
 #include "save_file.h"
-#include "table_page.h"
 #include "template_files.h"
 #include "template_geometry.h"
 
@@ -230,6 +228,11 @@ bool wantsTemplate(const Options& options) {
     return options.csv || options.svg || options.dxf || options.pdf;
 }
 
+// Every file but the CSV is drawn or written through Qt.
+bool needsQt(const Options& options) {
+    return options.html || options.bmp || options.svg || options.dxf || options.pdf;
+}
+
 // Options take their value from the next argument exactly as given (it may be
 // empty or begin with "-"), or after "=" in the same argument.
 Options parse(const std::vector<std::string>& arguments, const std::string& systemSeparator) {
@@ -359,9 +362,9 @@ public:
 };
 
 void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table,
-               int32_t pictureHeight) {
+               int32_t pictureHeightShown) {
     out << "{\"scale_length\": " << jsonNumber(result.ScaleLength)
-        << ", \"picture_height\": " << pictureHeight
+        << ", \"picture_height\": " << pictureHeightShown
         << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos) << ", \"frets\": [";
     for (size_t i = 0; i < table.frets.size(); ++i) {
         const auto row = static_cast<int32_t>(i + 1);
@@ -387,7 +390,7 @@ std::string stopMessage(int signal, const std::string& fileName) {
 }
 
 int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
-           std::ostream& out, std::ostream& err, const std::function<void()>& beforeDrawing) {
+           std::ostream& out, std::ostream& err, QtFiles* qt) {
     Options options;
     try {
         options = parse(arguments, systemSeparator);
@@ -403,6 +406,9 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         out << "grifograf-cli " << GRIFOGRAF_VERSION << "\n";
         return ExitOk;
     }
+    if (needsQt(options) && qt == nullptr) {
+        return ExitHandOver;
+    }
 
     const CalculationInputs inputs{
         options.scale.value_or(defaultScaleLengthText(options.separator)),
@@ -410,21 +416,18 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         IntToStr(options.strings)};
     ResultTable table;
     FretSpacing spacing{};
-    // The window's picture control, as it stands before its first drawing.
-    Image image(InitialPictureWidth, InitialPictureHeight);
-    PictureSizer sizer(image);
     std::ostringstream text;
     std::string saving;  // the file being saved
     try {
         // The picture is drawn only when it is wanted: the table alone needs
         // the calculation's first half. The picture's glyphs and the PDF's
         // fonts need the application object; the other files do not.
-        if ((options.bmp || options.pdf) && beforeDrawing) {
-            beforeDrawing();
+        if (options.bmp || options.pdf) {
+            qt->beforeDrawing();
         }
         const FretCalcResult result =
-            options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
-                        : CalcFretTable(inputs, options.separator, table, sizer, spacing);
+            options.bmp ? qt->calculateAndDraw(inputs, options.separator, table, spacing)
+                        : CalcFretTable(inputs, options.separator, table, spacing);
         // A template that cannot be drawn is refused before any file is written.
         std::optional<TemplateGeometry> geometry;
         if (wantsTemplate(options)) {
@@ -433,18 +436,19 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         }
         if (options.html) {
             saving = *options.html;
-            saveTablePage(*options.html, inputs, table);
+            qt->saveTablePage(*options.html, inputs, table);
         }
         if (options.bmp) {
             saving = *options.bmp;
-            savePictureFile(*options.bmp, *image.picture());
+            qt->savePicture(*options.bmp);
         }
         const std::pair<const std::optional<std::string>&,
-                        void (*)(const std::string&, const TemplateGeometry&)>
-            templateFiles[] = {{options.csv, saveTemplateCsv},
-                               {options.svg, saveTemplateSvg},
-                               {options.dxf, saveTemplateDxf},
-                               {options.pdf, saveTemplatePdf}};
+                        std::function<void(const std::string&, const TemplateGeometry&)>>
+            templateFiles[] = {
+                {options.csv, saveTemplateCsv},
+                {options.svg, [qt](auto& name, auto& g) { qt->saveTemplateSvg(name, g); }},
+                {options.dxf, [qt](auto& name, auto& g) { qt->saveTemplateDxf(name, g); }},
+                {options.pdf, [qt](auto& name, auto& g) { qt->saveTemplatePdf(name, g); }}};
         for (const auto& [fileName, save] : templateFiles) {
             if (fileName) {
                 saving = *fileName;
@@ -453,7 +457,9 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         }
         saving.clear();
         if (options.json) {
-            printJson(text, result, table, image.height());
+            // The height the window's picture control takes from M as soon as
+            // the calculation has read it, drawn or not.
+            printJson(text, result, table, pictureHeight(result.ScaleLength));
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';

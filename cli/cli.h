@@ -8,13 +8,22 @@
 //     ──► --csv/--svg/--dxf/--pdf FILE: the full-size template, built from the
 //         completed calculation and the template options before any file is written
 //
+// Two programs run it. grifograf-cli links no Qt: it prints the table and the
+// JSON and saves the CSV itself. A run that wants a file drawn or written
+// through Qt (--html, --bmp, --svg, --dxf, --pdf) it hands over, unchanged,
+// to grifograf-cli-qt, which gives runCli those writers (QtFiles).
+//
 // Exit codes: 0 done, 1 the calculation (or a file) failed, 2 a usage error,
 // 128 + N stopped by signal N (SIGINT, SIGTERM, SIGHUP; see requestSaveStop).
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "fret_table.h"
+#include "grid_cells.h"
+#include "inputs.h"
+#include "template_geometry.h"
 
 namespace grifograf {
 
@@ -22,14 +31,37 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitSignalBase = 128;
+// Returned by runCli alone, never a program's exit code: the run needs QtFiles.
+constexpr int ExitHandOver = -1;
+
+// What the command draws and writes through Qt.
+class QtFiles {
+public:
+    virtual ~QtFiles() = default;
+    // Runs before the picture or the PDF is drawn, and only then: Qt's fonts
+    // need the application object, which the program makes here.
+    virtual void beforeDrawing() = 0;
+    // The calculation command with its picture, as the window runs it
+    // (runCalculationCommand); the picture is kept for savePicture.
+    virtual FretCalcResult calculateAndDraw(const CalculationInputs& inputs,
+                                            const std::string& separator, FretTableTarget& table,
+                                            FretSpacing& spacing) = 0;
+    virtual void savePicture(const std::string& fileName) = 0;
+    virtual void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
+                               const GridCells& table) = 0;
+    virtual void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) = 0;
+    virtual void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) = 0;
+    virtual void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) = 0;
+};
 
 // Runs the command with its arguments (without the program name), each as
 // the bytes given; a file name is used exactly so. `systemSeparator` is the
-// decimal separator used when --decimal is absent. `beforeDrawing` runs once
-// before the calculation when a picture (--bmp) or a PDF (--pdf) is wanted:
-// the program makes its Qt application there, and none at all otherwise.
+// decimal separator used when --decimal is absent. With `qt` null, a run that
+// needs it returns ExitHandOver once the arguments are read and before
+// anything is written or saved; usage errors, --help and --version never
+// need it.
 int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
-           std::ostream& out, std::ostream& err, const std::function<void()>& beforeDrawing = {});
+           std::ostream& out, std::ostream& err, QtFiles* qt);
 
 // The message for a stop by `signal`; `fileName` is the file being saved, if any.
 std::string stopMessage(int signal, const std::string& fileName);

@@ -169,10 +169,6 @@ void DrawFretboard(Image& image, const FretCalcResult& result, const std::string
     drawStrings(canvas, stringCountText, outline);
 }
 
-int32_t pictureHeight(float scaleLength) {
-    return TruncToPixel(NutY + Extended(scaleLength) + BottomMargin);
-}
-
 void PictureSizer::scaleLengthRead(float scaleLength) {
     image_.setHeight(pictureHeight(scaleLength));
 }

@@ -12,16 +12,9 @@
 
 #include "fret_table.h"
 #include "image.h"
+#include "picture_height.h"
 
 namespace grifograf {
-
-// The nut's line and the space below the bridge, in pixels.
-constexpr int32_t NutY = 350;
-constexpr int32_t BottomMargin = 100;
-
-// The picture's height for a scale length M: TruncToPixel(350 + M + 100),
-// the sum formed in extended precision (1097 for the default 647.7).
-int32_t pictureHeight(float scaleLength);
 
 // Sets the image's height to pictureHeight(M) the moment the calculation has read M.
 class PictureSizer : public ScaleLengthListener {

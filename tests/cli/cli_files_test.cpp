@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,9 +14,12 @@
 
 #include "../export/file_support.h"
 #include "cli.h"
+#include "qt_files.h"
 
 namespace grifograf {
 namespace {
+
+using testing::folderEntries;
 
 std::string readFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -37,7 +41,8 @@ protected:
     int run(const std::vector<std::string>& arguments) {
         out.str("");
         err.str("");
-        return runCli(arguments, ",", out, err);
+        QtFileWriters files;
+        return runCli(arguments, ",", out, err, &files);
     }
     std::ostringstream out;
     std::ostringstream err;
@@ -163,6 +168,66 @@ TEST_F(CliFiles, TooLargePictureIsOutOfResources) {
     EXPECT_EQ(err.str(), "Out of system resources.\n");
     // Without a picture wanted, the table alone is computed.
     EXPECT_EQ(run({"--scale", "1e6", "--frets", "2"}), ExitOk);
+}
+
+// Without Qt's writers the command does alone all it can, exactly as with
+// them; every other run it gives back before it writes or saves anything.
+TEST_F(CliFiles, WithoutQtARunIsDoneAloneOrHandedOverUntouched) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool needsQt;
+    } cases[] = {
+        {{}, false},
+        {{"--json", "--frets", "3", "--decimal", "."}, false},
+        {{"--csv", path("t.csv")}, false},
+        {{"--csv", path("t.csv"), "--units", "in", "--json", "--slot-width", "0,5"}, false},
+        {{"--help"}, false},
+        {{"--version"}, false},
+        {{"--help", "--bmp", path("t.bmp")}, false},
+        {{"--frets", "99", "--bmp", path("t.bmp")}, false},
+        {{"--pdf", path("t.pdf"), "--paper", "a5"}, false},
+        {{"--scale", "abc"}, false},
+        {{"--coef", "0", "--csv", path("t.csv")}, false},
+        {{"--csv", path("missing/t.csv")}, false},
+        {{"--nut-width", "0", "--csv", path("t.csv")}, false},
+        {{"--html", path("t.html")}, true},
+        {{"--bmp", path("t.bmp")}, true},
+        {{"--svg", path("t.svg")}, true},
+        {{"--dxf", path("t.dxf")}, true},
+        {{"--pdf", path("t.pdf")}, true},
+        {{"--csv", path("t.csv"), "--svg", path("t.svg")}, true},
+        {{"--scale", "abc", "--html", path("t.html")}, true},
+        {{"--bmp", path("missing/t.bmp")}, true},
+    };
+    const std::string folder = dir.path().toStdString();
+    for (const auto& c : cases) {
+        std::string command;
+        for (const std::string& argument : c.arguments) {
+            command += argument + " ";
+        }
+        SCOPED_TRACE(command);
+        std::ostringstream aloneOut;
+        std::ostringstream aloneErr;
+        const int alone = runCli(c.arguments, ",", aloneOut, aloneErr, nullptr);
+        const std::string aloneCsv = readFile(path("t.csv"));
+        const std::vector<std::string> aloneFiles = folderEntries(folder);
+        std::remove(path("t.csv").c_str());
+        if (c.needsQt) {
+            EXPECT_EQ(alone, ExitHandOver);
+            EXPECT_EQ(aloneOut.str(), "");
+            EXPECT_EQ(aloneErr.str(), "");
+            EXPECT_EQ(aloneFiles, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(alone, run(c.arguments));
+        EXPECT_EQ(aloneOut.str(), out.str());
+        EXPECT_EQ(aloneErr.str(), err.str());
+        EXPECT_EQ(aloneFiles, folderEntries(folder));
+        EXPECT_TRUE(aloneCsv == readFile(path("t.csv")));
+        for (const std::string& name : folderEntries(folder)) {
+            std::remove(path(name).c_str());
+        }
+    }
 }
 
 }  // namespace

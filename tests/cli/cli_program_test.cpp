@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../export/file_support.h"
@@ -36,6 +37,9 @@ struct Launch {
     int out = Captured;
     int err = Captured;
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    std::string program = GRIFOGRAF_CLI_PATH;
+    // Blocked and sent before the program starts: pending when it does.
+    int pendingSignal = 0;
 };
 
 struct Ended {
@@ -81,12 +85,19 @@ Ended run(const Launch& launch) {
                 close(fd);
             }
         }
-        std::vector<char*> argv{const_cast<char*>(GRIFOGRAF_CLI_PATH)};
+        if (launch.pendingSignal != 0) {
+            sigset_t pending;
+            sigemptyset(&pending);
+            sigaddset(&pending, launch.pendingSignal);
+            sigprocmask(SIG_BLOCK, &pending, nullptr);
+            raise(launch.pendingSignal);
+        }
+        std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
         for (const std::string& a : launch.arguments) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
-        execv(GRIFOGRAF_CLI_PATH, argv.data());
+        execv(launch.program.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);
@@ -117,7 +128,9 @@ Ended run(const Launch& launch) {
 class CliProcess : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::string path(const std::string& name) const {
+        return dir.path().toStdString() + "/" + name;
+    }
     std::string table = run({{"--frets", "3", "--decimal", ","}, {}}).out;
 
     int openFile(const std::string& name, int flags) {
@@ -147,10 +160,21 @@ TEST_F(CliProcess, FailedOutputIsReported) {
              {std::vector<std::string>{"--frets", "50"}, {"--frets", "50", "--json"}}) {
             const Ended ended = run({arguments, {}, c.out, Captured, c.limit});
             EXPECT_EQ(ended.exitCode(), 1) << c.what;
-            EXPECT_EQ(ended.err, std::string("grifograf-cli: cannot write the output: ") +
-                                     c.reason + "\n")
+            EXPECT_EQ(ended.err,
+                      std::string("grifograf-cli: cannot write the output: ") + c.reason + "\n")
                 << c.what;
         }
+    }
+    // A run handed over to grifograf-cli-qt checks its output the same way.
+    for (const auto& [what, out, reason] :
+         {std::tuple{"/dev/full", full, "No space left on device"},
+          std::tuple{"a closed stdout", Closed, "Bad file descriptor"}}) {
+        const Ended ended = run({{"--frets", "50", "--svg", path("o.svg")}, {}, out});
+        EXPECT_EQ(ended.exitCode(), 1) << what;
+        EXPECT_EQ(ended.err,
+                  std::string("grifograf-cli: cannot write the output: ") + reason + "\n")
+            << what;
+        EXPECT_EQ(readFile(path("o.svg")).substr(0, 5), "<?xml") << what;
     }
     close(full);
     close(file);
@@ -161,7 +185,8 @@ TEST_F(CliProcess, FailedOutputIsReported) {
 TEST_F(CliProcess, DeviceNamesOfTheOwnOutputsAreWrittenInPlace) {
     writeFile(path("log"), "LOG\n");
     const int log = openFile(path("log"), O_WRONLY | O_APPEND);
-    const Ended picture = run({{"--frets", "3", "--decimal", ",", "--bmp", "/dev/stdout"}, {}, log});
+    const Ended picture =
+        run({{"--frets", "3", "--decimal", ",", "--bmp", "/dev/stdout"}, {}, log});
     EXPECT_EQ(picture.exitCode(), 0) << picture.err;
     close(log);
     const std::string logged = readFile(path("log"));
@@ -276,13 +301,13 @@ TEST_F(CliProcess, SignalMidSaveRemovesTheTemporaryFileAndKeepsTheOldOne) {
         for (const std::string& target : {std::string("big.bmp"), std::string("page.html")}) {
             writeFile(path(target), "the old file");
             const bool picture = target == "big.bmp";
-            const Ended ended = run({{picture ? "--bmp" : "--html", path(target), "--scale", "2000"},
-                                     {std::string("LD_PRELOAD=") + GRIFOGRAF_STOP_SHIM_PATH,
-                                      "GRIFOGRAF_SHIM_TEMPORARY=" + target + ".",
-                                      "GRIFOGRAF_SHIM_SIGNAL=" + std::to_string(s.signal),
-                                      picture ? "GRIFOGRAF_SHIM_SIGNAL_AFTER=300000"
-                                              : "GRIFOGRAF_SHIM_SIGNAL_AFTER=1",
-                                      "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"}});
+            const Ended ended = run(
+                {{picture ? "--bmp" : "--html", path(target), "--scale", "2000"},
+                 {std::string("LD_PRELOAD=") + GRIFOGRAF_STOP_SHIM_PATH,
+                  "GRIFOGRAF_SHIM_TEMPORARY=" + target + ".",
+                  "GRIFOGRAF_SHIM_SIGNAL=" + std::to_string(s.signal),
+                  picture ? "GRIFOGRAF_SHIM_SIGNAL_AFTER=300000" : "GRIFOGRAF_SHIM_SIGNAL_AFTER=1",
+                  "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"}});
             EXPECT_EQ(ended.exitCode(), 128 + s.signal) << s.name << " " << target;
             EXPECT_EQ(ended.err, "grifograf-cli: stopped by signal " + std::to_string(s.signal) +
                                      " (" + s.name + ") while saving " + path(target) +
@@ -305,6 +330,174 @@ TEST_F(CliProcess, SignalMidSaveRemovesTheTemporaryFileAndKeepsTheOldOne) {
     EXPECT_TRUE(readFile(path("big.bmp")) == reference);
     EXPECT_EQ(folderEntries(dir.path().toStdString()),
               (std::vector<std::string>{"big.bmp", "reference.bmp"}));
+}
+
+// grifograf-cli maps no Qt library for the table, the JSON, the CSV, the help
+// or an error; every file written through Qt loads it, in grifograf-cli-qt.
+TEST_F(CliProcess, OnlyFilesWrittenThroughQtLoadQt) {
+    const auto loadsQt = [](const std::vector<std::string>& arguments) {
+        const Ended ended = run({arguments, {"LD_DEBUG=libs"}});
+        EXPECT_NE(ended.exitCode(), 127);
+        return ended.err.find("libQt6") != std::string::npos;
+    };
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {"--json", "--frets", "50"},
+                                                      {"--csv", path("t.csv")},
+                                                      {"--help"},
+                                                      {"--version"},
+                                                      {"--frets", "99", "--bmp", path("t.bmp")},
+                                                      {"--scale", "abc", "--csv", path("t.csv")}}) {
+        EXPECT_FALSE(loadsQt(arguments)) << (arguments.empty() ? "" : arguments[0]);
+    }
+    for (const char* option : {"--html", "--bmp", "--svg", "--dxf", "--pdf"}) {
+        EXPECT_TRUE(loadsQt({option, path("t")})) << option;
+    }
+}
+
+// grifograf-cli hands a run over with its arguments, descriptors and
+// environment: what it prints, saves and exits with is what grifograf-cli-qt
+// gives started alone.
+TEST_F(CliProcess, AHandedOverRunIsTheQtProgramsOwn) {
+    const std::vector<std::string> runs[] = {
+        {"--frets", "3", "--html", "page.html", "--csv", "t.csv", "--decimal", "."},
+        {"--svg", "t.svg", "--dxf", "t.dxf", "--json", "--units", "in"},
+        {"--bmp", "p.bmp", "--frets", "2", "--strings", "4"},
+        {"--scale", "abc", "--bmp", "p.bmp"},
+        {"--dxf", "missing/t.dxf"},
+        {"--svg", "t.svg", "--nut-width", "0"},
+        {"--pdf", "t.pdf", "--frets", "2", "--paper", "a4"},
+    };
+    for (const std::vector<std::string>& names : runs) {
+        SCOPED_TRACE(names[0] + " " + names[1]);
+        std::vector<std::string> arguments;
+        for (const std::string& name : names) {
+            arguments.push_back(name.find('.') != std::string::npos && name != "." ? path(name)
+                                                                                   : name);
+        }
+        const std::vector<std::string> environment{"LC_ALL=ru_RU.UTF-8"};
+        const Ended handedOver = run({arguments, environment});
+        std::vector<std::string> saved;
+        for (const std::string& name : folderEntries(dir.path().toStdString())) {
+            saved.push_back(name + ":" + readFile(path(name)).substr(0, 4096));
+            unlink(path(name).c_str());
+        }
+        Launch alone{arguments, environment};
+        alone.program = GRIFOGRAF_CLI_QT_PATH;
+        const Ended direct = run(alone);
+        EXPECT_EQ(handedOver.status, direct.status);
+        EXPECT_EQ(handedOver.out, direct.out);
+        EXPECT_EQ(handedOver.err, direct.err);
+        std::vector<std::string> savedAlone;
+        for (const std::string& name : folderEntries(dir.path().toStdString())) {
+            savedAlone.push_back(name + ":" + readFile(path(name)).substr(0, 4096));
+            unlink(path(name).c_str());
+        }
+        // A PDF records the time it was made; its first 4 KiB are compared
+        // without it.
+        for (std::vector<std::string>* files : {&saved, &savedAlone}) {
+            for (std::string& file : *files) {
+                if (const size_t date = file.find("/CreationDate"); date != std::string::npos) {
+                    file.resize(date);
+                }
+            }
+        }
+        EXPECT_EQ(saved, savedAlone);
+        EXPECT_EQ(saved.empty(), handedOver.exitCode() != 0);
+    }
+}
+
+// Without grifograf-cli-qt where it belongs, the table still prints and a
+// run that needs it fails with a message.
+TEST_F(CliProcess, AMissingQtProgramIsReported) {
+    mkdir(path("bin").c_str(), 0755);
+    const std::string copy = path("bin/grifograf-cli");
+    writeFile(copy, readFile(GRIFOGRAF_CLI_PATH));
+    chmod(copy.c_str(), 0755);
+    Launch table{{"--frets", "3", "--decimal", ","}, {}};
+    table.program = copy;
+    EXPECT_EQ(run(table).out, "1\t36,4\n2\t70,7\n3\t103,0\n");
+    Launch page{{"--html", path("t.html")}, {}};
+    page.program = copy;
+    const Ended ended = run(page);
+    EXPECT_EQ(ended.exitCode(), 1);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(ended.err.rfind("grifograf-cli: cannot run " + path("bin/"), 0), 0u) << ended.err;
+    EXPECT_NE(ended.err.find("grifograf-cli-qt: No such file or directory\n"), std::string::npos)
+        << ended.err;
+    EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{"bin"});
+}
+
+// Where grifograf-cli cannot learn its own place (no /proc), it runs nothing
+// at all rather than a path taken from the current folder.
+TEST_F(CliProcess, AnUnknownOwnPlaceRunsNothingFromTheCurrentFolder) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's runtime cannot start without /proc";
+#endif
+    mkdir(path("libexec").c_str(), 0755);
+    mkdir(path("libexec/grifograf").c_str(), 0755);
+    mkdir(path("here").c_str(), 0755);
+    const std::string impostor = path("libexec/grifograf/grifograf-cli-qt");
+    writeFile(impostor, "#!/bin/sh\ntouch " + path("ran") + "\n");
+    chmod(impostor.c_str(), 0755);
+    Launch launch{{"-m", "sh", "-c",
+                   "umount -l /proc || exit 77; cd " + path("here") +
+                       " && exec " GRIFOGRAF_CLI_PATH " --html " + path("t.html")},
+                  {}};
+    launch.program = "/usr/bin/unshare";
+    const Ended ended = run(launch);
+    if (ended.exitCode() == 77 || ended.err.find("unshare:") != std::string::npos) {
+        GTEST_SKIP() << "no mount namespace of its own here: " << ended.err;
+    }
+    EXPECT_EQ(ended.exitCode(), 1);
+    EXPECT_EQ(ended.err,
+              "grifograf-cli: cannot find grifograf-cli-qt: /proc/self/exe: No such file or "
+              "directory\n");
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"here", "libexec"}));
+}
+
+// A signal that came before either program caught it stops the run: blocked
+// across the hand-over, it is taken by grifograf-cli-qt as soon as it starts.
+TEST_F(CliProcess, ASignalPendingAtTheStartStopsTheRun) {
+    writeFile(path("page.html"), "the old file");
+    const struct {
+        const char* program;
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {GRIFOGRAF_CLI_PATH, {"--frets", "3"}, ""},
+        {GRIFOGRAF_CLI_PATH, {"--html", "page.html"}, ""},
+        {GRIFOGRAF_CLI_QT_PATH,
+         {"--html", "page.html"},
+         " while saving page.html, which is left as it was"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [signal, name] :
+             {std::pair{SIGTERM, "Terminated"}, std::pair{SIGINT, "Interrupt"},
+              std::pair{SIGHUP, "Hangup"}}) {
+            std::vector<std::string> arguments = c.arguments;
+            for (std::string& argument : arguments) {
+                if (argument == "page.html") {
+                    argument = path(argument);
+                }
+            }
+            Launch launch{arguments, {}};
+            launch.program = c.program;
+            launch.pendingSignal = signal;
+            const Ended ended = run(launch);
+            std::string expected = c.err;
+            if (const size_t at = expected.find("page.html"); at != std::string::npos) {
+                expected.replace(at, 9, path("page.html"));
+            }
+            EXPECT_EQ(ended.exitCode(), 128 + signal) << c.program << " " << name;
+            EXPECT_EQ(ended.err, "grifograf-cli: stopped by signal " + std::to_string(signal) +
+                                     " (" + name + ")" + expected + "\n");
+            EXPECT_EQ(ended.out, "");
+            EXPECT_EQ(readFile(path("page.html")), "the old file");
+            EXPECT_EQ(folderEntries(dir.path().toStdString()),
+                      std::vector<std::string>{"page.html"});
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../export/file_support.h"
 #include "cli.h"
 #include "fret_table.h"
+#include "qt_files.h"
 #include "template_geometry.h"
 
 namespace grifograf {
@@ -33,7 +34,8 @@ protected:
     int run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
         out.str("");
         err.str("");
-        return runCli(arguments, separator, out, err, [this] { ++drawings; });
+        QtFileWriters files([this] { ++drawings; });
+        return runCli(arguments, separator, out, err, &files);
     }
     // Every file the command can write, each named in the test's folder.
     std::vector<std::string> everyFile() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fret_table.h"
+#include "qt_files.h"
 
 namespace grifograf {
 namespace {
@@ -26,7 +27,8 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = runCli(arguments, separator, out, err);
+    QtFileWriters files;
+    const int code = runCli(arguments, separator, out, err, &files);
     return {code, out.str(), err.str()};
 }
 

@@ -29,7 +29,7 @@ field Depends | grep -q 'libc6 (>= ' || fail "Depends were not computed: $(field
 
 dpkg -x "$deb" "$tmp/root"
 check_tree "$tmp/root"
-for program in "$tmp"/root/usr/bin/*; do
+for program in "$tmp"/root/usr/bin/* "$tmp"/root/usr/libexec/grifograf/*; do
   if readelf --section-headers "$program" | grep -q '\.debug_info'; then
     fail "$(basename "$program") is not stripped"
   fi

@@ -13,6 +13,7 @@ expected_files() {
   {
     [ "$WINDOW" = 1 ] && echo bin/grifograf
     echo bin/grifograf-cli
+    echo libexec/grifograf/grifograf-cli-qt
     echo share/applications/grifograf.desktop
     [ "$README" = 1 ] && echo share/doc/grifograf/README.md
     echo share/doc/grifograf/copyright
@@ -64,4 +65,16 @@ check_tree() {
 
   version="$("$root/usr/bin/grifograf-cli" --version)"
   [ "$version" = "grifograf-cli $VERSION" ] || fail "installed --version printed '$version'"
+
+  # grifograf-cli links no Qt and prints the table itself; a file that needs
+  # Qt it leaves to grifograf-cli-qt, found beside it in the installed tree.
+  cli="$root/usr/bin/grifograf-cli"
+  qt_cli="$root/usr/libexec/grifograf/grifograf-cli-qt"
+  ! readelf --dynamic "$cli" | grep -q 'NEEDED.*libQt' ||
+    fail "grifograf-cli links Qt: $(readelf --dynamic "$cli" | grep 'NEEDED.*libQt')"
+  readelf --dynamic "$qt_cli" | grep -q 'NEEDED.*libQt6Gui' || fail "grifograf-cli-qt does not link QtGui"
+  env LC_ALL=C.UTF-8 "$cli" --frets 2 --html "$root.html" >"$root.table" 2>"$root.err" ||
+    fail "the installed grifograf-cli --html: $(cat "$root.err")"
+  [ "$(head -c 5 "$root.html")" = '<pre>' ] || fail "the installed --html wrote no page"
+  [ "$(cat "$root.table")" = $'1\t36.4\n2\t70.7' ] || fail "the installed --html printed $(cat "$root.table")"
 }

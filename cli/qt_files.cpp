@@ -1,0 +1,46 @@
+#include "qt_files.h"
+
+#include "bitmap_file.h"
+#include "fretboard.h"
+#include "table_page.h"
+#include "template_files.h"
+
+namespace grifograf {
+
+QtFileWriters::QtFileWriters(std::function<void()> beforeDrawing)
+    : beforeDrawing_(std::move(beforeDrawing)) {}
+
+void QtFileWriters::beforeDrawing() {
+    if (beforeDrawing_) {
+        beforeDrawing_();
+    }
+}
+
+FretCalcResult QtFileWriters::calculateAndDraw(const CalculationInputs& inputs,
+                                               const std::string& separator, FretTableTarget& table,
+                                               FretSpacing& spacing) {
+    return runCalculationCommand(inputs, separator, table, image_, spacing);
+}
+
+void QtFileWriters::savePicture(const std::string& fileName) {
+    savePictureFile(fileName, *image_.picture());
+}
+
+void QtFileWriters::saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
+                                  const GridCells& table) {
+    grifograf::saveTablePage(fileName, inputs, table);
+}
+
+void QtFileWriters::saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) {
+    grifograf::saveTemplateSvg(fileName, geometry);
+}
+
+void QtFileWriters::saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) {
+    grifograf::saveTemplateDxf(fileName, geometry);
+}
+
+void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
+    grifograf::saveTemplatePdf(fileName, geometry);
+}
+
+}  // namespace grifograf

@@ -1,0 +1,36 @@
+#pragma once
+// What the batch command draws and writes through Qt, for grifograf-cli-qt:
+// the picture (QtGui's glyphs), the table page (QtCore's Windows-1251), the
+// template's SVG (QtCore's XML), DXF (QtCore's Windows-1251) and PDF (QtGui).
+// grifograf-cli links none of it and hands every run that needs it over.
+
+#include <functional>
+
+#include "cli.h"
+#include "image.h"
+
+namespace grifograf {
+
+class QtFileWriters : public QtFiles {
+public:
+    // `beforeDrawing` runs before the picture or the PDF is drawn: the
+    // program makes its Qt application object there.
+    explicit QtFileWriters(std::function<void()> beforeDrawing = {});
+
+    void beforeDrawing() override;
+    FretCalcResult calculateAndDraw(const CalculationInputs& inputs, const std::string& separator,
+                                    FretTableTarget& table, FretSpacing& spacing) override;
+    void savePicture(const std::string& fileName) override;
+    void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
+                       const GridCells& table) override;
+    void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) override;
+    void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) override;
+    void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) override;
+
+private:
+    std::function<void()> beforeDrawing_;
+    // The window's picture control, as it stands before its first drawing.
+    Image image_{InitialPictureWidth, InitialPictureHeight};
+};
+
+}  // namespace grifograf

@@ -236,8 +236,9 @@ void MainWindow::wireEvents() {
         {saveTemplateSvgAction, TemplateFile::Svg},
         {saveTemplateDxfAction, TemplateFile::Dxf},
         {saveTemplateCsvAction, TemplateFile::Csv}};
-    for (const auto& [action, file] : templateSaves) {
-        connect(action, &QAction::triggered, this,
+    for (const auto& save : templateSaves) {
+        const TemplateFile file = save.second;
+        connect(save.first, &QAction::triggered, this,
                 [this, file] { guarded([this, file] { saveTemplate(file); }); });
     }
     connect(templateSettingsAction, &QAction::triggered, this,

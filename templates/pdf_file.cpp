@@ -30,8 +30,9 @@ std::string templatePdf(const TemplateGeometry& geometry) {
         writer.setTitle(QString::fromStdString(geometry.titleLines.front()));
         // No margins of the writer's own: the page painter keeps its margins
         // and paints in the paper's coordinates.
-        writer.setPageLayout(QPageLayout(templatePageSize(geometry), QPageLayout::Portrait,
-                                         QMarginsF(), QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(templatePageSize(geometry.settings.paper, pages.sheet()),
+                                         QPageLayout::Portrait, QMarginsF(),
+                                         QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer)) {
             throw Exception("The PDF template could not be drawn");

@@ -209,8 +209,8 @@ private:
 
 }  // namespace
 
-QPageSize templatePageSize(const TemplateGeometry& geometry) {
-    switch (geometry.settings.paper) {
+QPageSize templatePageSize(PaperSize paper, const PageSheet& sheet) {
+    switch (paper) {
         case PaperSize::A4:
             return QPageSize(QPageSize::A4);
         case PaperSize::Letter:
@@ -222,9 +222,15 @@ QPageSize templatePageSize(const TemplateGeometry& geometry) {
         case PaperSize::Fit:
             break;
     }
-    const PageSheet sheet = TemplatePages::fitted(geometry).sheet();
     return QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter, QString(),
                      QPageSize::ExactMatch);
+}
+
+QPageSize templatePageSize(const TemplateGeometry& geometry) {
+    const PaperSize paper = geometry.settings.paper;
+    // Only the fitted page needs the layout to know its size.
+    return templatePageSize(
+        paper, paper == PaperSize::Fit ? TemplatePages::fitted(geometry).sheet() : PageSheet{});
 }
 
 std::optional<PageSheet> paperSheet(PaperSize paper) {

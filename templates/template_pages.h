@@ -41,6 +41,8 @@ std::optional<PageSheet> paperSheet(PaperSize paper);
 // The page size a PDF or a printer is given for the template's paper: Qt's
 // standard size (which readers then name), or for `Fit` exactly the fitted sheet.
 QPageSize templatePageSize(const TemplateGeometry& geometry);
+// The same where the pages are laid out already: `sheet` is theirs.
+QPageSize templatePageSize(PaperSize paper, const PageSheet& sheet);
 
 // Neighbouring tiles share this much of the drawing, mm.
 constexpr double TileOverlap = 10.0;

@@ -14,7 +14,6 @@
 #include "image.h"
 #include "number_text.h"
 #include "picture_height.h"
-#include "trunc_to_pixel.h"
 
 namespace {
 

@@ -488,16 +488,25 @@ TEST_F(CliProcess, AStopWhileTheOutputWaitsOnAFullPipeEndsTheRun) {
         }
         close(err[1]);
         // Waiting in write(2): the system call's number, 1 on x86-64, heads
-        // /proc/PID/syscall.
-        const std::string calls = "/proc/" + std::to_string(child) + "/syscall";
+        // /proc/PID/syscall; where that cannot be read, the process sleeps.
+        const std::string proc = "/proc/" + std::to_string(child);
+        const auto waitingInWrite = [&] {
+            const std::string call = readFile(proc + "/syscall");
+            if (!call.empty()) {
+                return call.rfind("1 ", 0) == 0;
+            }
+            const std::string stat = readFile(proc + "/stat");
+            const size_t state = stat.rfind(')');
+            return state != std::string::npos && stat.compare(state, 3, ") S") == 0;
+        };
         bool waiting = false;
         for (int i = 0; i < 1000 && !waiting; ++i) {
-            waiting = readFile(calls).rfind("1 ", 0) == 0;
+            waiting = waitingInWrite();
             if (!waiting) {
                 usleep(10000);
             }
         }
-        EXPECT_TRUE(waiting) << readFile(calls);
+        EXPECT_TRUE(waiting) << readFile(proc + "/stat");
         kill(child, SIGTERM);
         int status = 0;
         pid_t ended = 0;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <new>
 #include <stdexcept>
 
 #include "application.h"
@@ -71,6 +72,8 @@ TEST(ApplicationGuard, EveryFailureEscapingAnEventIsReportedAndTheLoopGoesOn) {
         {[] { throw EConvertError("'x' is not a valid floating point value"); },
          "'x' is not a valid floating point value"},
         {[] { throw std::runtime_error("standard"); }, "standard"},
+        // Memory that ran out, as a bitmap over its budget says it.
+        {[] { throw std::bad_alloc(); }, "Out of system resources"},
         {[] { throw 42; }, ""},
     };
     for (const Case& c : cases) {
@@ -82,7 +85,7 @@ TEST(ApplicationGuard, EveryFailureEscapingAnEventIsReportedAndTheLoopGoesOn) {
         EXPECT_EQ(reporter.messages, std::vector<std::string>(2, c.message));
         reporter.messages.clear();
     }
-    EXPECT_EQ(receiver.handled, 8);
+    EXPECT_EQ(receiver.handled, 10);
 }
 
 TEST(ProgramRun, AFailureWhileMakingTheWindowIsShownAndTheExitCodeIsZero) {
@@ -92,6 +95,7 @@ TEST(ProgramRun, AFailureWhileMakingTheWindowIsShownAndTheExitCodeIsZero) {
     };
     const Case cases[] = {
         {[] { throw EOutOfResources(); }, "Out of system resources"},
+        {[] { throw std::bad_alloc(); }, "Out of system resources"},
         {[] { throw 7; }, ""},
     };
     for (const Case& c : cases) {

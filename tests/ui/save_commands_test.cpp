@@ -2,6 +2,7 @@
 // with its extension appended, what goes into the file, and the failures.
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -268,6 +269,56 @@ TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
     }
     EXPECT_FALSE(f.isVisible());
     save_file_testing::clearStop();
+}
+
+// A signal ignored when the program started (nohup) stays ignored: the save
+// it comes in the middle of goes on and the window stays open.
+TEST_F(SaveTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    MainWindow& f = show();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous), 0);
+    {
+        const StopOnSignals stopping;
+        save_file_testing::setAfterWrite([&](uint64_t written) {
+            if (written >= (1u << 20)) {
+                kill(getpid(), SIGHUP);
+            }
+        });
+        savePicture(at("whole"));
+        save_file_testing::setAfterWrite(nullptr);
+        QCoreApplication::processEvents();
+    }
+    sigaction(SIGHUP, &previous, nullptr);
+    EXPECT_EQ(saveStopSignal(), 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(contentOf(at("whole.bmp")).size(), 2194054);
+    EXPECT_TRUE(shower.boxes.empty());
+    save_file_testing::clearStop();
+}
+
+// A file past the file-size limit (ulimit -f) fails as on a full disk, shown
+// as such, the old file kept, where SIGXFSZ would end the program without a
+// word.
+TEST_F(SaveTest, AFileSizeLimitIsAWriteError) {
+    show();
+    QFile old(at("limited.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+    {
+        const StopOnSignals stopping;
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{10240, limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        savePicture(at("limited"));
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("Stream write error.")});
+    EXPECT_EQ(contentOf(at("limited.bmp")), QByteArray("the old picture"));
+    EXPECT_EQ(files(), QStringList{"limited.bmp"});
 }
 
 TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {

@@ -277,8 +277,7 @@ void TemplatePages::layOut(bool fit) {
     const LengthUnit units = g.settings.units;
 
     // The drawing: the fret numbers left of the board, the distances right of
-    // it, each label at its fret. Where neighbouring labels would touch, they
-    // alternate between two columns.
+    // it, each label at its fret, in the column the geometry gives it.
     double narrowest = INFINITY;
     std::vector<QString> numbers;
     std::vector<QString> positions{saddleText(g)};
@@ -289,8 +288,12 @@ void TemplatePages::layOut(bool fit) {
         numbers.push_back(text(fret.numberText));
         positions.push_back(text(fret.positionText));
     }
-    labelSize_ = std::clamp(0.85 * narrowest, 1.2, 2.5);
-    labelColumns_ = narrowest < 1.2 * labelSize_ ? 2 : 1;
+    labelSize_ = std::clamp(0.85 * narrowest, LabelRoom, 2.5);
+    labelColumns_ =
+        std::any_of(g.frets.begin(), g.frets.end(),
+                    [](const FretMark& f) { return f.labelPlace == LabelPlace::Staggered; })
+            ? 2
+            : 1;
     numberColumn_ = widestText(numbers, labelSize_) + 1;
     positionColumn_ = widestText(positions, labelSize_) + 1;
     boardCentre_ = labelColumns_ * numberColumn_ + LabelGap + g.halfWidth();
@@ -336,9 +339,9 @@ void TemplatePages::layOut(bool fit) {
                            contentHeight_ + HeaderHeight + FooterHeight + 2 * PageMargin};
         const double longest = std::max(sheet_.width, sheet_.height);
         if (longest > MaxFittedPageSide) {
-            throw ETemplateError(
-                "The template is too large for one page: " + pageSideText(longest) +
-                " mm, at most " + pageSideText(MaxFittedPageSide) + " mm");
+            throw ETemplateError("The template is too large for one page: " +
+                                 fixedTextApart(longest, MaxFittedPageSide, 1) + " mm, at most " +
+                                 pageSideText(MaxFittedPageSide) + " mm");
         }
         contentLeft_ = PageMargin;
         contentTop_ = PageMargin + HeaderHeight;
@@ -495,9 +498,9 @@ void TemplatePages::paint(QPainter& painter, int index, QPointF deviceOrigin) co
                 p.pen(0.2);
                 drawLine(fret.line);
             }
-            const int column = labelColumns_ == 2 && fret.fret % 2 == 0 ? 1 : 0;
+            const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
             const double y = on(fret.line.from).y();
-            if (!whole(y)) {
+            if (fret.labelPlace == LabelPlace::LeftOut || !whole(y)) {
                 continue;
             }
             p.write(text(fret.numberText), numbersRight - column * numberColumn_ - 0.5, y,

@@ -234,11 +234,11 @@ std::string fixedText(double value, int decimals) {
 }
 
 std::string fixedTextApart(double value, double bound, int decimals) {
+    // Rounding keeps the order: once the two texts differ, the value's lies
+    // on its own side of the bound's.
     for (int d = decimals; d <= 20; ++d) {
         const std::string text = fixedText(value, d);
-        double read = 0;
-        std::from_chars(text.data(), text.data() + text.size(), read);
-        if (value > bound ? read > bound : value < bound ? read < bound : true) {
+        if (value == bound || text != fixedText(bound, d)) {
             return text;
         }
     }

@@ -732,7 +732,7 @@ TEST_F(CliProcess, SavesWithoutProc) {
 // the page and the other template files included, is written.
 TEST_F(CliProcess, NoFontRefusesThePdfBeforeAnyFile) {
 #ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the sanitizer's runtime cannot start in a fresh mount namespace here";
+    GTEST_SKIP() << "left to the plain build: it checks a refusal, not memory";
 #endif
     const std::vector<std::string> names{"t.csv", "t.dxf", "t.html", "t.pdf", "t.svg"};
     for (const std::string& name : names) {

@@ -45,7 +45,11 @@ public:
     }
     PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
     PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
-    ~PrivateRuntimeFolder() {
+    ~PrivateRuntimeFolder() { remove(); }
+    // Qt looks at the folder while the application object is made and not
+    // after: it goes at once, so that even a run that is killed leaves none.
+    // Should Qt make it again, it goes at the end too.
+    void remove() {
         if (!folder_.empty()) {
             ::rmdir(folder_.c_str());
         }
@@ -76,6 +80,7 @@ int main(int argc, char* argv[]) {
         }
         qInstallMessageHandler(criticalOnly);
         application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        runtimeFolder->remove();
     });
     const int code = grifograf::runBatchProgram(argc, argv, &files);
     application.reset();

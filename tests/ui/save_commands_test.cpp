@@ -52,11 +52,11 @@ protected:
     }
     void saveTable(std::optional<QString> answer) {
         tableDialog->answers.push_back(std::move(answer));
-        form->saveTableAction->trigger();
+        ui.saveTableAction->trigger();
     }
     void savePicture(std::optional<QString> answer) {
         pictureDialog->answers.push_back(std::move(answer));
-        form->savePictureAction->trigger();
+        ui.savePictureAction->trigger();
     }
 };
 
@@ -91,9 +91,9 @@ TEST_F(SaveTest, ChoosingAnExistingPageWritesBesideItAndLeavesItUntouched) {
 }
 
 TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
-    MainWindow& f = show();
+    show();
     saveTable(at("frets"));
-    f.scaleLengthEdit->setText(QStringLiteral("700"));
+    ui.scaleLengthEdit->setText(QStringLiteral("700"));
     saveTable(at("frets"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"frets.html"});
@@ -101,9 +101,9 @@ TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
 }
 
 TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
-    MainWindow& f = show();
-    f.scaleLengthEdit->selectAll();
-    QTest::keyClicks(f.scaleLengthEdit, "100");
+    show();
+    ui.scaleLengthEdit->selectAll();
+    QTest::keyClicks(ui.scaleLengthEdit, "100");
     saveTable(at("edited"));
     const QStringList lines = pageLines(at("edited.html"));
     EXPECT_EQ(lines[1], QStringLiteral("Мензура = 100 мм"));
@@ -111,9 +111,9 @@ TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
 }
 
 TEST_F(SaveTest, PageFollowsTheFretCountEvenWhenItsCalculationFailed) {
-    MainWindow& f = show();
-    f.scaleLengthEdit->setText(QStringLiteral("abc"));
-    f.fretCountList->setCurrentIndex(f.fretCountList->findText("23"));
+    show();
+    ui.scaleLengthEdit->setText(QStringLiteral("abc"));
+    ui.fretCountList->setCurrentIndex(ui.fretCountList->findText("23"));
     ASSERT_EQ(errors().size(), 1u);
     saveTable(at("more"));
     const QStringList lines = pageLines(at("more.html"));
@@ -146,7 +146,7 @@ TEST_F(SaveTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
 }
 
 TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
-    MainWindow& f = show();
+    show();
     savePicture(at("guitar.bmp"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"guitar.bmp.bmp"});
@@ -155,7 +155,7 @@ TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
     EXPECT_TRUE(bytes.startsWith("BM"));
     QImage read;
     ASSERT_TRUE(read.loadFromData(bytes, "BMP"));
-    const Bitmap& bitmap = *f.pictureView->image().picture();
+    const Bitmap& bitmap = *ui.pictureView->image().picture();
     ASSERT_EQ(read.size(), QSize(500, 1097));
     for (int y = 0; y < read.height(); ++y) {
         for (int x = 0; x < read.width(); ++x) {
@@ -185,9 +185,9 @@ TEST_F(SaveTest, PictureFileIsTheBatchCommandsWhateverTheScreensScale) {
 
 TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
     MainWindow& f = create();
-    f.scaleLengthEdit->setText(QStringLiteral("abc"));
+    ui.scaleLengthEdit->setText(QStringLiteral("abc"));
     f.show();
-    ASSERT_EQ(f.pictureView->image().picture(), nullptr);
+    ASSERT_EQ(ui.pictureView->image().picture(), nullptr);
     shower.boxes.clear();
     savePicture(at("none"));
     EXPECT_EQ(pictureDialog->opened, 1);
@@ -197,14 +197,14 @@ TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
 
 // A picture without pixels is refused; a good file of that name stays.
 TEST_F(SaveTest, APictureWithoutPixelsIsRefusedAndTheOldFileKept) {
-    MainWindow& f = show();
+    show();
     savePicture(at("good"));
     const QByteArray good = contentOf(at("good.bmp"));
     ASSERT_EQ(good.size(), 2194054);
     for (const char* scale : {"-450", "1e19"}) {
-        f.scaleLengthEdit->setText(QString::fromLatin1(scale));
-        QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-        ASSERT_EQ(f.pictureView->image().height(), 0) << scale;
+        ui.scaleLengthEdit->setText(QString::fromLatin1(scale));
+        QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
+        ASSERT_EQ(ui.pictureView->image().height(), 0) << scale;
         savePicture(at("good"));
         savePicture(at("new"));
     }
@@ -237,9 +237,9 @@ TEST_F(SaveTest, NamesAreWrittenAsQtEncodesFileNames) {
 // stays, no box is shown, and the window closes as if the user closed it.
 TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
     MainWindow& f = show();
-    f.scaleLengthEdit->setText(QStringLiteral("5000"));
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-    ASSERT_GT(f.pictureView->image().height(), 5000);
+    ui.scaleLengthEdit->setText(QStringLiteral("5000"));
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
+    ASSERT_GT(ui.pictureView->image().height(), 5000);
     QFile old(at("big.bmp"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the old picture");
@@ -271,13 +271,13 @@ TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
 }
 
 TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {
-    MainWindow& f = show();
+    show();
     savePicture(at("before"));
-    f.scaleLengthEdit->setText(QStringLiteral("100"));
-    f.intervalCoefEdit->setText(QStringLiteral("0"));
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    ui.scaleLengthEdit->setText(QStringLiteral("100"));
+    ui.intervalCoefEdit->setText(QStringLiteral("0"));
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
-    ASSERT_EQ(f.pictureView->image().height(), 550);
+    ASSERT_EQ(ui.pictureView->image().height(), 550);
     savePicture(at("after"));
     savePicture(at("again"));
     const QByteArray before = contentOf(at("before.bmp"));
@@ -329,7 +329,7 @@ protected:
 };
 
 TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
-    MainWindow& f = show();
+    show();
     QString offered = QStringLiteral("unset");
     bool native = true;
     bool typeListShown = true;
@@ -340,7 +340,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
         offered = nameEdit(dialog)->text();
         typeAndAccept(dialog, QStringLiteral("frets"));
     });
-    f.saveTableAction->trigger();
+    ui.saveTableAction->trigger();
     EXPECT_FALSE(native);
     EXPECT_FALSE(typeListShown);
     EXPECT_EQ(offered, QString());
@@ -357,7 +357,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
         offeredFolder = dialog.directory().absolutePath();
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.saveTableAction->trigger();
+    ui.saveTableAction->trigger();
     EXPECT_EQ(offered, QStringLiteral("frets"));
     EXPECT_EQ(offeredFolder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(pageLines(dir.filePath("frets.html")).size(), 51);
@@ -365,7 +365,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
 }
 
 TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
-    MainWindow& f = show();
+    show();
     QStringList filters;
     QString firstSelected;
     answer([&](QFileDialog& dialog) {
@@ -377,7 +377,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
         QTest::keyClick(types, Qt::Key_Down);
         typeAndAccept(dialog, QStringLiteral("neck"));
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     EXPECT_EQ(filters,
               (QStringList{"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
                            "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
@@ -398,7 +398,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
         }
         dialog.reject();
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     EXPECT_EQ(selectedAgain, QStringLiteral("Icons (*.ico)"));
     EXPECT_EQ(offered, QStringLiteral("neck"));
     EXPECT_EQ(previewSize, QSize(500, 1097).scaled(160, 160, Qt::KeepAspectRatio));
@@ -410,7 +410,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
 // by Qt other than with U+FFFD; choosing it writes beside it (the extension
 // always goes on) and never touches it.
 TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
-    MainWindow& f = show();
+    show();
     const QString typed = QStringLiteral("гриф ♪ \U0001D11E");
     answer([&](QFileDialog& dialog) {
         dialog.setDirectory(dir.path());
@@ -418,7 +418,7 @@ TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
         nameEdit(dialog)->setText(typed);
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
     EXPECT_EQ(
         testing::readFile(folder + "/" + QFile::encodeName(typed).toStdString() + ".bmp").size(),
@@ -431,7 +431,7 @@ TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
         dialog.selectFile(QFile::decodeName(QByteArray("t\xe9st")));
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.saveTableAction->trigger();
+    ui.saveTableAction->trigger();
     EXPECT_EQ(testing::readFile(odd), "keep");
     EXPECT_EQ(testing::folderEntries(folder),
               (std::vector<std::string>{"t\xe9st", "t\xef\xbf\xbdst.html",
@@ -449,7 +449,7 @@ TEST_F(RealDialogTest, SignalWhileTheDialogIsOpenClosesItAndTheWindow) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(shower.boxes.empty());

@@ -15,15 +15,15 @@ namespace grifograf {
 
 namespace {
 
-// A message up to this long is shown whole: some forty wrapped lines, which
-// fit a screen. A longer one (a pasted megabyte, which the box would take many
+// A message up to this long is shown whole: some forty lines of the box's
+// width, which fit a screen. A longer one (a pasted megabyte, which the box would take many
 // seconds to lay out and which would run off the screen) is shown shortened
 // in the middle, its quoted text first, and given whole as the box's details.
-constexpr qsizetype MaxShownLength = 3000;
+constexpr qsizetype MaxShownLength = 2500;
 // A run without a space longer than this gets a break opportunity (U+200B)
 // after every so many characters, so that it wraps inside the box instead of
 // widening it past the screen.
-constexpr qsizetype LongestUnbrokenRun = 100;
+constexpr qsizetype LongestUnbrokenRun = 50;
 const QChar Ellipsis(0x2026);
 const QChar ZeroWidthSpace(0x200B);
 

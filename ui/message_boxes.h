@@ -52,8 +52,8 @@ private:
 };
 
 // The box QtMessageShower opens, made but not shown: the text as plain text,
-// one centred OK button that Enter and Esc press. A text up to 3000
-// characters is shown whole (a run of more than 100 characters without a
+// one centred OK button that Enter and Esc press. A text up to 2500
+// characters is shown whole (a run of more than 50 characters without a
 // space wraps inside the box); a longer one is shown shortened in the middle
 // with "…" (its quoted text, or else the whole text) and given whole as the
 // box's details.

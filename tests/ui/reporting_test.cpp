@@ -267,7 +267,7 @@ QString notAValue(const QString& quoted) {
 }
 
 // A run of characters without a space the box shows is at most this long.
-constexpr qsizetype LongestRun = 100;
+constexpr qsizetype LongestRun = 50;
 const QChar BreakOpportunity(0x200B);
 
 qsizetype longestRun(const QString& text) {
@@ -284,7 +284,7 @@ QString withoutBreaks(QString text) {
     return text.remove(BreakOpportunity);
 }
 
-// Up to 3000 characters, a message is shown whole, a long run without a
+// Up to 2500 characters, a message is shown whole, a long run without a
 // space given places to wrap.
 TEST(MessageBoxText, OrdinaryMessagesAreShownAsTheyAreWithoutDetails) {
     const QString cases[] = {
@@ -293,8 +293,8 @@ TEST(MessageBoxText, OrdinaryMessagesAreShownAsTheyAreWithoutDetails) {
         notAValue(QString(65, u'7')),
         notAValue("a" + QStringLiteral("\U0001F3B8").repeated(40)),
         QStringLiteral("Cannot create file /home/u/") + QString(300, u'x') + ".bmp.",
-        notAValue(QStringLiteral("12,5 мм ab ").repeated(269)),
-        notAValue(QString(2961, u'7')),
+        notAValue(QStringLiteral("12,5 мм ab ").repeated(200)),
+        notAValue(QString(2461, u'7')),
         QString(),
     };
     for (const QString& text : cases) {
@@ -305,10 +305,11 @@ TEST(MessageBoxText, OrdinaryMessagesAreShownAsTheyAreWithoutDetails) {
         EXPECT_EQ(box->detailedText().toStdString(), "");
         EXPECT_EQ(box->buttons().size(), 1);
     }
+    // Runs short enough are left exactly as they are.
     EXPECT_EQ(
-        makeMessageBox(QMessageBox::Critical, "grifograf", notAValue(QString(65, u'7')))->text(),
-        notAValue(QString(65, u'7')));
-    EXPECT_EQ(notAValue(QString(2961, u'7')).size(), 3000);
+        makeMessageBox(QMessageBox::Critical, "grifograf", notAValue(QString(48, u'7')))->text(),
+        notAValue(QString(48, u'7')));
+    EXPECT_EQ(notAValue(QString(2461, u'7')).size(), 2500);
 }
 
 TEST(MessageBoxText, ALongTextIsShortenedInTheMiddleAndGivenWholeAsDetails) {
@@ -318,14 +319,14 @@ TEST(MessageBoxText, ALongTextIsShortenedInTheMiddleAndGivenWholeAsDetails) {
         QString text;
         QString shown;
     } cases[] = {
-        {notAValue(pasted), notAValue(QString(1480, u'1') + u'…' + QString(1480, u'2'))},
-        {notAValue(QString(2962, u'7')),
-         notAValue(QString(1480, u'7') + u'…' + QString(1480, u'7'))},
+        {notAValue(pasted), notAValue(QString(1230, u'1') + u'…' + QString(1230, u'2'))},
+        {notAValue(QString(2462, u'7')),
+         notAValue(QString(1230, u'7') + u'…' + QString(1230, u'7'))},
         // The cut never splits a character written as a surrogate pair.
         {notAValue("a" + guitar.repeated(2000)),
-         notAValue("a" + guitar.repeated(739) + u'…' + guitar.repeated(740))},
+         notAValue("a" + guitar.repeated(614) + u'…' + guitar.repeated(615))},
         {"Cannot create file /" + QString(6000, u'x') + ".bmp.",
-         "Cannot create file /" + QString(1480, u'x') + u'…' + QString(1495, u'x') + ".bmp."},
+         "Cannot create file /" + QString(1230, u'x') + u'…' + QString(1245, u'x') + ".bmp."},
     };
     for (const auto& c : cases) {
         const auto box = makeMessageBox(QMessageBox::Critical, "grifograf", c.text);
@@ -349,7 +350,7 @@ TEST_F(LongTextTest, TheReporterGetsTheWholeMessageAndTheRealBoxShowsItShortened
     QtMessageShower real;
     const SeenBox seen = readBox([&] { real.showError("grifograf", errors().at(0)); });
     EXPECT_EQ(withoutBreaks(seen.text).toStdString(),
-              notAValue(QString(1480, u'7') + u'…' + QString(1480, u'7')).toStdString());
+              notAValue(QString(1230, u'7') + u'…' + QString(1230, u'7')).toStdString());
     EXPECT_TRUE(seen.detailedText == notAValue(pasted)) << "the details are not the message";
     // Qt's own button, in Russian.
     EXPECT_EQ(seen.allButtons,

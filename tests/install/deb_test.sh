@@ -20,7 +20,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Names only, one a line: "libc6 (>= 2.34), fonts-dejavu-core" -> libc6, fonts-dejavu-core.
 depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')"
 needed="libc6 libstdc++6 libqt6core6 libqt6gui6 fonts-dejavu-core"
-[ "$WINDOW" = 1 ] && needed="$needed libqt6widgets6"
+[ "$WINDOW" = 1 ] && needed="$needed libqt6widgets6 qt6-translations-l10n"
 for package in $needed; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done

@@ -5,16 +5,21 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdlib>
 #include <optional>
 
@@ -362,6 +367,43 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
     EXPECT_EQ(offeredFolder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(pageLines(dir.filePath("frets.html")).size(), 51);
     EXPECT_TRUE(shower.boxes.empty());
+}
+
+// Qt's dialogs speak Russian, and show a file's name, size, type and date
+// whole beside each other, the picture dialog's preview pane too.
+TEST_F(RealDialogTest, QtsDialogsSpeakRussianAndShowEveryColumnWhole) {
+    show();
+    testing::writeFile(QFile::encodeName(dir.filePath("a.html")).toStdString(), "x");
+    for (QAction* action : {ui.saveTableAction, ui.savePictureAction}) {
+        QStringList texts;
+        int columns = -1, viewport = -1, date = -1;
+        answer([&](QFileDialog& dialog) {
+            dialog.setDirectory(dir.path());
+            for (const char* name : {"lookInLabel", "fileNameLabel"}) {
+                texts << dialog.findChild<QLabel*>(QLatin1String(name))->text();
+            }
+            for (QPushButton* button :
+                 dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                     ->findChildren<QPushButton*>()) {
+                texts << button->text();
+            }
+            auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            columns = 0;
+            for (int i = 0; i < tree->header()->count(); ++i) {
+                columns += tree->header()->sectionSize(i);
+            }
+            viewport = tree->viewport()->width();
+            date = tree->header()->sectionSize(3);
+            dialog.reject();
+        });
+        action->trigger();
+        EXPECT_EQ(texts, (QStringList{"Перейти к:", "&Имя файла:", "&Сохранить", "Отмена"}));
+        EXPECT_LE(columns, viewport);
+        const QFontMetrics metrics(QApplication::font("QTreeView"));
+        EXPECT_GT(date,
+                  metrics.horizontalAdvance(QLocale::system().toString(
+                      QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)));
+    }
 }
 
 TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {

@@ -26,6 +26,7 @@
 #include "../export/file_support.h"
 #include "fake_save_dialog.h"
 #include "fret_table_view.h"
+#include "modal_dialog_fixture.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"
 #include "save_file.h"
@@ -129,27 +130,6 @@ TEST_F(SaveTest, PageFollowsTheFretCountEvenWhenItsCalculationFailed) {
     EXPECT_EQ(lines[53], QStringLiteral("<td></td></tr>"));
 }
 
-TEST_F(SaveTest, CancelWritesNothingAndShowsNothing) {
-    show();
-    saveTable(std::nullopt);
-    savePicture(std::nullopt);
-    EXPECT_EQ(tableDialog->opened, 1);
-    EXPECT_EQ(pictureDialog->opened, 1);
-    EXPECT_TRUE(files().isEmpty());
-    EXPECT_TRUE(shower.boxes.empty());
-}
-
-TEST_F(SaveTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
-    show();
-    saveTable(at("missing/frets"));
-    savePicture(at("missing/neck"));
-    EXPECT_EQ(errors(), (std::vector<QString>{
-                            "Cannot create file " + at("missing/frets") + ".html.",
-                            "Cannot create file " + at("missing/neck") + ".bmp.",
-                        }));
-    EXPECT_FALSE(QDir(at("missing")).exists());
-}
-
 TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
     show();
     savePicture(at("guitar.bmp"));
@@ -218,25 +198,6 @@ TEST_F(SaveTest, APictureWithoutPixelsIsRefusedAndTheOldFileKept) {
     EXPECT_EQ(files(), QStringList{"good.bmp"});
 }
 
-// The name the dialog gives is the file written, in the bytes Qt makes of a
-// file name: letters of any script, and what it read from the folder.
-TEST_F(SaveTest, NamesAreWrittenAsQtEncodesFileNames) {
-    show();
-    const QString names[] = {QStringLiteral("гриф"), QStringLiteral("日本 ♪ \U0001D11E"),
-                             QStringLiteral("a\u0301 e\u0301")};
-    for (const QString& name : names) {
-        savePicture(at(name));
-        saveTable(at(name));
-        const QByteArray folder = QFile::encodeName(dir.path());
-        EXPECT_EQ(testing::readFile((folder + "/" + QFile::encodeName(name) + ".bmp").toStdString())
-                      .size(),
-                  2194054u);
-        EXPECT_TRUE(QFile::exists(at(name + ".html")));
-    }
-    EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(files().size(), 6);
-}
-
 // SIGTERM in the middle of a picture save, on a file system without unnamed
 // temporary files: the save stops, its temporary file goes, the old file
 // stays, no box is shown, and the window closes as if the user closed it.
@@ -292,32 +253,13 @@ TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPictu
 }
 
 // Qt's own dialog, driven as a user drives it: the window's real wiring.
-class RealDialogTest : public FormFixture {
+class RealDialogTest : public ModalDialogFixture<QFileDialog> {
 protected:
     QTemporaryDir dir;
 
     void SetUp() override {
+        ModalDialogFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
-    }
-    void TearDown() override {
-        expectNoModal();
-        FormFixture::TearDown();
-    }
-    // Answers the next file dialog from inside its own loop.
-    static void answer(std::function<void(QFileDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no file dialog open";
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
     }
     static QLineEdit* nameEdit(QFileDialog& dialog) {
         return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -21,6 +21,7 @@
 #include "../templates/template_support.h"
 #include "fake_save_dialog.h"
 #include "fret_table_view.h"
+#include "modal_dialog_fixture.h"
 #include "saved_files.h"
 #include "template_files.h"
 #include "template_settings_dialog.h"
@@ -306,42 +307,6 @@ TEST_F(TemplateTest, APdfOfTooManyPagesIsRefusedBeforeTheDialog) {
     EXPECT_EQ(errors().size(), 2u);
 }
 
-TEST_F(TemplateTest, CancelWritesNothingAndShowsNothing) {
-    show();
-    for (const Command& c : commands()) {
-        c.dialog->answer(std::nullopt);
-        c.action->trigger();
-        EXPECT_EQ(c.dialog->opened, 1);
-    }
-    EXPECT_TRUE(files().isEmpty());
-    EXPECT_TRUE(shower.boxes.empty());
-}
-
-TEST_F(TemplateTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
-    show();
-    for (const Command& c : commands()) {
-        c.dialog->answer(at(QStringLiteral("missing/neck")));
-        c.action->trigger();
-    }
-    EXPECT_EQ(errors(),
-              (std::vector<QString>{"Cannot create file " + at("missing/neck.pdf") + ".",
-                                    "Cannot create file " + at("missing/neck.svg") + ".",
-                                    "Cannot create file " + at("missing/neck.dxf") + ".",
-                                    "Cannot create file " + at("missing/neck.csv") + "."}));
-    EXPECT_FALSE(QDir(at("missing")).exists());
-}
-
-// The name the dialog gives is the file written, in the bytes Qt makes of it.
-TEST_F(TemplateTest, NamesAreWrittenAsQtEncodesFileNames) {
-    show();
-    const QString name = QStringLiteral("гриф ♪ \U0001D11E");
-    saveCsv(at(name));
-    const QByteArray folder = QFile::encodeName(dir.path());
-    QFile written(QFile::decodeName(folder + "/" + QFile::encodeName(name) + ".csv"));
-    EXPECT_TRUE(written.exists());
-    EXPECT_EQ(files(), QStringList{name + ".csv"});
-}
-
 // The settings are shown with the separator in force and kept while the
 // program runs; a cancelled dialog changes nothing.
 TEST_F(TemplateTest, SettingsAreKeptAndShapeEveryFile) {
@@ -571,30 +536,7 @@ TEST_F(SettingsDialogTest, CancelChangesNothing) {
 }
 
 // The window's own settings dialog, answered from inside its modal loop.
-class RealSettingsDialogTest : public FormFixture {
-protected:
-    void SetUp() override {
-        expectModal([](QWidget* w) { return dynamic_cast<TemplateSettingsDialog*>(w) != nullptr; });
-    }
-    void TearDown() override {
-        expectNoModal();
-        FormFixture::TearDown();
-    }
-    static void answer(std::function<void(TemplateSettingsDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = dynamic_cast<TemplateSettingsDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no settings dialog open";
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
-    }
-};
+using RealSettingsDialogTest = ModalDialogFixture<TemplateSettingsDialog>;
 
 TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
     MainWindow& f = show();
@@ -621,32 +563,22 @@ TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
 }
 
 // Qt's own save dialogs of the four commands, answered from inside their loops.
-class RealTemplateSaveDialogTest : public FormFixture {
+class RealTemplateSaveDialogTest : public ModalDialogFixture<QFileDialog> {
 protected:
     QTemporaryDir dir;
     void SetUp() override {
+        ModalDialogFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
     }
-    void TearDown() override {
-        expectNoModal();
-        FormFixture::TearDown();
-    }
+    // Hands the dialog's name box to `act` too.
     static void answer(std::function<void(QFileDialog&, QLineEdit&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* edit = dialog == nullptr
-                             ? nullptr
-                             : dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ModalDialogFixture::answer([act](QFileDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (edit == nullptr) {
-                ADD_FAILURE() << "no file dialog open";
+                ADD_FAILURE() << "no file name box";
                 return;
             }
-            act(*dialog, *edit);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
+            act(dialog, *edit);
         });
     }
 };

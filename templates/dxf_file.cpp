@@ -21,6 +21,7 @@
 #include <string>
 
 #include "code_page.h"
+#include "decimal_text.h"
 #include "save_file.h"
 #include "template_files.h"
 #include "vector_layout.h"
@@ -80,14 +81,10 @@ public:
         if (value == 0) {
             value = 0;  // no "-0.0"
         }
-        char text[400];
-        char* end =
-            std::to_chars(text, text + sizeof text - 3, value, std::chars_format::fixed).ptr;
-        if (std::find(text, end, '.') == end) {
-            *end++ = '.';
-            *end++ = '0';
+        std::string text = shortestFixedText(value);
+        if (text.find('.') == std::string::npos) {
+            text += ".0";
         }
-        *end = '\0';
         dxfString(gc, text);
     }
 

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -134,6 +135,8 @@ std::string shortest(Number value, int mostDigits) {
 
 }  // namespace
 
+namespace portable {
+
 std::string shortestText(double value) {
     return shortest(value, 17);
 }
@@ -155,5 +158,52 @@ std::string fixedDecimalsText(double value, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
+
+}  // namespace portable
+
+#if defined(__cpp_lib_to_chars)
+namespace {
+
+template <typename... Format>
+std::string toChars(double value, Format... format) {
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, format...).ptr);
+}
+
+}  // namespace
+
+std::string shortestText(double value) {
+    return toChars(value);
+}
+
+std::string shortestText(float value) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string shortestFixedText(double value) {
+    return toChars(value, std::chars_format::fixed);
+}
+
+std::string fixedDecimalsText(double value, int decimals) {
+    return toChars(value, std::chars_format::fixed, decimals);
+}
+#else
+std::string shortestText(double value) {
+    return portable::shortestText(value);
+}
+
+std::string shortestText(float value) {
+    return portable::shortestText(value);
+}
+
+std::string shortestFixedText(double value) {
+    return portable::shortestFixedText(value);
+}
+
+std::string fixedDecimalsText(double value, int decimals) {
+    return portable::fixedDecimalsText(value, decimals);
+}
+#endif
 
 }  // namespace grifograf

@@ -1,9 +1,10 @@
 #pragma once
 // Numbers as decimal texts, the same on every platform and in every locale:
 // "." as the decimal point, correctly rounded, as std::to_chars writes them.
-// Made through the C library's exact printf and strtod in the "C" locale, so
-// that they build where the C++ library has no floating-point to_chars (the
-// WebAssembly build).
+// Where the C++ library has no floating-point to_chars (the WebAssembly
+// build), the same texts are made through the C library's exact printf and
+// strtod in the "C" locale (`portable`, slower); a native test holds the two
+// to each other and the WebAssembly stage compares the files they make.
 
 #include <string>
 
@@ -20,5 +21,12 @@ std::string shortestFixedText(double value);
 
 // Fixed form with exactly `decimals` decimals, correctly rounded: "323.85".
 std::string fixedDecimalsText(double value, int decimals);
+
+namespace portable {
+std::string shortestText(double value);
+std::string shortestText(float value);
+std::string shortestFixedText(double value);
+std::string fixedDecimalsText(double value, int decimals);
+}  // namespace portable
 
 }  // namespace grifograf

@@ -6,45 +6,55 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
 
 namespace grifograf {
 namespace {
 
+struct Writers {
+    std::string (*shortestDouble)(double);
+    std::string (*shortestFloat)(float);
+    std::string (*shortestFixed)(double);
+    std::string (*fixedDecimals)(double, int);
+};
+
+const Writers Program{shortestText, shortestText, shortestFixedText, fixedDecimalsText};
+const Writers CLibrary{portable::shortestText, portable::shortestText, portable::shortestFixedText,
+                       portable::fixedDecimalsText};
+
+// Both ways of writing, the C++ library's where it has one and the C
+// library's, give the known texts.
 TEST(DecimalText, WritesTheKnownTexts) {
-    EXPECT_EQ(shortestText(647.7f), "647.7");
-    EXPECT_EQ(shortestText(1.05946f), "1.05946");
-    EXPECT_EQ(shortestText(10000.0), "10000");
-    EXPECT_EQ(shortestText(0.30000000000000004), "0.30000000000000004");
-    EXPECT_EQ(shortestText(1e39), "1e+39");
-    EXPECT_EQ(shortestText(-2.5e-7), "-2.5e-07");
-    EXPECT_EQ(shortestText(0.0), "0");
-    EXPECT_EQ(shortestText(-0.0), "-0");
-    EXPECT_EQ(shortestFixedText(36.35125732421875), "36.35125732421875");
-    EXPECT_EQ(shortestFixedText(1e-7), "0.0000001");
-    EXPECT_EQ(shortestFixedText(-21.5), "-21.5");
-    EXPECT_EQ(shortestFixedText(100.0), "100");
-    EXPECT_EQ(fixedDecimalsText(323.845, 2), "323.85");
-    EXPECT_EQ(fixedDecimalsText(0.125, 2), "0.12");  // exactly half: to even
-    EXPECT_EQ(fixedDecimalsText(-0.0001, 3), "-0.000");
-    EXPECT_EQ(fixedDecimalsText(12.75, 0), "13");
+    for (const Writers& w : {Program, CLibrary}) {
+        EXPECT_EQ(w.shortestFloat(647.7f), "647.7");
+        EXPECT_EQ(w.shortestFloat(1.05946f), "1.05946");
+        EXPECT_EQ(w.shortestDouble(10000.0), "10000");
+        EXPECT_EQ(w.shortestDouble(0.30000000000000004), "0.30000000000000004");
+        EXPECT_EQ(w.shortestDouble(1e39), "1e+39");
+        EXPECT_EQ(w.shortestDouble(-2.5e-7), "-2.5e-07");
+        EXPECT_EQ(w.shortestDouble(0.0), "0");
+        EXPECT_EQ(w.shortestDouble(-0.0), "-0");
+        EXPECT_EQ(w.shortestFixed(36.35125732421875), "36.35125732421875");
+        EXPECT_EQ(w.shortestFixed(1e-7), "0.0000001");
+        EXPECT_EQ(w.shortestFixed(-21.5), "-21.5");
+        EXPECT_EQ(w.shortestFixed(100.0), "100");
+        EXPECT_EQ(w.shortestFixed(-3.5440897556703106e+21), "-3544089755670310551552");
+        EXPECT_EQ(w.fixedDecimals(323.845, 2), "323.85");
+        EXPECT_EQ(w.fixedDecimals(0.125, 2), "0.12");  // exactly half: to even
+        EXPECT_EQ(w.fixedDecimals(-0.0001, 3), "-0.000");
+        EXPECT_EQ(w.fixedDecimals(12.75, 0), "13");
+    }
 }
 
-#if defined(__GLIBCXX__)
-// The texts are std::to_chars's own, where the library has it.
-std::string toChars(double value, std::chars_format format) {
-    char text[400];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, format).ptr);
-}
-
-TEST(DecimalText, IsToCharsOwnForRandomValues) {
+#if defined(__cpp_lib_to_chars)
+// The C library's texts are std::to_chars's own, for values of every size.
+TEST(DecimalText, TheCLibrarysTextsAreToCharsOwn) {
     std::mt19937_64 random(17);
     for (int k = 0; k < 50000; ++k) {
         double value = 0;
         if (k % 2 == 0) {
-            uint64_t bits = random();
+            const uint64_t bits = random();
             std::memcpy(&value, &bits, sizeof value);
             if (!std::isfinite(value)) {
                 continue;
@@ -52,23 +62,16 @@ TEST(DecimalText, IsToCharsOwnForRandomValues) {
         } else {
             value = static_cast<double>(random() % 20000000) / static_cast<double>(1 << (k % 20));
         }
-        char text[400];
-        ASSERT_EQ(shortestText(value),
-                  std::string(text, std::to_chars(text, text + sizeof text, value).ptr))
-            << value;
-        const float single = static_cast<float>(value);
+        ASSERT_EQ(portable::shortestText(value), shortestText(value)) << value;
+        const auto single = static_cast<float>(value);
         if (std::isfinite(single)) {
-            ASSERT_EQ(shortestText(single),
-                      std::string(text, std::to_chars(text, text + sizeof text, single).ptr));
+            ASSERT_EQ(portable::shortestText(single), shortestText(single)) << single;
         }
-        {
-            ASSERT_EQ(shortestFixedText(value), toChars(value, std::chars_format::fixed)) << value;
-            for (int decimals : {0, 1, 2, 3, 4}) {
-                ASSERT_EQ(fixedDecimalsText(value, decimals),
-                          std::string(text, std::to_chars(text, text + sizeof text, value,
-                                                          std::chars_format::fixed, decimals)
-                                                .ptr));
-            }
+        ASSERT_EQ(portable::shortestFixedText(value), shortestFixedText(value)) << value;
+        for (const int decimals : {0, 1, 2, 3, 4}) {
+            ASSERT_EQ(portable::fixedDecimalsText(value, decimals),
+                      fixedDecimalsText(value, decimals))
+                << value;
         }
     }
 }

@@ -4,19 +4,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "decimal_text.h"
 #include "number_text.h"
 
 namespace grifograf {
 
 namespace {
-
-// Shortest text that reads back to the same value.
-template <typename Number>
-std::string shortestText(Number value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
 
 // A setting or M in the title block: as given in mm, or to 0.001 in.
 template <typename Number>
@@ -221,11 +214,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
 }
 
 std::string fixedText(double value, int decimals) {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
-            .ptr;
-    std::string text(buffer, end);
+    std::string text = fixedDecimalsText(value, decimals);
     // A value that rounds to zero is "0.00", never "-0.00".
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);

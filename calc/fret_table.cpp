@@ -52,7 +52,7 @@ FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view d
         table.setCell(0, r, IntToStr(r));
         table.setCell(1, r, FloatToStrF(P, 4, 1, decimalSeparator));
     }
-    return FretCalcResult{M, N, P};
+    return FretCalcResult{M, N, P, K};
 }
 
 FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view decimalSeparator,

@@ -25,9 +25,10 @@ namespace grifograf {
 using FretSpacing = std::array<float, MaxFrets>;
 
 struct FretCalcResult {
-    float ScaleLength = 0;  // M as read, before the loop
-    int32_t FretCount = 0;  // N
-    float LastFretPos = 0;  // distance from the nut to fret N
+    float ScaleLength = 0;   // M as read, before the loop
+    int32_t FretCount = 0;   // N
+    float LastFretPos = 0;   // distance from the nut to fret N
+    float IntervalCoef = 0;  // K as read
 };
 
 // Where the calculation writes its rows: a string grid of two columns.

@@ -31,16 +31,9 @@ void QtFileWriters::saveTablePage(const std::string& fileName, const Calculation
     grifograf::saveTablePage(fileName, inputs, table);
 }
 
-void QtFileWriters::saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplateSvg(fileName, geometry);
-}
-
-void QtFileWriters::saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplateDxf(fileName, geometry);
-}
-
-void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplatePdf(fileName, geometry);
+void QtFileWriters::saveTemplateFile(TemplateFile file, const std::string& fileName,
+                                     const TemplateGeometry& geometry) {
+    grifograf::saveTemplateFile(file, fileName, geometry);
 }
 
 }  // namespace grifograf

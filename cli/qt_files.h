@@ -23,9 +23,8 @@ public:
     void savePicture(const std::string& fileName) override;
     void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
                        const GridCells& table) override;
-    void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) override;
-    void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) override;
-    void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) override;
+    void saveTemplateFile(TemplateFile file, const std::string& fileName,
+                          const TemplateGeometry& geometry) override;
 
 private:
     std::function<void()> beforeDrawing_;

@@ -35,4 +35,12 @@ void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geomet
 std::string templatePdf(const TemplateGeometry& geometry);
 void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry);
 
+// The file of a kind (TemplateFileKinds) as its writer above saves it.
+void saveTemplateFile(TemplateFile file, const std::string& fileName,
+                      const TemplateGeometry& geometry);
+// The same for the kinds written without Qt (template_plain_files); false,
+// and nothing saved, for a kind that needs it.
+bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
+                               const TemplateGeometry& geometry);
+
 }  // namespace grifograf

@@ -99,7 +99,7 @@ std::string pageSideText(double millimetres) {
 }
 
 QString unitName(LengthUnit units) {
-    return units == LengthUnit::Inches ? QStringLiteral("дюйм.") : QStringLiteral("мм");
+    return text(std::string(unitOf(units).shortName));
 }
 
 std::vector<QString> tableHeader(LengthUnit units) {
@@ -108,13 +108,12 @@ std::vector<QString> tableHeader(LengthUnit units) {
 }
 
 std::vector<QString> tableCells(const PositionRow& row, LengthUnit units) {
-    return {QString::number(row.fret), text(lengthText(row.fromNut, units, 2, 3)),
-            text(lengthText(row.fromPrevious, units, 2, 3)),
-            text(lengthText(row.toSaddle, units, 2, 3))};
+    return {QString::number(row.fret), text(labelLength(row.fromNut, units)),
+            text(labelLength(row.fromPrevious, units)), text(labelLength(row.toSaddle, units))};
 }
 
 QString saddleText(const TemplateGeometry& g) {
-    return "M " + text(lengthText(g.scaleLength, g.settings.units, 2, 3));
+    return "M " + text(labelLength(g.scaleLength, g.settings.units));
 }
 
 double rulerWidth() {
@@ -210,17 +209,10 @@ private:
 }  // namespace
 
 QPageSize templatePageSize(PaperSize paper, const PageSheet& sheet) {
-    switch (paper) {
-        case PaperSize::A4:
-            return QPageSize(QPageSize::A4);
-        case PaperSize::Letter:
-            return QPageSize(QPageSize::Letter);
-        case PaperSize::Legal:
-            return QPageSize(QPageSize::Legal);
-        case PaperSize::A3:
-            return QPageSize(QPageSize::A3);
-        case PaperSize::Fit:
-            break;
+    // A standard sheet as Qt's own size of that name, which readers then name.
+    if (const auto standard = paperSheet(paper)) {
+        return QPageSize(QSizeF(standard->width, standard->height), QPageSize::Millimeter,
+                         QString(), QPageSize::FuzzyMatch);
     }
     return QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter, QString(),
                      QPageSize::ExactMatch);
@@ -234,19 +226,11 @@ QPageSize templatePageSize(const TemplateGeometry& geometry) {
 }
 
 std::optional<PageSheet> paperSheet(PaperSize paper) {
-    switch (paper) {
-        case PaperSize::A4:
-            return PageSheet{210, 297};
-        case PaperSize::Letter:
-            return PageSheet{8.5 * MillimetresPerInch, 11 * MillimetresPerInch};
-        case PaperSize::Legal:
-            return PageSheet{8.5 * MillimetresPerInch, 14 * MillimetresPerInch};
-        case PaperSize::A3:
-            return PageSheet{297, 420};
-        case PaperSize::Fit:
-            break;
+    const Paper& entry = paperOf(paper);
+    if (!(entry.width > 0)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return PageSheet{entry.width, entry.height};
 }
 
 TemplatePages::TemplatePages(const TemplateGeometry& geometry, const PageSheet& sheet)

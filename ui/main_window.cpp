@@ -270,7 +270,7 @@ void MainWindow::calculate() {
     const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable,
                                                         pictureView->image(), fretSpacing_);
     templateCommands->keepCalculation(
-        completedCalculation(inputs, decimalSeparator_, result, fretSpacing_));
+        completedCalculation(result));
 }
 
 void MainWindow::firstShow() {

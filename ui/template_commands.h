@@ -30,9 +30,7 @@ class FailureReporter;
 // last one failed (or none has run).
 inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
 
-enum class TemplateFile { Pdf, Svg, Dxf, Csv };
-
-// ".pdf", ".svg", ".dxf" or ".csv".
+// ".pdf", ".svg", ".dxf" or ".csv" (TemplateFileKinds).
 QStringView templateSuffix(TemplateFile file);
 
 // The name a template file is saved under: `chosen` as it stands when its

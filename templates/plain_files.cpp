@@ -9,6 +9,8 @@ bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
             saveTemplateCsv(fileName, geometry);
             return true;
         case TemplateFile::Svg:
+            saveTemplateSvg(fileName, geometry);
+            return true;
         case TemplateFile::Dxf:
         case TemplateFile::Pdf:
             break;

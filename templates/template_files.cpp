@@ -14,10 +14,8 @@ void saveTemplateFile(TemplateFile file, const std::string& fileName,
         case TemplateFile::Pdf:
             saveTemplatePdf(fileName, geometry);
             break;
-        case TemplateFile::Svg:
-            saveTemplateSvg(fileName, geometry);
-            break;
         case TemplateFile::Csv:
+        case TemplateFile::Svg:
             break;
     }
 }

@@ -9,8 +9,8 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -291,7 +291,8 @@ TEST(TemplateSvgFile, WritesTheRecordedBytes) {
                  {"300", "1.2", 2, {}, "two-frets.svg"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
-        const TemplateGeometry g = buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings);
+        const TemplateGeometry g =
+            buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings);
         EXPECT_EQ(templateSvg(g), goldenFile(c.golden));
     }
 }
@@ -311,10 +312,9 @@ TEST(TemplateSvgFile, EscapesEveryText) {
         }
     }
     const QString replacement(QChar(0xFFFD));
-    EXPECT_EQ(texts, (std::vector<QString>{QString::fromUtf8("a<b>&c\"d'e\tf"),
-                                           QString::fromUtf8("a<b>&c\"d'e\tf"),
-                                           "x" + replacement + "y" + replacement + "z\r" +
-                                               replacement}));
+    EXPECT_EQ(texts, (std::vector<QString>{
+                         QString::fromUtf8("a<b>&c\"d'e\tf"), QString::fromUtf8("a<b>&c\"d'e\tf"),
+                         "x" + replacement + "y" + replacement + "z\r" + replacement}));
     EXPECT_EQ(svg.byId.at("number-1").text, "]]>");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -154,8 +155,7 @@ constexpr Extended exactPowerOfTen(int n) {
     for (int i = 0; i < n; ++i) {
         fivePower *= 5;
     }
-    return Extended(fivePower) *
-           Extended::fromBits(static_cast<uint16_t>(Extended::Bias + n), Extended::IntegerBit);
+    return Extended(fivePower) * Extended::powerOfTwo(n);
 }
 
 template <size_t... n>
@@ -169,7 +169,7 @@ constexpr auto ExactTenPowers = exactPowersOfTen(std::make_index_sequence<ExactP
 // each step; infinity beyond the range.
 Extended powerOfTen(uint64_t n) {
     if (n < ExactPowerCount) {
-        return ExactTenPowers[n].Divisor();
+        return ExactTenPowers[n].divisor();
     }
     if (n >= (uint64_t{1} << SquareCount)) {
         return Extended::infinity();
@@ -360,9 +360,8 @@ int bitWidth(u128 v) {
 // decimal form: significand x 2^scale is an integer times 10^-k, with k the
 // number of binary places.
 SignificantDigits significantDigitsOf(Extended x) {
-    const int32_t field = x.signExponent() & Extended::MaxExponent;
     uint64_t significand = x.significand();
-    int32_t scale = (field == 0 ? 1 : field) - Extended::Bias - 63;
+    int32_t scale = x.scale();
     const int zeros = std::countr_zero(significand);
     significand >>= zeros;
     scale += zeros;
@@ -528,6 +527,16 @@ std::string FloatToStrF(Extended x, int precision, int digits, std::string_view 
         appendScientific(text, kept, d.exponent, decimalSeparator);
     } else {
         appendFixed(text, kept, d.exponent, digits, decimalSeparator);
+    }
+    return text;
+}
+
+std::string settingText(double value, std::string_view decimalSeparator) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string text(buffer, end);
+    if (const size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, decimalSeparator);
     }
     return text;
 }

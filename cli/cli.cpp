@@ -34,18 +34,6 @@ constexpr const char* Usage =
     "                     [--end-width MM] [--end-margin MM] [--slot-width MM]\n"
     "       grifograf-cli --help | --version\n";
 
-// A template setting's default as the user would type it: the shortest text
-// that reads back, with the separator in force.
-std::string settingText(double value, const std::string& separator) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string text(buffer, end);
-    if (const size_t point = text.find('.'); point != std::string::npos) {
-        text.replace(point, 1, separator);
-    }
-    return text;
-}
-
 // "  --csv FILE     " and its kind's help, for each kind of template file.
 std::string templateFileHelp() {
     std::string text;

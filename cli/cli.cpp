@@ -444,8 +444,7 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         // A template that cannot be drawn is refused before any file is written.
         std::optional<TemplateGeometry> geometry;
         if (wantsTemplate(options)) {
-            geometry = buildTemplate(
-                completedCalculation(result), options.settings);
+            geometry = buildTemplate(completedCalculation(result), options.settings);
         }
         if (options.html) {
             saving = *options.html;

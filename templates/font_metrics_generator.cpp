@@ -31,6 +31,7 @@ public:
         const uint16_t tables = u16(4);
         for (uint16_t i = 0; i < tables; ++i) {
             const size_t record = 12 + 16 * size_t{i};
+            check(record + 16);
             tables_[std::string(bytes_.data() + record, 4)] = u32(record + 8);
         }
     }

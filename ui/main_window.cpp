@@ -269,8 +269,7 @@ void MainWindow::calculate() {
     const CalculationInputs inputs = currentInputs();
     const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable,
                                                         pictureView->image(), fretSpacing_);
-    templateCommands->keepCalculation(
-        completedCalculation(result));
+    templateCommands->keepCalculation(completedCalculation(result));
 }
 
 void MainWindow::firstShow() {

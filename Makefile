@@ -4,8 +4,10 @@
 #   make run       build and start the window
 #   make test      everything below: check, wasm, sanitize, fuzz
 #   make check     build and run the test suite
-#   make wasm      build calc/ and its tests as WebAssembly (emscripten), run them
-#                  under node and compare their outputs with the native build's
+#   make wasm      build calc/, picture/, export/ and the template's geometry, CSV
+#                  and DXF with their tests as WebAssembly (emscripten), run them
+#                  under node and compare the case printers' outputs with the
+#                  native build's
 #   make sanitize  build with AddressSanitizer + UBSan and run the suite under it
 #   make fuzz      run each libFuzzer target for FUZZ_SECONDS (clang)
 #   make bench     run the benchmarks
@@ -52,6 +54,8 @@ check: build
 wasm: build
 	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
 	  -DGRIFOGRAF_NATIVE_CALC_CASES=$(CURDIR)/$(BUILD)/tests/calc/calc_cases \
+	  -DGRIFOGRAF_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
+	  -DGRIFOGRAF_DXFLIB_SOURCE=$(CURDIR)/.cache/dxflib \
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
 	$(WASM_ENV) cmake --build $(WASM_BUILD)
 	ctest --test-dir $(WASM_BUILD) --output-on-failure -j$(JOBS)

@@ -3,7 +3,6 @@
 // filling its 500 x 1097 pixels of 4 bytes once.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -77,7 +76,7 @@ void RunCommands(benchmark::State& state, const char* fretCount) {
     const CalculationInputs inputs{"647,7", "1,05946", fretCount, "6"};
     for (auto _ : state) {
         runCalculationCommand(inputs, ",", table, image, spacing);
-        benchmark::DoNotOptimize(image.picture()->scanLine(0));
+        benchmark::DoNotOptimize(image.drawnBitmap()->scanLine(0));
         benchmark::ClobberMemory();
     }
 }
@@ -102,7 +101,7 @@ void DrawOnly(benchmark::State& state, const char* fretCount) {
         CalcFretTable({"647,7", "1,05946", fretCount, "6"}, ",", table, sizer, spacing);
     for (auto _ : state) {
         DrawFretboard(image, result, "6", spacing);
-        benchmark::DoNotOptimize(image.picture()->scanLine(0));
+        benchmark::DoNotOptimize(image.drawnBitmap()->scanLine(0));
         benchmark::ClobberMemory();
     }
 }
@@ -117,8 +116,7 @@ void BM_DrawFretboard50Frets(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFretboard50Frets);
 
-// The first command of a program: a new image, so a new bitmap and every
-// number's glyphs made through the font engine.
+// The first command of a program: a new image, so a new bitmap.
 void BM_FirstCommandDefaults(benchmark::State& state) {
     FretSpacing spacing{};
     const CalculationInputs inputs{"647,7", "1,05946", "21", "6"};
@@ -126,7 +124,7 @@ void BM_FirstCommandDefaults(benchmark::State& state) {
         Image image(InitialPictureWidth, InitialPictureHeight);
         GridCells table(2, 5);
         runCalculationCommand(inputs, ",", table, image, spacing);
-        benchmark::DoNotOptimize(image.picture()->scanLine(0));
+        benchmark::DoNotOptimize(image.drawnBitmap()->scanLine(0));
         benchmark::ClobberMemory();
     }
 }
@@ -135,16 +133,4 @@ BENCHMARK(BM_FirstCommandDefaults);
 }  // namespace
 }  // namespace grifograf
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

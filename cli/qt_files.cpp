@@ -31,7 +31,7 @@ FretCalcResult QtFileWriters::calculateAndDraw(const CalculationInputs& inputs,
 }
 
 void QtFileWriters::checkPicture() {
-    if (const Bitmap* picture = image_.picture(); picture == nullptr || !picture->hasPixels()) {
+    if (const Bitmap* picture = image_.drawnBitmap(); picture == nullptr || !picture->hasPixels()) {
         throw Exception(EmptyPictureMessage);
     }
 }
@@ -42,7 +42,7 @@ void QtFileWriters::layOutTemplatePdf(const TemplateGeometry& geometry) {
 }
 
 void QtFileWriters::savePicture(const std::string& fileName) {
-    savePictureFile(fileName, *image_.picture());
+    savePictureFile(fileName, *image_.drawnBitmap());
 }
 
 void QtFileWriters::saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
@@ -50,19 +50,13 @@ void QtFileWriters::saveTablePage(const std::string& fileName, const Calculation
     grifograf::saveTablePage(fileName, inputs, table);
 }
 
-void QtFileWriters::saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplateSvg(fileName, geometry);
-}
-
-void QtFileWriters::saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplateDxf(fileName, geometry);
-}
-
-void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
-    if (pdfPages_) {
+void QtFileWriters::saveTemplateFile(TemplateFile file, const std::string& fileName,
+                                     const TemplateGeometry& geometry) {
+    // The PDF's pages were laid out before any file was written.
+    if (file == TemplateFile::Pdf && pdfPages_) {
         grifograf::saveTemplatePdf(fileName, geometry, *pdfPages_);
     } else {
-        grifograf::saveTemplatePdf(fileName, geometry);
+        grifograf::saveTemplateFile(file, fileName, geometry);
     }
 }
 

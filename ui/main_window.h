@@ -118,7 +118,7 @@ private:
 
     // The handlers.
     void calculate();
-    void firstShow();
+    void writeHeadersAndCalculate();
     void stringCountChanged();
     void fretCountChanged();
     void saveTable();

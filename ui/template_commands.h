@@ -4,7 +4,7 @@
 //
 //   calculate() ──► forgetCalculation() ──► runCalculationCommand
 //               ──completed──► keepCalculation(completedCalculation(...))
-//   pdf1, svg1, dxf1, csv1 ──► geometry(): buildTemplate(the calculation kept, the settings)
+//   pdf1, svg1, dxf1, csv1 ──► buildGeometry(): buildTemplate(the calculation kept, the settings)
 //       (pdf1: and its pages, TemplatePages) ──► the format's save dialog ──► templateFileName
 //       (suffix unless the name has it) ──► saveTemplatePdf / Svg / Dxf / Csv
 //   templateSettings1 ──► TemplateSettingsEditor ──► the settings, kept while the program runs
@@ -30,9 +30,7 @@ class FailureReporter;
 // last one failed (or none has run).
 inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
 
-enum class TemplateFile { Pdf, Svg, Dxf, Csv };
-
-// ".pdf", ".svg", ".dxf" or ".csv".
+// ".pdf", ".svg", ".dxf" or ".csv" (TemplateFileKinds).
 QStringView templateSuffix(TemplateFile file);
 
 // The name a template file is saved under: `chosen` as it stands when its
@@ -71,7 +69,7 @@ public:
     // template command (saving, and printing) draws. Raises an Exception
     // NoCalculationToSave without a calculation, and ETemplateError for one
     // that cannot be drawn.
-    TemplateGeometry geometry() const;
+    TemplateGeometry buildGeometry() const;
 
     // Builds the template first (and for the PDF lays out its pages), so that
     // a refusal comes before any dialog; then asks for the name and saves. A

@@ -68,6 +68,11 @@ TemperamentDialog::TemperamentDialog(std::string decimalSeparator, int32_t frets
     connect(stepsBox, &QSpinBox::valueChanged, this, [this] { update(); });
     connect(intervalEdit, &QLineEdit::textChanged, this, [this] { update(); });
     update();
+    // The dialog keeps the width of its first texts while a shorter message
+    // stands in their place.
+    deviationLabel->setMinimumWidth(deviationLabel->sizeHint().width());
+    coefficientLabel->setMinimumHeight(coefficientLabel->sizeHint().height());
+    deviationLabel->setMinimumHeight(deviationLabel->sizeHint().height());
 }
 
 void TemperamentDialog::update() {

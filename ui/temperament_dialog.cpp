@@ -70,7 +70,8 @@ TemperamentDialog::TemperamentDialog(std::string decimalSeparator, int32_t frets
     update();
     // The dialog keeps the width of its first texts while a shorter message
     // stands in their place.
-    deviationLabel->setMinimumWidth(deviationLabel->sizeHint().width());
+    textWidth_ = deviationLabel->sizeHint().width();
+    deviationLabel->setMinimumWidth(textWidth_);
     coefficientLabel->setMinimumHeight(coefficientLabel->sizeHint().height());
     deviationLabel->setMinimumHeight(deviationLabel->sizeHint().height());
 }
@@ -86,17 +87,27 @@ void TemperamentDialog::update() {
         const double cents = largestDeviationCents(K, steps, ratio, frets_);
         coefficientLabel->setText(QStringLiteral("K = ") +
                                   QString::fromStdString(*coefficientText_));
+        coefficientLabel->setToolTip(QString());
         deviationLabel->setText(
             QStringLiteral("Наибольшее отклонение от точной темперации на ладах 1–%1: %2 цента")
                 .arg(frets_)
                 .arg(QString::fromStdString(
                     withSeparator(fixedDecimalsText(cents, CentsDecimals), decimalSeparator_))));
     } catch (const Exception& e) {
-        // Told in place, without a box that waits: the user puts it right.
-        coefficientLabel->setText(QString::fromStdString(errorBoxText(e.message())));
+        // Told in place, without a box that waits: the user puts it right. A
+        // message quoting a long text is shortened in the middle to the
+        // dialog's width, and shown whole as the label's tip.
+        coefficientText_.reset();
+        const QString message = QString::fromStdString(errorBoxText(e.message()));
+        coefficientLabel->setText(textWidth_ > 0 ? coefficientLabel->fontMetrics().elidedText(
+                                                       message, Qt::ElideMiddle, textWidth_)
+                                                 : message);
+        coefficientLabel->setToolTip(message);
         deviationLabel->clear();
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+        return;
     }
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(coefficientText_.has_value());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(true);
 }
 
 std::optional<std::string> QtTemperamentAsker::ask(const std::string& decimalSeparator,

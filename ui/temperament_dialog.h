@@ -54,6 +54,7 @@ private:
     std::string decimalSeparator_;
     int32_t frets_;
     std::optional<std::string> coefficientText_;
+    int textWidth_ = 0;  // the width of the first texts, which a message keeps to
 };
 
 // The dialog made anew at each opening, owned by `owner`.

@@ -152,8 +152,22 @@ TEST_F(TemperamentDialogTest, ARefusedValueIsToldInPlaceAndDisablesOk) {
         QTest::keyClick(d.intervalEdit, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());
     }
+    // A long paste: told shortened in the middle, the dialog as wide as
+    // before, the whole message in the tip.
+    const int width = d.sizeHint().width();
+    const QString pasted(20000, QLatin1Char('7'));
+    d.intervalEdit->setText(QStringLiteral("x") + pasted);
+    const QString message = "'x" + pasted + "' is not a valid floating point value.";
+    EXPECT_EQ(d.coefficientLabel->toolTip(), message);
+    EXPECT_TRUE(d.coefficientLabel->text().startsWith(QStringLiteral("'x777")));
+    EXPECT_TRUE(d.coefficientLabel->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(d.coefficientLabel->text().endsWith(QStringLiteral("floating point value.")));
+    EXPECT_EQ(d.sizeHint().width(), width);
+    EXPECT_FALSE(ok()->isEnabled());
+
     d.stepsBox->setValue(12);
     d.intervalEdit->setText(QStringLiteral("2"));
+    EXPECT_EQ(d.coefficientLabel->toolTip(), QString());
     EXPECT_TRUE(ok()->isEnabled());
     QTest::keyClick(d.intervalEdit, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());

@@ -1,9 +1,9 @@
 #include "template_geometry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "decimal_text.h"
 #include "number_text.h"
 
 namespace grifograf {
@@ -13,9 +13,7 @@ namespace {
 // Shortest text that reads back to the same value.
 template <typename Number>
 std::string shortestText(Number value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    return shortestDecimal(value);
 }
 
 // A setting or M in the title block: as given in mm, or to 0.001 in.
@@ -185,11 +183,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
 }
 
 std::string fixedText(double value, int decimals) {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
-            .ptr;
-    std::string text(buffer, end);
+    std::string text = fixedDecimal(value, decimals);
     // A value that rounds to zero is "0.00", never "-0.00".
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);

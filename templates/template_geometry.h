@@ -59,6 +59,10 @@ struct CompletedCalculation {
     std::vector<float> positions;
 };
 
+// Raised by a template command (the window's, the browser page's) when no
+// calculation has completed since the last one failed, or none has run.
+inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
+
 // Takes the calculation's result as it stands; K is read again from its text
 // as the calculation read it.
 CompletedCalculation completedCalculation(const CalculationInputs& inputs,

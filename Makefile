@@ -2,16 +2,22 @@
 # Debian packages are missing (scripts/setup-debian.sh).
 #
 #   make run       build and start the window
-#   make test      everything below: check, wasm, sanitize, fuzz
+#   make test      everything below: check, wasm, web-test, sanitize, fuzz
 #   make check     build and run the test suite
 #   make wasm      build calc/ and its tests as WebAssembly (emscripten), run them
 #                  under node and compare their outputs with the native build's
+#   make web       build the browser page into build-web/site and serve it on
+#                  http://127.0.0.1:8080 (WEB_PORT)
+#   make web-site  build the page alone
+#   make web-test  build the page and run its tests in Chromium against grifograf-cli
 #   make sanitize  build with AddressSanitizer + UBSan and run the suite under it
 #   make fuzz      run each libFuzzer target for FUZZ_SECONDS (clang)
 #   make bench     run the benchmarks
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 WASM_BUILD ?= build-wasm
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
@@ -25,7 +31,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 WASM_ENV = NODE_PATH=/usr/share/nodejs
 WASM_RUNNER = node --no-experimental-fetch
 
-.PHONY: setup configure build run test check wasm sanitize fuzz bench clean
+.PHONY: setup configure build run test check wasm web web-core web-site web-test web-bench sanitize fuzz bench clean
 
 setup:
 	scripts/setup-debian.sh
@@ -39,7 +45,7 @@ build: configure
 run: build
 	$(BUILD)/ui/grifograf
 
-test: check wasm sanitize fuzz
+test: check wasm web-test sanitize fuzz
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
@@ -50,6 +56,30 @@ wasm: build
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
 	$(WASM_ENV) cmake --build $(WASM_BUILD)
 	ctest --test-dir $(WASM_BUILD) --output-on-failure -j2
+
+# The page's core: the web/core target of the WebAssembly tree alone.
+web-core: setup
+	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
+	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
+	$(WASM_ENV) cmake --build $(WASM_BUILD) --target grifograf_core
+
+web-site: web-core
+	cd web && GRIFOGRAF_CORE_DIR=$(abspath $(WASM_BUILD))/web/core/site-core \
+	  GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site npm run --silent build
+
+web: web-site
+	node web/scripts/serve.mjs --dir $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The page in Chromium against the batch command; screenshots and the
+# downloads' comparisons stay in $(WEB_BUILD)/test-output.
+web-test: build web-site
+	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site \
+	  GRIFOGRAF_WEB_OUTPUT=$(abspath $(WEB_BUILD))/test-output \
+	  GRIFOGRAF_CLI=$(abspath $(BUILD))/cli/grifograf-cli \
+	  node --test --test-concurrency=3 tests/
+
+web-bench: web-site
+	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site node ../bench/web/page_bench.mjs
 
 sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -64,4 +94,4 @@ bench: build
 	for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD) build-fuzz

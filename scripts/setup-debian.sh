@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building, running and testing Grifograf
-# need, and only those that are missing. Prints what it installs.
+# need, and only those that are missing, and the browser page's npm packages
+# (web/, pinned by web/package-lock.json) when they are missing or older than
+# the lock file. Prints what it installs.
 set -eu
 
 packages="
@@ -13,6 +15,7 @@ packages="
   libmpfr-dev emscripten
   desktop-file-utils appstream dpkg-dev librsvg2-bin
   libdxflib-dev poppler-utils python3-ezdxf locales python3-debian
+  nodejs chromium
 "
 
 missing=""
@@ -22,18 +25,30 @@ for p in $packages; do
   fi
 done
 
-if [ -z "$missing" ]; then
-  echo "setup: all build and test packages are present"
-  exit 0
+# Debian's nodejs comes without npm; a node packaged with its own npm needs none.
+if ! command -v npm >/dev/null 2>&1; then
+  missing="$missing npm"
 fi
 
-echo "setup: installing:$missing"
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
+if [ -z "$missing" ]; then
+  echo "setup: all build and test packages are present"
 else
-  SUDO=
+  echo "setup: installing:$missing"
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+  else
+    SUDO=
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+
+# The page's packages, exactly as locked, from npm's own configured registry.
+web="$(dirname "$0")/../web"
+if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+   [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the page's npm packages (npm ci in web/)"
+  (cd "$web" && npm ci --no-audit --no-fund)
+fi

@@ -1,0 +1,213 @@
+// The browser page's binding over the program's core: one board, kept
+// between commands as the window keeps its table and spacing table.
+//
+//   page inputs (texts, the locale's separator) ──calculate──► table rows,
+//     picture height, the message of a failure
+//   the last completed calculation + template settings ──templateFile──► bytes
+//
+// Every failure comes back as the error box's text, never as a thrown
+// JavaScript error: the page shows it and stays usable.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+
+#include "exceptions.h"
+#include "fret_table.h"
+#include "grid_cells.h"
+#include "inputs.h"
+#include "number_text.h"
+#include "picture_height.h"
+#include "template_files.h"
+#include "template_geometry.h"
+
+namespace grifograf {
+namespace {
+
+using emscripten::val;
+
+// Takes the picture's height the moment M is read, as the window's picture does.
+class HeightListener : public ScaleLengthListener {
+public:
+    explicit HeightListener(int32_t& height) : height_(height) {}
+    void scaleLengthRead(float scaleLength) override { height_ = pictureHeight(scaleLength); }
+
+private:
+    int32_t& height_;
+};
+
+val bytesOf(const std::string& bytes) {
+    const val view = val(emscripten::typed_memory_view(
+        bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data())));
+    // A copy: the view dies with the string.
+    return val::global("Uint8Array").new_(view);
+}
+
+val failure(const std::string& message) {
+    val outcome = val::object();
+    outcome.set("message", errorBoxText(message));
+    return outcome;
+}
+
+// Runs `body`, turning a failure into {message}.
+template <typename Body>
+val guarded(Body body) {
+    try {
+        return body();
+    } catch (const Exception& error) {
+        return failure(error.message());
+    } catch (const std::exception& error) {
+        return failure(error.what());
+    }
+}
+
+std::optional<PaperSize> paperOf(const val& settings) {
+    return paperFromName(settings["paper"].as<std::string>());
+}
+
+class Board {
+public:
+    // One calculation command: {message, rowCount, rows, pictureHeight,
+    // completed}. The rows are the table's rows 1 to rowCount - 1 as they
+    // stand after the command, also after a failure part-way.
+    val calculate(const std::string& scaleLength, const std::string& intervalCoef,
+                  const std::string& fretCount, const std::string& stringCount,
+                  const std::string& separator) {
+        completed_.reset();
+        const CalculationInputs inputs{scaleLength, intervalCoef, fretCount, stringCount};
+        std::string message;
+        try {
+            HeightListener listener(pictureHeight_);
+            const FretCalcResult result =
+                CalcFretTable(inputs, separator, table_, listener, spacing_);
+            readStringCount(stringCount);
+            completed_ = completedCalculation(inputs, separator, result, spacing_);
+        } catch (const Exception& error) {
+            message = errorBoxText(error.message());
+        }
+        val outcome = val::object();
+        outcome.set("message", message);
+        outcome.set("completed", completed_.has_value());
+        outcome.set("rowCount", table_.rowCount());
+        outcome.set("pictureHeight", pictureHeight_);
+        val rows = val::array();
+        for (int32_t row = 1; row < table_.rowCount(); ++row) {
+            val cells = val::array();
+            cells.call<void>("push", table_.cell(0, row));
+            cells.call<void>("push", table_.cell(1, row));
+            rows.call<void>("push", cells);
+        }
+        outcome.set("rows", rows);
+        return outcome;
+    }
+
+    // A template file of the last completed calculation: {message} or
+    // {bytes}. `kind` is "csv".
+    val templateFile(const std::string& kind, const val& settings) {
+        return guarded([&] {
+            const TemplateGeometry geometry = templateGeometry(settings);
+            if (kind != "csv") {
+                throw Exception("Unknown template file '" + kind + "'");
+            }
+            val outcome = val::object();
+            outcome.set("message", std::string());
+            outcome.set("bytes", bytesOf(templateCsv(geometry)));
+            return outcome;
+        });
+    }
+
+    // What the template would refuse now, or "".
+    std::string templateProblem(const val& settings) {
+        try {
+            templateGeometry(settings);
+        } catch (const Exception& error) {
+            return errorBoxText(error.message());
+        }
+        return {};
+    }
+
+private:
+    TemplateGeometry templateGeometry(const val& settings) const {
+        if (!completed_) {
+            throw Exception(NoCalculationToSave);
+        }
+        TemplateSettings chosen;
+        chosen.nutWidth = settings["nutWidth"].as<double>();
+        chosen.endWidth = settings["endWidth"].as<double>();
+        chosen.endMargin = settings["endMargin"].as<double>();
+        chosen.slotWidth = settings["slotWidth"].as<double>();
+        const auto paper = paperOf(settings);
+        const auto units = unitsFromName(settings["units"].as<std::string>());
+        if (!paper || !units) {
+            throw Exception("Unknown paper or units");
+        }
+        chosen.paper = *paper;
+        chosen.units = *units;
+        return buildTemplate(*completed_, chosen);
+    }
+
+    GridCells table_{TableColumns, InitialTableRows};
+    FretSpacing spacing_{};
+    int32_t pictureHeight_ = 0;
+    std::optional<CompletedCalculation> completed_;
+};
+
+// A template length typed in a field: {value} or {message}, read as the
+// scale length is read.
+val readLength(const std::string& text, const std::string& separator) {
+    return guarded([&] {
+        val outcome = val::object();
+        outcome.set("message", std::string());
+        outcome.set("value", toDouble(StrToFloat(text, separator)));
+        return outcome;
+    });
+}
+
+// The program's ranges and default texts for the page's controls.
+val defaults(const std::string& separator) {
+    const CalculationInputs inputs = defaultInputs(separator);
+    const TemplateSettings settings;
+    val result = val::object();
+    result.set("scaleLength", inputs.scaleLength);
+    result.set("intervalCoef", inputs.intervalCoef);
+    result.set("fretCount", inputs.fretCount);
+    result.set("stringCount", inputs.stringCount);
+    result.set("minFrets", MinFrets);
+    result.set("maxFrets", MaxFrets);
+    result.set("minStrings", MinStrings);
+    result.set("maxStrings", MaxStrings);
+    result.set("nutWidth", settings.nutWidth);
+    result.set("endWidth", settings.endWidth);
+    result.set("endMargin", settings.endMargin);
+    result.set("slotWidth", settings.slotWidth);
+    result.set("paper", std::string(paperName(settings.paper)));
+    result.set("units", std::string(unitsName(settings.units)));
+    val papers = val::array();
+    for (const PaperSize paper :
+         {PaperSize::A4, PaperSize::Letter, PaperSize::Legal, PaperSize::A3, PaperSize::Fit}) {
+        papers.call<void>("push", std::string(paperName(paper)));
+    }
+    result.set("paperNames", papers);
+    val units = val::array();
+    for (const LengthUnit unit : {LengthUnit::Millimetres, LengthUnit::Inches}) {
+        units.call<void>("push", std::string(unitsName(unit)));
+    }
+    result.set("unitNames", units);
+    return result;
+}
+
+}  // namespace
+}  // namespace grifograf
+
+EMSCRIPTEN_BINDINGS(grifograf_core) {
+    using namespace grifograf;
+    emscripten::class_<Board>("Board")
+        .constructor<>()
+        .function("calculate", &Board::calculate)
+        .function("templateFile", &Board::templateFile)
+        .function("templateProblem", &Board::templateProblem);
+    emscripten::function("readLength", &readLength);
+    emscripten::function("defaults", &defaults);
+}

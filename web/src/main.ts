@@ -1,0 +1,247 @@
+// The page: the window's calculation, its table and the template's files,
+// over the program's own core (WebAssembly).
+//
+//   inputs ──calculate (button, Enter, either list)──► core Board ──► table, message
+//   template settings (live) ──► core ──► problem message; downloads (bytes)
+//   every change ──► the address (#…), which restores the work on opening
+import createGrifografCore from '@core/grifograf_core.mjs';
+import type { Board, CalculationOutcome, Defaults, GrifografCore, TemplateSettingsValues } from '@core/grifograf_core.mjs';
+import wasmUrl from '@core/grifograf_core.wasm?url';
+import { readWork, workAddress, type Work } from './address';
+import { decimalSeparator } from './locale';
+import { AllTexts, chooseLanguage, Languages, type Language } from './texts';
+import './style.css';
+
+function element<T extends HTMLElement>(id: string): T {
+  const found = document.getElementById(id);
+  if (!found) throw new Error(`the page has no #${id}`);
+  return found as T;
+}
+
+const scaleLengthEdit = element<HTMLInputElement>('Edit1');
+const intervalCoefEdit = element<HTMLInputElement>('Edit2');
+const fretCountList = element<HTMLSelectElement>('ComboBox1');
+const stringCountList = element<HTMLSelectElement>('ComboBox2');
+const inputsForm = element<HTMLFormElement>('inputs');
+const message = element<HTMLParagraphElement>('message');
+const tableBody = element<HTMLTableElement>('StringGrid1').tBodies[0];
+const languageButton = element<HTMLButtonElement>('language');
+const templateForm = element<HTMLFormElement>('template');
+const templateMessage = element<HTMLParagraphElement>('template-message');
+const paperList = element<HTMLSelectElement>('paperList');
+const unitsList = element<HTMLSelectElement>('unitsList');
+const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', HTMLInputElement> = {
+  nutWidth: element('nutWidthEdit'),
+  endWidth: element('endWidthEdit'),
+  endMargin: element('endMarginEdit'),
+  slotWidth: element('slotWidthEdit'),
+};
+
+const separator = decimalSeparator();
+let language: Language = chooseLanguage(navigator.languages ?? [navigator.language]);
+let core: GrifografCore;
+let board: Board;
+let defaults: Defaults;
+
+function fillList(list: HTMLSelectElement, values: string[], label: (value: string) => string = (v) => v): void {
+  const selected = list.value;
+  list.replaceChildren(...values.map((value) => new Option(label(value), value)));
+  if (values.includes(selected)) list.value = selected;
+}
+
+function range(first: number, last: number): string[] {
+  return Array.from({ length: last - first + 1 }, (_, i) => String(first + i));
+}
+
+function showTexts(): void {
+  const texts = AllTexts[language];
+  document.documentElement.lang = language;
+  document.title = texts.title;
+  for (const node of document.querySelectorAll<HTMLElement>('[data-text]')) {
+    const key = node.dataset.text as keyof typeof texts;
+    const text = texts[key];
+    if (typeof text === 'string') node.textContent = text;
+  }
+  languageButton.textContent = texts.switchTo;
+  languageButton.lang = language === 'ru' ? 'en' : 'ru';
+  languageButton.setAttribute('aria-label', texts.switchLabel);
+  fillList(paperList, defaults.paperNames, (name) => texts.paperNames[name] ?? name);
+  fillList(unitsList, defaults.unitNames, (name) => texts.unitNames[name] ?? name);
+  if (document.body.dataset.offline === 'ready') showMessage(element('offline'), texts.offlineReady);
+}
+
+function showTable(outcome: CalculationOutcome): void {
+  const rows = tableBody.rows;
+  while (rows.length > outcome.rows.length) tableBody.deleteRow(-1);
+  outcome.rows.forEach(([fret, distance], index) => {
+    const row = index < rows.length ? rows[index] : tableBody.insertRow();
+    if (row.cells.length === 0) {
+      row.insertCell();
+      row.insertCell();
+    }
+    if (row.cells[0].textContent !== fret) row.cells[0].textContent = fret;
+    if (row.cells[1].textContent !== distance) row.cells[1].textContent = distance;
+  });
+}
+
+function showMessage(target: HTMLElement, text: string): void {
+  if (target.textContent !== text) target.textContent = text;
+}
+
+// The calculation command, as the window runs it.
+function calculate(): CalculationOutcome {
+  const outcome = board.calculate(scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
+    stringCountList.value, separator);
+  showTable(outcome);
+  showMessage(message, outcome.message);
+  const failed = outcome.message !== '';
+  scaleLengthEdit.toggleAttribute('aria-invalid', failed);
+  intervalCoefEdit.toggleAttribute('aria-invalid', failed);
+  checkTemplate();
+  keepWork();
+  return outcome;
+}
+
+// The settings as typed: the values, or the first field's failure.
+function templateSettings(): { settings?: TemplateSettingsValues; problem: string } {
+  const values: Partial<TemplateSettingsValues> = { paper: paperList.value, units: unitsList.value };
+  let problem = '';
+  for (const [field, edit] of Object.entries(lengthEdits) as [keyof typeof lengthEdits, HTMLInputElement][]) {
+    const read = core.readLength(edit.value, separator);
+    edit.toggleAttribute('aria-invalid', read.message !== '');
+    if (read.message !== '') {
+      problem ||= read.message;
+    } else {
+      values[field] = read.value;
+    }
+  }
+  return problem ? { problem } : { settings: values as TemplateSettingsValues, problem };
+}
+
+function checkTemplate(): void {
+  const { settings, problem } = templateSettings();
+  showMessage(templateMessage, settings ? board.templateProblem(settings) : problem);
+}
+
+function currentWork(): Work {
+  return {
+    scaleLength: scaleLengthEdit.value,
+    intervalCoef: intervalCoefEdit.value,
+    fretCount: fretCountList.value,
+    stringCount: stringCountList.value,
+    nutWidth: lengthEdits.nutWidth.value,
+    endWidth: lengthEdits.endWidth.value,
+    endMargin: lengthEdits.endMargin.value,
+    slotWidth: lengthEdits.slotWidth.value,
+    paper: paperList.value,
+    units: unitsList.value,
+    language,
+  };
+}
+
+function keepWork(): void {
+  const address = workAddress(currentWork(), separator);
+  if (location.hash !== address) history.replaceState(null, '', address);
+}
+
+const MediaTypes: Record<string, string> = {
+  csv: 'text/csv',
+};
+
+function download(kind: string): void {
+  const { settings, problem } = templateSettings();
+  if (!settings) {
+    showMessage(templateMessage, problem);
+    return;
+  }
+  const file = board.templateFile(kind, settings);
+  if (!file.bytes) {
+    showMessage(templateMessage, file.message);
+    return;
+  }
+  showMessage(templateMessage, '');
+  const url = URL.createObjectURL(new Blob([file.bytes], { type: MediaTypes[kind] ?? 'application/octet-stream' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = `grifograf.${kind}`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function lengthText(value: number): string {
+  return String(value).replace('.', separator);
+}
+
+function restoreWork(): void {
+  const work = readWork(location.hash, separator);
+  if (work.language && (Languages as string[]).includes(work.language)) language = work.language as Language;
+  showTexts();
+  const pick = (list: HTMLSelectElement, value: string | undefined, fallback: string) => {
+    list.value = value !== undefined && [...list.options].some((o) => o.value === value) ? value : fallback;
+  };
+  scaleLengthEdit.value = work.scaleLength ?? defaults.scaleLength;
+  intervalCoefEdit.value = work.intervalCoef ?? defaults.intervalCoef;
+  pick(fretCountList, work.fretCount, defaults.fretCount);
+  pick(stringCountList, work.stringCount, defaults.stringCount);
+  lengthEdits.nutWidth.value = work.nutWidth ?? lengthText(defaults.nutWidth);
+  lengthEdits.endWidth.value = work.endWidth ?? lengthText(defaults.endWidth);
+  lengthEdits.endMargin.value = work.endMargin ?? lengthText(defaults.endMargin);
+  lengthEdits.slotWidth.value = work.slotWidth ?? lengthText(defaults.slotWidth);
+  pick(paperList, work.paper, defaults.paper);
+  pick(unitsList, work.units, defaults.units);
+}
+
+function wire(): void {
+  inputsForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    calculate();
+  });
+  fretCountList.addEventListener('change', () => calculate());
+  stringCountList.addEventListener('change', () => calculate());
+  templateForm.addEventListener('submit', (event) => event.preventDefault());
+  templateForm.addEventListener('input', () => {
+    checkTemplate();
+    keepWork();
+  });
+  for (const button of document.querySelectorAll<HTMLButtonElement>('[data-download]')) {
+    button.addEventListener('click', () => download(button.dataset.download ?? ''));
+  }
+  languageButton.addEventListener('click', () => {
+    language = language === 'ru' ? 'en' : 'ru';
+    showTexts();
+    keepWork();
+  });
+  window.addEventListener('hashchange', () => {
+    restoreWork();
+    calculate();
+  });
+}
+
+function offerOffline(): void {
+  if (!('serviceWorker' in navigator) || import.meta.env.DEV) return;
+  navigator.serviceWorker.register('./sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+    document.body.dataset.offline = 'ready';
+    showMessage(element('offline'), AllTexts[language].offlineReady);
+  }).catch(() => undefined);
+}
+
+async function start(): Promise<void> {
+  core = await createGrifografCore({ locateFile: () => wasmUrl });
+  board = new core.Board();
+  defaults = core.defaults(separator);
+  fillList(fretCountList, range(defaults.minFrets, defaults.maxFrets));
+  fillList(stringCountList, range(defaults.minStrings, defaults.maxStrings));
+  restoreWork();
+  wire();
+  calculate();
+  document.body.dataset.ready = 'true';
+  // The benchmark's cold load ends here, with the first table in the page.
+  performance.mark('grifograf-first-table');
+  offerOffline();
+}
+
+start().catch((error: unknown) => {
+  showMessage(message, String(error instanceof Error ? error.message : error));
+});

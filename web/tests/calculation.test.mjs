@@ -1,0 +1,73 @@
+// The page's calculation in Debian's Chromium, against grifograf-cli's table and messages.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import {
+  FailingCases, Separators, calculateIn, calculationCases, openPage, outputDir, pageMessage, runCli,
+  startBrowser, tableRows, withSeparator,
+} from './support/browser.mjs';
+
+const axePath = resolve(fileURLToPath(new URL('.', import.meta.url)), '../node_modules/axe-core/axe.min.js');
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session?.close(); });
+
+const Defaults = { M: '647,7', K: '1,05946', N: '21', S: '6' };
+
+for (const locale of ['ru-RU', 'en-US']) {
+  const separator = Separators[locale];
+  describe(`under ${locale}`, () => {
+    test('the first table is the defaults\' table, written with the locale\'s separator', async () => {
+      const { page, context, errors } = await openPage(session, { locale });
+      const inputs = withSeparator(Defaults, separator);
+      assert.equal(await page.inputValue('#Edit1'), inputs.M);
+      assert.equal(await page.inputValue('#Edit2'), inputs.K);
+      assert.deepEqual(await tableRows(page), runCli(inputs, separator).rows);
+      assert.equal(await pageMessage(page), '');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('every table equals grifograf-cli\'s for the same inputs', async () => {
+      const { page, context, errors } = await openPage(session, { locale });
+      const cases = calculationCases();
+      assert.ok(cases.length >= 20);
+      for (const written of cases) {
+        const inputs = withSeparator(written, separator);
+        const cli = runCli(inputs, separator);
+        assert.equal(cli.status, 0, `${JSON.stringify(inputs)}: ${cli.error}`);
+        await calculateIn(page, inputs);
+        assert.deepEqual(await tableRows(page), cli.rows, JSON.stringify(inputs));
+        assert.equal(await pageMessage(page), '');
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test('each failure shows the desktop\'s message in the page, and the next calculation works', async () => {
+      const { page, context, errors } = await openPage(session, { locale });
+      const other = separator === ',' ? '.' : ',';
+      const failing = [...FailingCases.map((c) => withSeparator(c, separator)),
+        { ...withSeparator(Defaults, other), K: withSeparator(Defaults, separator).K }];
+      for (const inputs of failing) {
+        const cli = runCli(inputs, separator);
+        assert.equal(cli.status, 1, JSON.stringify(inputs));
+        await calculateIn(page, inputs);
+        assert.equal(await pageMessage(page), cli.error, JSON.stringify(inputs));
+        assert.equal(await page.getAttribute('#Edit1', 'aria-invalid'), '');
+        const good = withSeparator(Defaults, separator);
+        await calculateIn(page, good);
+        assert.equal(await pageMessage(page), '');
+        assert.deepEqual(await tableRows(page), runCli(good, separator).rows);
+      }
+      await calculateIn(page, withSeparator({ ...Defaults, M: 'abc' }, separator));
+      assert.equal(await pageMessage(page), '\'abc\' is not a valid floating point value.');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+  });
+}

@@ -19,6 +19,7 @@ WASM_BUILD ?= build-wasm
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 # Sanitizer reports fail the run; leaks count as reports.
@@ -33,11 +34,15 @@ WASM_RUNNER = node --no-experimental-fetch
 
 .PHONY: setup configure build run test check wasm web web-core web-site web-test web-bench sanitize fuzz bench clean
 
+# build.sh has run the set-up already when it sets GRIFOGRAF_SETUP_DONE.
 setup:
-	scripts/setup-debian.sh
+	@[ -n "$${GRIFOGRAF_SETUP_DONE:-}" ] || scripts/setup-debian.sh
 
+# A configured build folder reconfigures itself when a CMake file changes;
+# delete it (or run cmake by hand) to change CMAKE_FLAGS.
 configure: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	@[ -f $(BUILD)/build.ninja ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD)
@@ -48,18 +53,18 @@ run: build
 test: check wasm web-test sanitize fuzz
 
 check: build
-	ctest --test-dir $(BUILD) --output-on-failure -j2
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 wasm: build
 	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
 	  -DGRIFOGRAF_NATIVE_CALC_CASES=$(CURDIR)/$(BUILD)/tests/calc/calc_cases \
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
 	$(WASM_ENV) cmake --build $(WASM_BUILD)
-	ctest --test-dir $(WASM_BUILD) --output-on-failure -j2
+	ctest --test-dir $(WASM_BUILD) --output-on-failure -j$(JOBS)
 
 # The page's core: the web/core target of the WebAssembly tree alone.
 web-core: setup
-	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
+	@[ -f $(WASM_BUILD)/build.ninja ] || $(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
 	$(WASM_ENV) cmake --build $(WASM_BUILD) --target grifograf_core
 
@@ -81,11 +86,14 @@ web-test: build web-site
 web-bench: web-site
 	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site node ../bench/web/page_bench.mjs
 
+# The sanitizers find what they find at -O1 as well, and it compiles faster.
 sanitize: setup
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@[ -f $(ASAN_BUILD)/build.ninja ] || \
+	  cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
 	  -DGRIFOGRAF_SANITIZE=ON -DGRIFOGRAF_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2 -LE package
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -LE package
 
 fuzz: setup
 	scripts/fuzz.sh $(FUZZ_SECONDS)

@@ -7,6 +7,7 @@
 set -eu
 cd "$(dirname "$0")"
 scripts/setup-debian.sh
+export GRIFOGRAF_SETUP_DONE=1
 case "${1:-}" in
   run)   exec make --no-print-directory run ;;
   test)  exec make --no-print-directory test ;;

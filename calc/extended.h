@@ -67,9 +67,19 @@ public:
         return fromBits(0x8000 | MaxExponent, IntegerBit | QuietBit);
     }
     static constexpr Extended max() { return fromBits(MaxExponent - 1, ~uint64_t{0}); }
+    // 2^n, exactly, for n in the range of normal values.
+    static constexpr Extended powerOfTwo(int32_t n) {
+        return fromBits(static_cast<uint16_t>(Bias + n), IntegerBit);
+    }
 
     constexpr uint16_t signExponent() const { return signExponent_; }
     constexpr uint64_t significand() const { return significand_; }
+    // The exponent of the significand's lowest bit, for a finite value:
+    // |value| = significand() * 2^scale().
+    constexpr int32_t scale() const {
+        const int32_t field = exponentField();
+        return (field == 0 ? 1 : field) + MinScale - 1;
+    }
 
     constexpr bool signBit() const { return (signExponent_ & 0x8000) != 0; }
     constexpr bool isNaN() const {
@@ -121,9 +131,12 @@ private:
         return static_cast<uint16_t>(exponentField() - 1) < MaxExponent - 1;
     }
     constexpr uint16_t signField() const { return signExponent_ & 0x8000; }
-    constexpr int32_t scale() const {
-        const int32_t field = exponentField();
-        return (field == 0 ? 1 : field) + MinScale - 1;
+
+    // The one rounding rule of every operation: to nearest, ties to even.
+    // `dropped` compares the bits dropped with half a unit of the last place
+    // kept; the answer says whether the kept significand goes up by one.
+    static constexpr bool roundsUp(std::strong_ordering dropped, uint64_t kept) {
+        return dropped > 0 || (dropped == 0 && (kept & 1) != 0);
     }
 
     static constexpr int countLeadingZeros(u128 x) {
@@ -233,8 +246,7 @@ private:
         }
         auto kept = static_cast<uint64_t>(significand >> 64);
         const auto rest = static_cast<uint64_t>(significand);
-        constexpr uint64_t half = uint64_t{1} << 63;
-        if (rest > half || (rest == half && (kept & 1) != 0)) {
+        if (roundsUp(rest <=> uint64_t{1} << 63, kept)) {
             ++kept;
             if (kept == 0) {
                 kept = IntegerBit;
@@ -346,8 +358,7 @@ constexpr Extended::operator float() const {
     const u128 shifted = shiftRightJam(u128{normalized} << 64, quantum - top + 63);
     uint64_t kept = static_cast<uint64_t>(shifted >> 64);
     const auto rest = static_cast<uint64_t>(shifted);
-    constexpr uint64_t half = uint64_t{1} << 63;
-    if (rest > half || (rest == half && (kept & 1) != 0)) {
+    if (roundsUp(rest <=> uint64_t{1} << 63, kept)) {
         ++kept;
     }
     // kept * 2^quantum in the single layout: the exponent field and the
@@ -438,7 +449,7 @@ constexpr Extended Extended::divideFinite(Extended a, uint16_t sign, uint64_t di
         // A normal result: the quotient is the significand, rounded by the
         // remainder alone (it cannot carry into the exponent's maximum).
         uint64_t kept = quotient;
-        if (guard != 0 && (sticky != 0 || (kept & 1) != 0)) {
+        if (roundsUp(twiceRemainder <=> u128{divisor}, kept)) {
             ++kept;
             if (kept == 0) {
                 return fromBits(static_cast<uint16_t>(sign | (field + 1)), IntegerBit);
@@ -473,7 +484,7 @@ public:
             inverse_ = static_cast<uint64_t>(~Extended::u128{0} / normalized_);
         }
     }
-    constexpr Extended Divisor() const { return divisor_; }
+    constexpr Extended divisor() const { return divisor_; }
 
     friend constexpr Extended operator/(Extended a, const ExtendedReciprocal& b) {
         return divide(a, b);

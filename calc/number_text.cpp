@@ -154,8 +154,7 @@ constexpr Extended exactPowerOfTen(int n) {
     for (int i = 0; i < n; ++i) {
         fivePower *= 5;
     }
-    return Extended(fivePower) *
-           Extended::fromBits(static_cast<uint16_t>(Extended::Bias + n), Extended::IntegerBit);
+    return Extended(fivePower) * Extended::powerOfTwo(n);
 }
 
 template <size_t... n>
@@ -169,7 +168,7 @@ constexpr auto ExactTenPowers = exactPowersOfTen(std::make_index_sequence<ExactP
 // each step; infinity beyond the range.
 Extended powerOfTen(uint64_t n) {
     if (n < ExactPowerCount) {
-        return ExactTenPowers[n].Divisor();
+        return ExactTenPowers[n].divisor();
     }
     if (n >= (uint64_t{1} << SquareCount)) {
         return Extended::infinity();
@@ -360,9 +359,8 @@ int bitWidth(u128 v) {
 // decimal form: significand x 2^scale is an integer times 10^-k, with k the
 // number of binary places.
 SignificantDigits significantDigitsOf(Extended x) {
-    const int32_t field = x.signExponent() & Extended::MaxExponent;
     uint64_t significand = x.significand();
-    int32_t scale = (field == 0 ? 1 : field) - Extended::Bias - 63;
+    int32_t scale = x.scale();
     const int zeros = std::countr_zero(significand);
     significand >>= zeros;
     scale += zeros;

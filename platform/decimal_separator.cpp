@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "locale_key.h"
+
 namespace grifograf {
 namespace {
 
@@ -20,11 +22,9 @@ struct TerritoryCode {
 };
 
 struct Combination {
-    uint32_t key;  // language, script and territory ids, IdBits each
+    uint32_t key;  // localeKey(language, script, territory)
     uint8_t separator;
 };
-
-constexpr int IdBits = 10;
 
 #include "locale_table.inc"
 
@@ -133,7 +133,7 @@ std::string_view localeDecimalSeparator(std::string_view name) {
     const uint32_t territory = tags.territory.size() == 2 || tags.territory.size() == 3
                                    ? idOf(TerritoryCodes, asciiCase(tags.territory, true))
                                    : 0;
-    const uint32_t key = language << (2 * IdBits) | script << IdBits | territory;
+    const uint32_t key = localeKey(language, script, territory);
     const auto found = std::lower_bound(
         std::begin(Combinations), std::end(Combinations), key,
         [](const Combination& entry, uint32_t sought) { return entry.key < sought; });

@@ -20,11 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "locale_key.h"
 
-// Bits of each id in a combination's key; the lookup packs ids the same way.
-constexpr int IdBits = 10;
-constexpr int MaxId = (1 << IdBits) - 1;
+namespace {
 
 [[noreturn]] void fail(const std::string& why) {
     std::cerr << "locale_table_generator: " << why << '\n';
@@ -87,7 +85,7 @@ int main(int argc, char* argv[]) {
     const int lastLanguage = QLocale::LastLanguage;
     const int lastScript = QLocale::LastScript;
     const int lastTerritory = QLocale::LastTerritory;
-    if (lastLanguage > MaxId || lastScript > MaxId || lastTerritory > MaxId) {
+    if (lastLanguage > MaxLocaleId || lastScript > MaxLocaleId || lastTerritory > MaxLocaleId) {
         fail("more ids than the key has bits for");
     }
 
@@ -164,8 +162,8 @@ int main(int argc, char* argv[]) {
                 const size_t separator = indexOf(firstCharacter(
                     QLocale(l, QLocale::Script(script), QLocale::Territory(territory))));
                 if (separator != usual) {
-                    const uint32_t key = uint32_t(language) << (2 * IdBits) |
-                                         uint32_t(script) << IdBits | uint32_t(territory);
+                    const uint32_t key =
+                        localeKey(uint32_t(language), uint32_t(script), uint32_t(territory));
                     combinations.emplace_back(key, separator);
                 }
             }

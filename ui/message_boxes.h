@@ -2,8 +2,8 @@
 // The program's two modal boxes, behind an interface so that tests can answer
 // them without a person.
 
-#include <QMessageBox>
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <memory>
 

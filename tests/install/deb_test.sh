@@ -1,9 +1,9 @@
 #!/bin/bash
 # Builds the .deb from the configured build folder, unpacks it into a clean
 # folder and checks its control fields, its files and the unpacked command.
-# Arguments: build folder, version, window built (0/1), README present (0/1).
+# Arguments: build folder, version.
 set -euo pipefail
-build="$1" VERSION="$2" WINDOW="$3" README="$4"
+build="$1" VERSION="$2"
 . "$(dirname "$0")/lib.sh"
 
 tmp="$(mktemp -d)"
@@ -19,8 +19,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 # Names only, one a line: "libc6 (>= 2.34), fonts-dejavu-core" -> libc6, fonts-dejavu-core.
 depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')"
-needed="libc6 libstdc++6 libqt6core6 libqt6gui6 fonts-dejavu-core"
-[ "$WINDOW" = 1 ] && needed="$needed libqt6widgets6"
+needed="libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core"
 for package in $needed; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done

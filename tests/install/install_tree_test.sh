@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs the build into a temporary DESTDIR under /usr and checks the tree.
-# Arguments: build folder, version, window built (0/1), README present (0/1).
+# Arguments: build folder, version.
 set -euo pipefail
-build="$1" VERSION="$2" WINDOW="$3" README="$4"
+build="$1" VERSION="$2"
 . "$(dirname "$0")/lib.sh"
 
 tmp="$(mktemp -d)"

@@ -1,7 +1,6 @@
 # Shared by the install tests: the installed file list and the checks that an
 # installed tree (from `cmake --install` or from the .deb) must pass.
-# Callers set WINDOW (1 when the window program is built), README (1 when the
-# source holds README.md) and VERSION, and source this file.
+# Callers set VERSION and source this file.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -11,11 +10,11 @@ fail() {
 # Every file under usr/, sorted as `sort` does in the C locale.
 expected_files() {
   {
-    [ "$WINDOW" = 1 ] && echo bin/grifograf
+    echo bin/grifograf
     echo bin/grifograf-cli
     echo libexec/grifograf/grifograf-cli-qt
     echo share/applications/grifograf.desktop
-    [ "$README" = 1 ] && echo share/doc/grifograf/README.md
+    echo share/doc/grifograf/README.md
     echo share/doc/grifograf/copyright
     echo share/icons/hicolor/128x128/apps/grifograf.png
     echo share/icons/hicolor/16x16/apps/grifograf.png
@@ -25,7 +24,7 @@ expected_files() {
     echo share/icons/hicolor/48x48/apps/grifograf.png
     echo share/icons/hicolor/64x64/apps/grifograf.png
     echo share/icons/hicolor/scalable/apps/grifograf.svg
-    [ "$WINDOW" = 1 ] && echo share/man/man1/grifograf.1.gz
+    echo share/man/man1/grifograf.1.gz
     echo share/man/man1/grifograf-cli.1.gz
     echo share/metainfo/io.github.grifograf.Grifograf.metainfo.xml
   } | LC_ALL=C sort
@@ -51,10 +50,8 @@ check_tree() {
   icon="$(desktop_key Icon "$entry")"
   [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
     fail "the entry's icon '$icon' is not installed"
-  if [ "$WINDOW" = 1 ]; then
-    program="$(desktop_key Exec "$entry")"
-    [ -x "$root/usr/bin/$program" ] || fail "the entry's program '$program' is not installed"
-  fi
+  program="$(desktop_key Exec "$entry")"
+  [ -x "$root/usr/bin/$program" ] || fail "the entry's program '$program' is not installed"
   # validate-tree also finds the metainfo's launchable among the tree's entries.
   appstreamcli validate-tree --no-net "$root" >"$root.appstream" 2>&1 ||
     { cat "$root.appstream" >&2; fail "appstreamcli validate-tree"; }

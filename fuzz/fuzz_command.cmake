@@ -1,1 +1,0 @@
-grifograf_fuzzer(fuzz_command picture)

@@ -20,6 +20,12 @@ export interface TemplateSettingsValues {
   units: string;
 }
 
+export interface Picture {
+  width: number;
+  height: number;
+  pixels: Uint8Array;
+}
+
 export interface FileOutcome {
   message: string;
   bytes?: Uint8Array;
@@ -41,12 +47,18 @@ export interface Defaults extends TemplateSettingsValues {
   maxStrings: number;
   paperNames: string[];
   unitNames: string[];
+  /** The files this build of the core writes. */
+  fileKinds: string[];
 }
 
 export interface Board {
   calculate(scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
             separator: string): CalculationOutcome;
-  templateFile(kind: string, settings: TemplateSettingsValues): FileOutcome;
+  /** kind: one of Defaults.fileKinds ("html", "bmp", "csv", "svg", "dxf"). */
+  file(kind: string, scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
+       settings: TemplateSettingsValues): FileOutcome;
+  /** The picture on screen, RGBA, a view valid until the next call into the core. */
+  picture(): Picture | null;
   templateProblem(settings: TemplateSettingsValues): string;
   delete(): void;
 }

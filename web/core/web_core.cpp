@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exceptions.h"
 #include "fret_table.h"
@@ -22,6 +23,17 @@
 #include "picture_height.h"
 #include "template_files.h"
 #include "template_geometry.h"
+
+// What the core offers depends on the libraries the WebAssembly tree has;
+// the page asks (fileKinds, picture) rather than assumes.
+#ifdef GRIFOGRAF_WEB_PICTURE
+#include "fretboard.h"
+#include "image.h"
+#endif
+#ifdef GRIFOGRAF_WEB_EXPORT
+#include "bitmap_file.h"
+#include "table_page.h"
+#endif
 
 namespace grifograf {
 namespace {
@@ -87,6 +99,9 @@ public:
         } catch (const Exception& error) {
             message = errorBoxText(error.message());
         }
+#ifdef GRIFOGRAF_WEB_PICTURE
+        pictureHeight_ = image_.height();
+#endif
         val outcome = val::object();
         outcome.set("message", message);
         outcome.set("completed", completed_.has_value());
@@ -103,19 +118,55 @@ public:
         return outcome;
     }
 
-    // A template file of the last completed calculation: {message} or
-    // {bytes}. `kind` is "csv".
-    val templateFile(const std::string& kind, const val& settings) {
+    // A file of the page, byte for byte what the batch command writes:
+    // {message} or {bytes}. The table page takes the inputs as they stand
+    // now and the table as the last command left it, as the window's
+    // command does; the picture is the one on screen; the template's files
+    // use the last completed calculation.
+    val file(const std::string& kind, const std::string& scaleLength,
+             const std::string& intervalCoef, const std::string& fretCount,
+             const std::string& stringCount, const val& settings) {
         return guarded([&] {
-            const TemplateGeometry geometry = templateGeometry(settings);
-            if (kind != "csv") {
-                throw Exception("Unknown template file '" + kind + "'");
-            }
             val outcome = val::object();
             outcome.set("message", std::string());
-            outcome.set("bytes", bytesOf(templateCsv(geometry)));
+            outcome.set("bytes",
+                        bytesOf(fileBytes(kind, {scaleLength, intervalCoef, fretCount, stringCount},
+                                          settings)));
             return outcome;
         });
+    }
+
+    // The picture on screen as RGBA rows, top row first, or null before the
+    // first drawing and while it has no pixels.
+    val picture() const {
+#ifdef GRIFOGRAF_WEB_PICTURE
+        const Bitmap* bitmap = image_.picture();
+        if (bitmap == nullptr || !bitmap->hasPixels()) {
+            return val::null();
+        }
+        const size_t count = static_cast<size_t>(bitmap->width()) * bitmap->height();
+        rgba_.resize(count * 4);
+        for (int32_t y = 0; y < bitmap->height(); ++y) {
+            const uint32_t* row = bitmap->scanLine(y);
+            uint8_t* out = rgba_.data() + static_cast<size_t>(y) * bitmap->width() * 4;
+            for (int32_t x = 0; x < bitmap->width(); ++x) {
+                const uint32_t color = row[x];
+                out[4 * x] = static_cast<uint8_t>(color >> 16);
+                out[4 * x + 1] = static_cast<uint8_t>(color >> 8);
+                out[4 * x + 2] = static_cast<uint8_t>(color);
+                out[4 * x + 3] = 255;
+            }
+        }
+        val result = val::object();
+        result.set("width", bitmap->width());
+        result.set("height", bitmap->height());
+        // A view of the core's memory, valid until the next call into it:
+        // the page copies it straight into its canvas.
+        result.set("pixels", val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())));
+        return result;
+#else
+        return val::null();
+#endif
     }
 
     // What the template would refuse now, or "".
@@ -129,6 +180,37 @@ public:
     }
 
 private:
+    std::string fileBytes(const std::string& kind, const CalculationInputs& inputs,
+                          const val& settings) const {
+        if (kind == "csv") {
+            return templateCsv(templateGeometry(settings));
+        }
+#ifdef GRIFOGRAF_WEB_DXF
+        if (kind == "dxf") {
+            return templateDxf(templateGeometry(settings));
+        }
+#endif
+#ifdef GRIFOGRAF_WEB_SVG
+        if (kind == "svg") {
+            return templateSvg(templateGeometry(settings));
+        }
+#endif
+#ifdef GRIFOGRAF_WEB_EXPORT
+        if (kind == "html") {
+            return encodeTablePage(tablePageLines(inputs, table_));
+        }
+        if (kind == "bmp") {
+            const Bitmap* bitmap = image_.picture();
+            if (bitmap == nullptr || !bitmap->hasPixels()) {
+                throw Exception(EmptyPictureMessage);
+            }
+            return encodeBitmapFile(*bitmap);
+        }
+#endif
+        (void)inputs;
+        throw Exception("Unknown file kind '" + kind + "'");
+    }
+
     TemplateGeometry templateGeometry(const val& settings) const {
         if (!completed_) {
             throw Exception(NoCalculationToSave);
@@ -152,6 +234,10 @@ private:
     FretSpacing spacing_{};
     int32_t pictureHeight_ = 0;
     std::optional<CompletedCalculation> completed_;
+#ifdef GRIFOGRAF_WEB_PICTURE
+    Image image_{InitialPictureWidth, InitialPictureHeight};
+    mutable std::vector<uint8_t> rgba_;
+#endif
 };
 
 // A template length typed in a field: {value} or {message}, read as the
@@ -195,6 +281,23 @@ val defaults(const std::string& separator) {
         units.call<void>("push", std::string(unitsName(unit)));
     }
     result.set("unitNames", units);
+    val kinds = val::array();
+    for (const char* kind : {
+#ifdef GRIFOGRAF_WEB_EXPORT
+             "html",
+             "bmp",
+#endif
+             "csv",
+#ifdef GRIFOGRAF_WEB_SVG
+             "svg",
+#endif
+#ifdef GRIFOGRAF_WEB_DXF
+             "dxf",
+#endif
+         }) {
+        kinds.call<void>("push", std::string(kind));
+    }
+    result.set("fileKinds", kinds);
     return result;
 }
 
@@ -206,7 +309,8 @@ EMSCRIPTEN_BINDINGS(grifograf_core) {
     emscripten::class_<Board>("Board")
         .constructor<>()
         .function("calculate", &Board::calculate)
-        .function("templateFile", &Board::templateFile)
+        .function("file", &Board::file)
+        .function("picture", &Board::picture)
         .function("templateProblem", &Board::templateProblem);
     emscripten::function("readLength", &readLength);
     emscripten::function("defaults", &defaults);

@@ -30,6 +30,8 @@ const templateForm = element<HTMLFormElement>('template');
 const templateMessage = element<HTMLParagraphElement>('template-message');
 const paperList = element<HTMLSelectElement>('paperList');
 const unitsList = element<HTMLSelectElement>('unitsList');
+const picturePanel = element<HTMLElement>('picture-panel');
+const pictureCanvas = element<HTMLCanvasElement>('Image1');
 const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', HTMLInputElement> = {
   nutWidth: element('nutWidthEdit'),
   endWidth: element('endWidthEdit'),
@@ -62,6 +64,10 @@ function showTexts(): void {
     const text = texts[key];
     if (typeof text === 'string') node.textContent = text;
   }
+  for (const node of document.querySelectorAll<HTMLElement>('[data-text-label]')) {
+    const text = texts[node.dataset.textLabel as keyof typeof texts];
+    if (typeof text === 'string') node.setAttribute('aria-label', text);
+  }
   languageButton.textContent = texts.switchTo;
   languageButton.lang = language === 'ru' ? 'en' : 'ru';
   languageButton.setAttribute('aria-label', texts.switchLabel);
@@ -84,6 +90,19 @@ function showTable(outcome: CalculationOutcome): void {
   });
 }
 
+// The picture at one canvas pixel per bitmap pixel, as the window shows it.
+function showPicture(): void {
+  const picture = board.picture();
+  if (!picture) return;
+  if (pictureCanvas.width !== picture.width) pictureCanvas.width = picture.width;
+  if (pictureCanvas.height !== picture.height) pictureCanvas.height = picture.height;
+  const context = pictureCanvas.getContext('2d');
+  if (!context) return;
+  // Copied out of the core's memory before anything else calls into it.
+  context.putImageData(new ImageData(new Uint8ClampedArray(picture.pixels), picture.width, picture.height), 0, 0);
+  picturePanel.hidden = false;
+}
+
 function showMessage(target: HTMLElement, text: string): void {
   if (target.textContent !== text) target.textContent = text;
 }
@@ -93,6 +112,7 @@ function calculate(): CalculationOutcome {
   const outcome = board.calculate(scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
     stringCountList.value, separator);
   showTable(outcome);
+  showPicture();
   showMessage(message, outcome.message);
   const failed = outcome.message !== '';
   scaleLengthEdit.toggleAttribute('aria-invalid', failed);
@@ -145,16 +165,24 @@ function keepWork(): void {
 }
 
 const MediaTypes: Record<string, string> = {
+  html: 'text/html; charset=windows-1251',
+  bmp: 'image/bmp',
   csv: 'text/csv',
+  svg: 'image/svg+xml',
+  dxf: 'image/vnd.dxf',
 };
+
+// The table page and the picture need no template settings.
+const TemplateKinds = ['csv', 'svg', 'dxf'];
 
 function download(kind: string): void {
   const { settings, problem } = templateSettings();
-  if (!settings) {
+  if (!settings && TemplateKinds.includes(kind)) {
     showMessage(templateMessage, problem);
     return;
   }
-  const file = board.templateFile(kind, settings);
+  const file = board.file(kind, scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
+    stringCountList.value, settings ?? defaults);
   if (!file.bytes) {
     showMessage(templateMessage, file.message);
     return;
@@ -206,6 +234,7 @@ function wire(): void {
     keepWork();
   });
   for (const button of document.querySelectorAll<HTMLButtonElement>('[data-download]')) {
+    button.hidden = !defaults.fileKinds.includes(button.dataset.download ?? '');
     button.addEventListener('click', () => download(button.dataset.download ?? ''));
   }
   languageButton.addEventListener('click', () => {

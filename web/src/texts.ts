@@ -33,6 +33,12 @@ export interface Texts {
   unitNames: Record<string, string>;
   downloadsHeading: string;
   downloadCsv: string;
+  downloadHtml: string;
+  downloadBmp: string;
+  downloadSvg: string;
+  downloadDxf: string;
+  pictureHeading: string;
+  pictureLabel: string;
   linkNote: string;
   offlineReady: string;
 }
@@ -73,6 +79,12 @@ export const AllTexts: Record<Language, Texts> = {
     unitNames: { mm: 'миллиметры', in: 'дюймы' },
     downloadsHeading: 'Файлы',
     downloadCsv: 'Сохранить таблицу в csv',
+    downloadHtml: 'Сохранить таблицу в html',
+    downloadBmp: 'Сохранить рисунок в bmp',
+    downloadSvg: 'Сохранить шаблон в svg',
+    downloadDxf: 'Сохранить шаблон в dxf',
+    pictureHeading: 'Рисунок',
+    pictureLabel: 'Рисунок грифа в масштабе 1 пиксель на миллиметр',
     linkNote: 'Адрес страницы хранит все значения: сохраните его в закладках или отправьте ссылкой.',
     offlineReady: 'Страница сохранена и работает без сети.',
   },
@@ -111,6 +123,12 @@ export const AllTexts: Record<Language, Texts> = {
     unitNames: { mm: 'millimetres', in: 'inches' },
     downloadsHeading: 'Files',
     downloadCsv: 'Save the table as CSV',
+    downloadHtml: 'Save the table as HTML',
+    downloadBmp: 'Save the picture as BMP',
+    downloadSvg: 'Save the template as SVG',
+    downloadDxf: 'Save the template as DXF',
+    pictureHeading: 'Picture',
+    pictureLabel: 'The fretboard at one pixel per millimetre',
     linkNote: 'The page\'s address keeps every value: bookmark it or send it as a link.',
     offlineReady: 'The page is saved and works offline.',
   },

@@ -96,7 +96,8 @@ for (const [locale, width] of [['ru-RU', 1280], ['en-US', 360], ['ru-RU', 360], 
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
       'the page is wider than the screen');
     // Tab reaches every control, in the page's order, each with a visible outline.
-    const controls = await page.$$eval('input, select, button, [tabindex="0"]', (list) => list.map((e) => e.id || e.className));
+    const controls = await page.$$eval('input, select, button, [tabindex="0"]', (list) => list
+      .filter((e) => e.checkVisibility()).map((e) => e.id || e.className));
     const reached = [];
     for (let i = 0; i < controls.length; ++i) {
       await page.keyboard.press('Tab');

@@ -2,15 +2,12 @@
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import {
-  FailingCases, Separators, calculateIn, calculationCases, openPage, outputDir, pageMessage, runCli,
-  startBrowser, tableRows, withSeparator,
+  Separators, calculateIn, decodeBmp, offeredFiles, openPage, runCli, startBrowser, withSeparator,
 } from './support/browser.mjs';
 
-const axePath = resolve(fileURLToPath(new URL('.', import.meta.url)), '../node_modules/axe-core/axe.min.js');
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session?.close(); });
@@ -20,8 +17,10 @@ const Defaults = { M: '647,7', K: '1,05946', N: '21', S: '6' };
 for (const locale of ['ru-RU', 'en-US']) {
   const separator = Separators[locale];
   describe(`under ${locale}`, () => {
-    test('the CSV download equals the batch command\'s file, byte for byte', async () => {
+    test('every download equals the batch command\'s file, byte for byte', async () => {
       const { page, context } = await openPage(session, { locale });
+      const kinds = await offeredFiles(page);
+      assert.ok(kinds.includes('csv'), kinds.join());
       const folder = mkdtempSync(join(tmpdir(), 'grifograf-web-'));
       const boards = [
         { inputs: Defaults, settings: {}, cli: [] },
@@ -40,14 +39,30 @@ for (const locale of ['ru-RU', 'en-US']) {
           else await page.fill(selector, text);
         }
         await calculateIn(page, inputs);
-        const file = join(folder, `board-${index}.csv`);
-        const cli = runCli(inputs, separator, [...board.cli.map((a) => a.replaceAll(',', separator)), '--csv', file]);
+        const written = (kind) => join(folder, `board-${index}.${kind}`);
+        const cli = runCli(inputs, separator, [...board.cli.map((a) => a.replaceAll(',', separator)),
+          ...kinds.flatMap((kind) => [`--${kind}`, written(kind)])]);
         assert.equal(cli.status, 0, cli.error);
-        const [download] = await Promise.all([page.waitForEvent('download'), page.click('#csv1')]);
-        assert.equal(download.suggestedFilename(), 'grifograf.csv');
-        const saved = join(folder, `page-${index}.csv`);
-        await download.saveAs(saved);
-        assert.deepEqual(readFileSync(saved), readFileSync(file), `board ${index}`);
+        for (const kind of kinds) {
+          const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#${kind}1`)]);
+          assert.equal(download.suggestedFilename(), `grifograf.${kind}`);
+          const saved = join(folder, `page-${index}.${kind}`);
+          await download.saveAs(saved);
+          assert.ok(readFileSync(saved).equals(readFileSync(written(kind))), `board ${index}, ${kind}`);
+        }
+        // The canvas shows the picture file's pixels, one for one.
+        if (kinds.includes('bmp')) {
+          const bmp = decodeBmp(readFileSync(written('bmp')));
+          const canvas = await page.evaluate(() => {
+            const c = document.getElementById('Image1');
+            const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            return { width: c.width, height: c.height, rgba: Array.from(data) };
+          });
+          assert.equal(canvas.width, bmp.width);
+          assert.equal(canvas.height, bmp.height);
+          const rgba = Buffer.from(canvas.rgba);
+          assert.ok(rgba.equals(bmp.rgba), `board ${index}: the canvas differs from the BMP`);
+        }
       }
       await context.close();
     });

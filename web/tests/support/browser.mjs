@@ -80,6 +80,35 @@ export async function tableRows(page) {
   return page.$$eval('#StringGrid1 tbody tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
 }
 
+// The files the page offers to download: html, bmp, csv, svg, dxf.
+export async function offeredFiles(page) {
+  return page.$$eval('[data-download]', (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.dataset.download));
+}
+
+// A 32-bit uncompressed BMP's pixels as RGBA rows, top row first (the BMP
+// holds them bottom row first, blue, green, red, 0).
+export function decodeBmp(bytes) {
+  if (bytes.toString('latin1', 0, 2) !== 'BM') throw new Error('not a BMP');
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  if (bytes.readUInt16LE(28) !== 32 || bytes.readUInt32LE(30) !== 0) throw new Error('not a 32-bit plain BMP');
+  const rows = Math.abs(height);
+  const rgba = Buffer.alloc(width * rows * 4);
+  for (let y = 0; y < rows; ++y) {
+    const source = offset + (height > 0 ? rows - 1 - y : y) * width * 4;
+    for (let x = 0; x < width; ++x) {
+      const at = source + 4 * x;
+      const to = (y * width + x) * 4;
+      rgba[to] = bytes[at + 2];
+      rgba[to + 1] = bytes[at + 1];
+      rgba[to + 2] = bytes[at];
+      rgba[to + 3] = 255;
+    }
+  }
+  return { width, height: rows, rgba };
+}
+
 export async function pageMessage(page) {
   return (await page.textContent('#message')) ?? '';
 }

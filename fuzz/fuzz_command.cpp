@@ -13,7 +13,7 @@
 #include "grid_cells.h"
 #include "image.h"
 #include "number_text.h"
-#include "trunc_to_pixel.h"
+#include "picture_height.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const auto result = grifograf::runCalculationCommand(inputs, ",", grid, image, spacing);
         const grifograf::Bitmap* bitmap = image.picture();
-        const int32_t height =
-            grifograf::TruncToPixel(350 + grifograf::Extended(result.ScaleLength) + 100);
+        const int32_t height = grifograf::pictureHeight(result.ScaleLength);
         if (bitmap == nullptr || image.width() != 500 || image.height() != height ||
             grid.rowCount() != frets + 1 || grid.cell(1, frets).empty()) {
             std::abort();

@@ -56,7 +56,7 @@ struct Outline {
     int32_t bridgeY;
 };
 
-// 1, 2: size the image, then its bitmap. A bitmap too large raises
+// First the image's size, then its bitmap. A bitmap too large raises
 // EOutOfResources here, with the image resized and the old bitmap intact.
 void sizeImage(Image& image) {
     image.setWidth(RightMargin + NeckLeft + NeckWidth);
@@ -65,7 +65,7 @@ void sizeImage(Image& image) {
     bitmap.setHeight(image.height());
 }
 
-// 3: background, with a one-pixel pen of the brush's colour.
+// The background, with a one-pixel pen of the brush's colour.
 void drawBackground(Canvas& canvas, const Image& image) {
     canvas.pen.width = 1;
     canvas.pen.color = ColorWhite;
@@ -73,14 +73,14 @@ void drawBackground(Canvas& canvas, const Image& image) {
     canvas.rectangle(0, 0, image.width(), image.height());
 }
 
-// 4: fingerboard, corners passed as they come (reversed when neckEndY < NutY).
+// The fingerboard, corners passed as they come (reversed when neckEndY < NutY).
 void drawFingerboard(Canvas& canvas, const Image& image, const Outline& outline) {
     canvas.pen.color = ColorSilver;
     canvas.brush.color = ColorSilver;
     canvas.rectangle(NeckLeft, NutY, image.width() - RightMargin, outline.neckEndY);
 }
 
-// 5: bridge. The pen stays black from here on.
+// The bridge. The pen stays black from here on.
 void drawBridge(Canvas& canvas, const Image& image, const Outline& outline) {
     canvas.pen.color = ColorBlack;
     canvas.brush.color = ColorBlack;
@@ -88,7 +88,7 @@ void drawBridge(Canvas& canvas, const Image& image, const Outline& outline) {
                      outline.bridgeY + BridgeDepth);
 }
 
-// 6: headstock outline, one-pixel black pen.
+// The headstock outline, one-pixel black pen.
 void drawHeadstock(Canvas& canvas) {
     canvas.moveTo(NeckLeft + Headstock[0].x, NutY + Headstock[0].y);
     for (size_t k = 1; k < std::size(Headstock); ++k) {
@@ -96,19 +96,19 @@ void drawHeadstock(Canvas& canvas) {
     }
 }
 
-// 7: body outline: the left shoulder, then the right shoulder, the right
+// The body outline: the left shoulder, then the right shoulder, the right
 // side, the bottom and the left side, closing on the left shoulder's start.
 void drawBody(Canvas& canvas, const Outline& outline) {
     canvas.moveTo(NeckLeft - 150, outline.neckEndY);
     canvas.lineTo(NeckLeft, outline.shoulderY);
-    canvas.moveTo(NeckLeft + 100, outline.shoulderY);
+    canvas.moveTo(NeckLeft + NeckWidth, outline.shoulderY);
     canvas.lineTo(NeckLeft + 250, outline.neckEndY);
     canvas.lineTo(NeckLeft + 250, outline.bridgeY + BodyTail);
     canvas.lineTo(NeckLeft - 150, outline.bridgeY + BodyTail);
     canvas.lineTo(NeckLeft - 150, outline.neckEndY);
 }
 
-// 8: nut. From here on the pen stays black and 3 wide and the brush white,
+// The nut. From here on the pen stays black and 3 wide and the brush white,
 // so every number gets an opaque white cell.
 void drawNut(Canvas& canvas) {
     canvas.pen.width = 3;
@@ -117,7 +117,7 @@ void drawNut(Canvas& canvas) {
     canvas.lineTo(NeckLeft + NeckWidth, NutY);
 }
 
-// 9, 10: the nut's number, then each fret's number and line. The lines are
+// The nut's number, then each fret's number and line. The lines are
 // placed by a running single-precision sum that starts at the nut's 350, not
 // at 0 as the table's positions are: the two sums round differently, and
 // each gives the pixels and texts it always has.
@@ -132,10 +132,10 @@ void drawFrets(Canvas& canvas, const FretCalcResult& result, const FretSpacing& 
     }
 }
 
-// 11: strings, from the nut to the bridge's top edge.
+// The strings, from the nut to the bridge's top edge.
 void drawStrings(Canvas& canvas, const std::string& stringCountText, const Outline& outline) {
     const int32_t stringCount = readStringCount(stringCountText);
-    const float stringStep = 100.0f / static_cast<float>(stringCount);
+    const float stringStep = static_cast<float>(NeckWidth) / static_cast<float>(stringCount);
     for (int32_t j = 0; j < stringCount; ++j) {
         const int32_t x =
             TruncToPixel(NeckLeft + Extended(stringStep) * 0.5 + j * Extended(stringStep));

@@ -5,9 +5,11 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
+#include "canvas.h"
 #include "fretboard.h"
 #include "grid_cells.h"
 
@@ -26,6 +28,28 @@ void BM_FillPictureBuffer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 500 * 1097 * 4);
 }
 BENCHMARK(BM_FillPictureBuffer);
+
+// Lines whose ends lie billions of pixels outside a small bitmap: clipped to
+// the bitmap, they cost what their few visible pixels cost, not a walk of
+// billions of steps.
+void BM_LineWithFarAwayEnds(benchmark::State& state) {
+    Bitmap bitmap;
+    bitmap.setWidth(6);
+    bitmap.setHeight(4);
+    Canvas canvas(bitmap);
+    for (auto _ : state) {
+        canvas.pen.width = 1;
+        canvas.moveTo(-2000000000, -2000000000);
+        canvas.lineTo(2000000000, 2000000000);
+        canvas.moveTo(INT32_MIN, 3);
+        canvas.lineTo(INT32_MAX, 3);
+        canvas.pen.width = 3;
+        canvas.moveTo(5, INT32_MIN);
+        canvas.lineTo(5, INT32_MAX);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LineWithFarAwayEnds);
 
 // The same fill as fast as plain code gets it: one row filled, then copied
 // into the others by the C library's block copy. The stricter lower bound.

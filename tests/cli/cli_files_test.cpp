@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../export/file_support.h"
 #include "cli.h"
+#include "file_support.h"
 #include "qt_files.h"
 
 namespace grifograf {

@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../export/file_support.h"
+#include "file_support.h"
 
 namespace grifograf {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../export/file_support.h"
 #include "cli.h"
+#include "file_support.h"
 #include "fret_table.h"
 #include "qt_files.h"
 #include "template_geometry.h"

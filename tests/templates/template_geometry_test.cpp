@@ -83,8 +83,11 @@ TEST(TemplateGeometry, LabelsAndTitleFollowTheUnits) {
     TemplateSettings settings;
     settings.units = LengthUnit::Inches;
     const TemplateGeometry g = buildTemplate(run.calculation, settings);
-    EXPECT_EQ(g.frets[11].positionText, fixedText(run.tablePositions[11] / 25.4, 3));
     EXPECT_EQ(g.frets[11].positionText, "12.750");
+    // 1270 mm is 50 in; with K = 2 the frets fall on 25, 37.5 and 43.75 in.
+    const TemplateGeometry octaves = buildTemplate(calculate("1270", "2", 3).calculation, settings);
+    EXPECT_EQ(octaves.frets[0].positionText, "25.000");
+    EXPECT_EQ(octaves.frets[2].positionText, "43.750");
     EXPECT_EQ(g.titleLines[1], "Мензура M = 25.500 дюйм.; K = 1.05946; ладов: 12");
 
     const TemplateGeometry mm = buildTemplate(run.calculation, TemplateSettings{});

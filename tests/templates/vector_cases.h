@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "exceptions.h"
+#include "file_support.h"
 #include "template_geometry.h"
 
 namespace grifograf::testing {
@@ -84,20 +84,6 @@ inline std::string vectorCaseName(const ::testing::TestParamInfo<VectorCase>& in
            (info.param.slotWidth > 0 ? "_slots" : "_lines") + "_" + std::to_string(info.index);
 }
 
-inline std::string fileContent(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::string failureOf(const std::function<void()>& save) {
-    try {
-        save();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return "no failure";
-}
-
 // `save` writes `bytes` under the name it is given, and fails as every save
 // of the program fails, leaving a good file as it was.
 inline void expectSavedAs(const std::string& bytes,
@@ -107,7 +93,7 @@ inline void expectSavedAs(const std::string& bytes,
     const std::string folder = dir.path().toStdString();
     const std::string name = folder + "/template";
     save(name);
-    EXPECT_EQ(fileContent(name), bytes);
+    EXPECT_EQ(readFile(name), bytes);
 
     const std::string missing = folder + "/missing/template";
     EXPECT_EQ(failureOf([&] { save(missing); }), "Cannot create file " + missing);
@@ -115,7 +101,7 @@ inline void expectSavedAs(const std::string& bytes,
     std::ofstream(kept) << "old";
     ASSERT_EQ(chmod(kept.c_str(), 0444), 0);
     EXPECT_EQ(failureOf([&] { save(kept); }), "Cannot create file " + kept);
-    EXPECT_EQ(fileContent(kept), "old");
+    EXPECT_EQ(readFile(kept), "old");
     EXPECT_EQ(failureOf([&] { save("/dev/full"); }), "Stream write error");
     // Root may write into any folder; anyone else is refused.
     if (geteuid() != 0) {

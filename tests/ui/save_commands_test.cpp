@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "../export/file_support.h"
 #include "fake_save_dialog.h"
+#include "file_support.h"
 #include "fret_table_view.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"

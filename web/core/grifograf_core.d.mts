@@ -26,6 +26,12 @@ export interface Picture {
   pixels: Uint8Array;
 }
 
+export interface PagesOutcome {
+  message: string;
+  /** Each page's sheet, mm, and its SVG document. */
+  pages?: { width: number; height: number; svg: string }[];
+}
+
 export interface FileOutcome {
   message: string;
   bytes?: Uint8Array;
@@ -57,6 +63,12 @@ export interface Board {
   /** kind: one of Defaults.fileKinds ("html", "bmp", "csv", "svg", "dxf"). */
   file(kind: string, scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
        settings: TemplateSettingsValues): FileOutcome;
+  /**
+   * The printed template's pages of the last completed calculation, each an
+   * SVG document in mm, with the sheet's size; absent where the core is built
+   * without the page model.
+   */
+  pages?(settings: TemplateSettingsValues): PagesOutcome;
   /** The picture on screen, RGBA, a view valid until the next call into the core. */
   picture(): Picture | null;
   templateProblem(settings: TemplateSettingsValues): string;

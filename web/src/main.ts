@@ -32,6 +32,8 @@ const paperList = element<HTMLSelectElement>('paperList');
 const unitsList = element<HTMLSelectElement>('unitsList');
 const picturePanel = element<HTMLElement>('picture-panel');
 const pictureCanvas = element<HTMLCanvasElement>('Image1');
+const previewPanel = element<HTMLElement>('preview-panel');
+const previewImage = element<HTMLImageElement>('preview');
 const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', HTMLInputElement> = {
   nutWidth: element('nutWidthEdit'),
   endWidth: element('endWidthEdit'),
@@ -63,6 +65,10 @@ function showTexts(): void {
     const key = node.dataset.text as keyof typeof texts;
     const text = texts[key];
     if (typeof text === 'string') node.textContent = text;
+  }
+  for (const node of document.querySelectorAll<HTMLImageElement>('[data-text-alt]')) {
+    const text = texts[node.dataset.textAlt as keyof typeof texts];
+    if (typeof text === 'string') node.alt = text;
   }
   for (const node of document.querySelectorAll<HTMLElement>('[data-text-label]')) {
     const text = texts[node.dataset.textLabel as keyof typeof texts];
@@ -140,7 +146,52 @@ function templateSettings(): { settings?: TemplateSettingsValues; problem: strin
 
 function checkTemplate(): void {
   const { settings, problem } = templateSettings();
-  showMessage(templateMessage, settings ? board.templateProblem(settings) : problem);
+  const refused = settings ? board.templateProblem(settings) : problem;
+  showMessage(templateMessage, refused);
+  showPreview(settings && !refused ? settings : undefined);
+}
+
+// The drawing the SVG file holds, scaled to its frame.
+let previewUrl = '';
+function showPreview(settings?: TemplateSettingsValues): void {
+  if (!defaults.fileKinds.includes('svg')) return;
+  const file = settings ? board.file('svg', '', '', '', '', settings) : undefined;
+  if (previewUrl) URL.revokeObjectURL(previewUrl);
+  previewUrl = file?.bytes ? URL.createObjectURL(new Blob([file.bytes], { type: 'image/svg+xml' })) : '';
+  previewPanel.hidden = previewUrl === '';
+  if (previewUrl) previewImage.src = previewUrl;
+}
+
+// The template's pages, one sheet each at full size: the page's @page rule
+// takes the paper's size, so the browser prints at 100 % with no margin of
+// its own.
+function printTemplate(): void {
+  const { settings, problem } = templateSettings();
+  if (!settings || !board.pages) {
+    showMessage(templateMessage, problem);
+    return;
+  }
+  const outcome = board.pages(settings);
+  if (!outcome.pages) {
+    showMessage(templateMessage, outcome.message);
+    return;
+  }
+  showMessage(templateMessage, '');
+  const sheets = element<HTMLElement>('print-sheets');
+  sheets.replaceChildren(...outcome.pages.map((page, index) => {
+    const sheet = document.createElement('div');
+    sheet.className = 'sheet';
+    sheet.style.width = `${page.width}mm`;
+    sheet.style.height = `${page.height}mm`;
+    sheet.style.setProperty('page', `sheet-${index}`);
+    sheet.innerHTML = page.svg.replace(/^<\?xml[^>]*>\s*/, '');
+    return sheet;
+  }));
+  const rules = outcome.pages.map((page, index) =>
+    `@page sheet-${index} { size: ${page.width}mm ${page.height}mm; margin: 0; }`);
+  element<HTMLStyleElement>('print-style').textContent = rules.join('\n');
+  document.body.dataset.printing = String(outcome.pages.length);
+  window.print();
 }
 
 function currentWork(): Work {
@@ -237,6 +288,8 @@ function wire(): void {
     button.hidden = !defaults.fileKinds.includes(button.dataset.download ?? '');
     button.addEventListener('click', () => download(button.dataset.download ?? ''));
   }
+  element('print1').addEventListener('click', () => printTemplate());
+  element('print-panel').hidden = !board.pages;
   languageButton.addEventListener('click', () => {
     language = language === 'ru' ? 'en' : 'ru';
     showTexts();

@@ -38,6 +38,10 @@ export interface Texts {
   downloadSvg: string;
   downloadDxf: string;
   pictureHeading: string;
+  previewHeading: string;
+  previewLabel: string;
+  print: string;
+  printNote: string;
   pictureLabel: string;
   linkNote: string;
   offlineReady: string;
@@ -84,6 +88,10 @@ export const AllTexts: Record<Language, Texts> = {
     downloadSvg: 'Сохранить шаблон в svg',
     downloadDxf: 'Сохранить шаблон в dxf',
     pictureHeading: 'Рисунок',
+    previewHeading: 'Шаблон',
+    previewLabel: 'Шаблон грифа: порожек, лады, контур, осевая линия и подписи',
+    print: 'Печать шаблона…',
+    printNote: 'Печатайте в масштабе 100 % («Фактический размер», без подгонки под лист) и проверьте линейкой на каждом листе: полоса — 100 мм.',
     pictureLabel: 'Рисунок грифа в масштабе 1 пиксель на миллиметр',
     linkNote: 'Адрес страницы хранит все значения: сохраните его в закладках или отправьте ссылкой.',
     offlineReady: 'Страница сохранена и работает без сети.',
@@ -128,6 +136,10 @@ export const AllTexts: Record<Language, Texts> = {
     downloadSvg: 'Save the template as SVG',
     downloadDxf: 'Save the template as DXF',
     pictureHeading: 'Picture',
+    previewHeading: 'Template',
+    previewLabel: 'The fretboard template: nut, frets, outline, centre line and labels',
+    print: 'Print the template…',
+    printNote: 'Print at 100 % ("Actual size", never "Fit to page") and measure the ruler on every sheet: its bar is 100 mm.',
     pictureLabel: 'The fretboard at one pixel per millimetre',
     linkNote: 'The page\'s address keeps every value: bookmark it or send it as a link.',
     offlineReady: 'The page is saved and works offline.',

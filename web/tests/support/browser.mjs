@@ -14,6 +14,7 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 const top = resolve(here, '../../..');
 export const siteDir = resolve(process.env.GRIFOGRAF_SITE_DIR ?? `${top}/build-web/site`);
 export const outputDir = resolve(process.env.GRIFOGRAF_WEB_OUTPUT ?? `${top}/build-web/test-output`);
+export const printCheck = resolve(process.env.GRIFOGRAF_PRINT_CHECK ?? `${top}/build/tests/templates/template_print_check`);
 export const cliProgram = resolve(process.env.GRIFOGRAF_CLI ?? `${top}/build/cli/grifograf-cli`);
 mkdirSync(outputDir, { recursive: true });
 

@@ -81,6 +81,7 @@ web-test: build web-site
 	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site \
 	  GRIFOGRAF_WEB_OUTPUT=$(abspath $(WEB_BUILD))/test-output \
 	  GRIFOGRAF_CLI=$(abspath $(BUILD))/cli/grifograf-cli \
+	  GRIFOGRAF_PRINT_CHECK=$(abspath $(BUILD))/tests/templates/template_print_check \
 	  node --test --test-concurrency=3 tests/
 
 web-bench: web-site

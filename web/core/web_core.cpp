@@ -91,10 +91,16 @@ public:
         const CalculationInputs inputs{scaleLength, intervalCoef, fretCount, stringCount};
         std::string message;
         try {
+#ifdef GRIFOGRAF_WEB_PICTURE
+            // The window's command: the table, then the picture.
+            const FretCalcResult result =
+                runCalculationCommand(inputs, separator, table_, image_, spacing_);
+#else
             HeightListener listener(pictureHeight_);
             const FretCalcResult result =
                 CalcFretTable(inputs, separator, table_, listener, spacing_);
             readStringCount(stringCount);
+#endif
             completed_ = completedCalculation(inputs, separator, result, spacing_);
         } catch (const Exception& error) {
             message = errorBoxText(error.message());

@@ -1,21 +1,21 @@
-// The page's calculation in Debian's Chromium, against grifograf-cli's table and messages.
+// The page's calculation in Debian's Chromium, against grifograf-cli's table,
+// messages and picture.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import {
-  FailingCases, Separators, calculateIn, calculationCases, openPage, outputDir, pageMessage, runCli,
-  startBrowser, tableRows, withSeparator,
+  FailingCases, Separators, bmpDigest, calculateIn, calculationCases, canvasDigest, commandMessage,
+  offeredFiles, openPage, pageMessage, runCli, startBrowser, tableRows, withSeparator,
 } from './support/browser.mjs';
 
-const axePath = resolve(fileURLToPath(new URL('.', import.meta.url)), '../node_modules/axe-core/axe.min.js');
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session?.close(); });
 
 const Defaults = { M: '647,7', K: '1,05946', N: '21', S: '6' };
+const folder = mkdtempSync(join(tmpdir(), 'grifograf-calculation-'));
 
 for (const locale of ['ru-RU', 'en-US']) {
   const separator = Separators[locale];
@@ -31,18 +31,27 @@ for (const locale of ['ru-RU', 'en-US']) {
       await context.close();
     });
 
-    test('every table equals grifograf-cli\'s for the same inputs', async () => {
+    test('every table, message and picture equals grifograf-cli\'s for the same inputs', async () => {
       const { page, context, errors } = await openPage(session, { locale });
+      const drawn = (await offeredFiles(page)).includes('bmp');
       const cases = calculationCases();
       assert.ok(cases.length >= 20);
-      for (const written of cases) {
+      let pictures = 0;
+      for (const [index, written] of cases.entries()) {
         const inputs = withSeparator(written, separator);
         const cli = runCli(inputs, separator);
         assert.equal(cli.status, 0, `${JSON.stringify(inputs)}: ${cli.error}`);
+        const bmp = join(folder, `${locale}-${index}.bmp`);
+        const message = commandMessage(inputs, separator, drawn, bmp);
         await calculateIn(page, inputs);
         assert.deepEqual(await tableRows(page), cli.rows, JSON.stringify(inputs));
-        assert.equal(await pageMessage(page), '');
+        assert.equal(await pageMessage(page), message, JSON.stringify(inputs));
+        if (drawn && message === '' && readFileSync(bmp, { flag: 'a+' }).length > 0) {
+          assert.deepEqual(await canvasDigest(page), bmpDigest(readFileSync(bmp)), JSON.stringify(inputs));
+          ++pictures;
+        }
       }
+      if (drawn) assert.ok(pictures >= 20, `${pictures} pictures compared`);
       assert.deepEqual(errors, []);
       await context.close();
     });
@@ -52,22 +61,23 @@ for (const locale of ['ru-RU', 'en-US']) {
       const other = separator === ',' ? '.' : ',';
       const failing = [...FailingCases.map((c) => withSeparator(c, separator)),
         { ...withSeparator(Defaults, other), K: withSeparator(Defaults, separator).K }];
+      const good = withSeparator(Defaults, separator);
+      const goodRows = runCli(good, separator).rows;
       for (const inputs of failing) {
         const cli = runCli(inputs, separator);
         assert.equal(cli.status, 1, JSON.stringify(inputs));
         await calculateIn(page, inputs);
         assert.equal(await pageMessage(page), cli.error, JSON.stringify(inputs));
         assert.equal(await page.getAttribute('#Edit1', 'aria-invalid'), '');
-        const good = withSeparator(Defaults, separator);
         await calculateIn(page, good);
         assert.equal(await pageMessage(page), '');
-        assert.deepEqual(await tableRows(page), runCli(good, separator).rows);
+        assert.equal(await page.getAttribute('#Edit1', 'aria-invalid'), null);
+        assert.deepEqual(await tableRows(page), goodRows);
       }
       await calculateIn(page, withSeparator({ ...Defaults, M: 'abc' }, separator));
       assert.equal(await pageMessage(page), '\'abc\' is not a valid floating point value.');
       assert.deepEqual(errors, []);
       await context.close();
     });
-
   });
 }

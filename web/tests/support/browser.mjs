@@ -2,6 +2,7 @@
 // Debian's Chromium driven headless by playwright-core, the batch command to
 // compare with, and the seeded inputs.
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -108,6 +109,30 @@ export function decodeBmp(bytes) {
     }
   }
   return { width, height: rows, rgba };
+}
+
+// SHA-256 of the canvas's RGBA pixels, and its size, taken in the page.
+export async function canvasDigest(page) {
+  return page.evaluate(async () => {
+    const canvas = document.getElementById('Image1');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+    return { width: canvas.width, height: canvas.height, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };
+  });
+}
+
+export function bmpDigest(bytes) {
+  const { width, height, rgba } = decodeBmp(bytes);
+  return { width, height, sha256: createHash('sha256').update(rgba).digest('hex') };
+}
+
+// The message the window's command ends with for these inputs: the
+// calculation's, or the picture's where the page draws one (the batch
+// command's --bmp run draws as the window does; a picture without pixels
+// is no failure of the drawing, only of its saving).
+export function commandMessage(inputs, separator, drawn, bmpFile = '/dev/null') {
+  const run = runCli(inputs, separator, drawn ? ['--bmp', bmpFile] : []);
+  return run.status === 0 || run.error === 'Cannot save an empty picture.' ? '' : run.error;
 }
 
 export async function pageMessage(page) {

@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  Separators, calculateIn, decodeBmp, offeredFiles, openPage, runCli, startBrowser, withSeparator,
+  Separators, bmpDigest, calculateIn, canvasDigest, offeredFiles, openPage, runCli, startBrowser, withSeparator,
 } from './support/browser.mjs';
 
 let session;
@@ -52,16 +52,7 @@ for (const locale of ['ru-RU', 'en-US']) {
         }
         // The canvas shows the picture file's pixels, one for one.
         if (kinds.includes('bmp')) {
-          const bmp = decodeBmp(readFileSync(written('bmp')));
-          const canvas = await page.evaluate(() => {
-            const c = document.getElementById('Image1');
-            const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            return { width: c.width, height: c.height, rgba: Array.from(data) };
-          });
-          assert.equal(canvas.width, bmp.width);
-          assert.equal(canvas.height, bmp.height);
-          const rgba = Buffer.from(canvas.rgba);
-          assert.ok(rgba.equals(bmp.rgba), `board ${index}: the canvas differs from the BMP`);
+          assert.deepEqual(await canvasDigest(page), bmpDigest(readFileSync(written('bmp'))), `board ${index}`);
         }
       }
       await context.close();

@@ -30,6 +30,10 @@
 #include "fretboard.h"
 #include "image.h"
 #endif
+#ifdef GRIFOGRAF_WEB_PAGES
+#include "page_model.h"
+#include "svg_pages.h"
+#endif
 #ifdef GRIFOGRAF_WEB_EXPORT
 #include "bitmap_file.h"
 #include "table_page.h"
@@ -141,6 +145,30 @@ public:
             return outcome;
         });
     }
+
+#ifdef GRIFOGRAF_WEB_PAGES
+    // The printed template's pages of the last completed calculation, each
+    // an SVG document as large as its sheet: {message} or {pages: [{width,
+    // height, svg}]}, mm.
+    val pages(const val& settings) const {
+        return guarded([&] {
+            const TemplateGeometry geometry = templateGeometry(settings);
+            const PageModel model = PageModel::forPaper(geometry, geometry.settings.paper);
+            val list = val::array();
+            for (const std::string& svg : templateSvgPages(model)) {
+                val page = val::object();
+                page.set("width", model.sheet().width);
+                page.set("height", model.sheet().height);
+                page.set("svg", svg);
+                list.call<void>("push", page);
+            }
+            val outcome = val::object();
+            outcome.set("message", std::string());
+            outcome.set("pages", list);
+            return outcome;
+        });
+    }
+#endif
 
     // The picture on screen as RGBA rows, top row first, or null before the
     // first drawing and while it has no pixels.
@@ -316,6 +344,9 @@ EMSCRIPTEN_BINDINGS(grifograf_core) {
         .constructor<>()
         .function("calculate", &Board::calculate)
         .function("file", &Board::file)
+#ifdef GRIFOGRAF_WEB_PAGES
+        .function("pages", &Board::pages)
+#endif
         .function("picture", &Board::picture)
         .function("templateProblem", &Board::templateProblem);
     emscripten::function("readLength", &readLength);

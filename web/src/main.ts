@@ -164,8 +164,10 @@ function showPreview(settings?: TemplateSettingsValues): void {
 
 // The template's pages, one sheet each at full size: the page's @page rule
 // takes the paper's size, so the browser prints at 100 % with no margin of
-// its own.
-function printTemplate(): void {
+// its own. Each page is an image of its own SVG document, so that the ids
+// inside one page (its clip path) never meet another's.
+let printUrls: string[] = [];
+async function printTemplate(): Promise<void> {
   const { settings, problem } = templateSettings();
   if (!settings || !board.pages) {
     showMessage(templateMessage, problem);
@@ -177,19 +179,28 @@ function printTemplate(): void {
     return;
   }
   showMessage(templateMessage, '');
+  for (const url of printUrls) URL.revokeObjectURL(url);
+  printUrls = outcome.pages.map((page) => URL.createObjectURL(new Blob([page.svg], { type: 'image/svg+xml' })));
   const sheets = element<HTMLElement>('print-sheets');
-  sheets.replaceChildren(...outcome.pages.map((page, index) => {
+  const images = outcome.pages.map((page, index) => {
+    const image = new Image();
+    image.alt = '';
+    image.src = printUrls[index];
+    image.style.width = `${page.width}mm`;
+    image.style.height = `${page.height}mm`;
     const sheet = document.createElement('div');
     sheet.className = 'sheet';
     sheet.style.width = `${page.width}mm`;
     sheet.style.height = `${page.height}mm`;
     sheet.style.setProperty('page', `sheet-${index}`);
-    sheet.innerHTML = page.svg.replace(/^<\?xml[^>]*>\s*/, '');
-    return sheet;
-  }));
+    sheet.append(image);
+    return { sheet, image };
+  });
+  sheets.replaceChildren(...images.map(({ sheet }) => sheet));
   const rules = outcome.pages.map((page, index) =>
     `@page sheet-${index} { size: ${page.width}mm ${page.height}mm; margin: 0; }`);
   element<HTMLStyleElement>('print-style').textContent = rules.join('\n');
+  await Promise.all(images.map(({ image }) => image.decode().catch(() => undefined)));
   document.body.dataset.printing = String(outcome.pages.length);
   window.print();
 }
@@ -288,7 +299,7 @@ function wire(): void {
     button.hidden = !defaults.fileKinds.includes(button.dataset.download ?? '');
     button.addEventListener('click', () => download(button.dataset.download ?? ''));
   }
-  element('print1').addEventListener('click', () => printTemplate());
+  element('print1').addEventListener('click', () => void printTemplate());
   element('print-panel').hidden = !board.pages;
   languageButton.addEventListener('click', () => {
     language = language === 'ru' ? 'en' : 'ru';

@@ -1,7 +1,8 @@
 // Printing the template from the page: Chromium's PDF of the print (the CSS
 // page size, no scaling) measured as the desktop's PDF is, by the native
 // checker (tests/templates/print_check.cpp): the layout's page count and
-// sheet, the 100 mm and 4 in bars on every page, every fret within 0.2 mm.
+// sheet, the 100 mm and 4 in bars on every page, every fret within 0.2 mm
+// (centre lines: the checker measures a fret's line, not a slot's edges).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
@@ -18,7 +19,7 @@ const Boards = [
   { inputs: { M: '647,7', K: '1,05946', N: '21', S: '6' },
     settings: { nut: '43', end: '56', margin: '6', slot: '0', paper: 'a4', units: 'mm' } },
   { inputs: { M: '628', K: '1,05946', N: '24', S: '6' },
-    settings: { nut: '42', end: '57', margin: '8', slot: '0,6', paper: 'letter', units: 'in' } },
+    settings: { nut: '42', end: '57', margin: '8', slot: '0', paper: 'letter', units: 'in' } },
   { inputs: { M: '864', K: '1,05946', N: '50', S: '4' },
     settings: { nut: '45', end: '60', margin: '6', slot: '0', paper: 'fit', units: 'mm' } },
 ];
@@ -40,7 +41,9 @@ test('the printed pages are the desktop\'s, at full size', async (t) => {
     await page.selectOption('#paperList', settings.paper);
     await page.selectOption('#unitsList', settings.units);
     await calculateIn(page, inputs);
+    await page.evaluate(() => { delete document.body.dataset.printing; });
     await page.click('#print1');
+    await page.waitForSelector('body[data-printing]');
     assert.equal(await page.textContent('#template-message'), '');
     const pdf = join(folder, `print-${index}.pdf`);
     writeFileSync(pdf, await page.pdf({ preferCSSPageSize: true, printBackground: true }));

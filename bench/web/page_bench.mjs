@@ -34,10 +34,14 @@ try {
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
     const names = new Map();
     let bytes = 0;
-    cdp.on('Network.responseReceived', (e) => names.set(e.requestId, new URL(e.response.url).pathname));
+    // The page's own blob: addresses (the preview) cross no network.
+    cdp.on('Network.responseReceived', (e) => {
+      if (!e.response.url.startsWith('blob:')) names.set(e.requestId, new URL(e.response.url).pathname);
+    });
     cdp.on('Network.loadingFinished', (e) => {
+      if (!names.has(e.requestId)) return;
       bytes += e.encodedDataLength;
-      if (run === 0) files[names.get(e.requestId) ?? e.requestId] = e.encodedDataLength;
+      if (run === 0) files[names.get(e.requestId)] = e.encodedDataLength;
     });
     await page.goto(url);
     await page.waitForSelector('body[data-ready]');

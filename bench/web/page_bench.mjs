@@ -3,8 +3,9 @@
 // 127.0.0.1 (make web-bench; the page must be built):
 //   - cold load to the first table in the page (fresh profile, no cache, no
 //     service worker): median and the slowest of RUNS loads;
-//   - a recalculation with 50 frets as the button runs it, with the page laid
-//     out again after it: median and 95th percentile of ROUNDS;
+//   - a recalculation with 50 frets as the button runs it (the table, the
+//     picture and the preview drawn anew), with the page laid out again after
+//     it: median and 95th percentile of ROUNDS;
 //   - every byte a cold load transfers, as sent (gzip from the server).
 // Prints one JSON object; the machine's load average is part of it.
 import { loadavg, cpus } from 'node:os';
@@ -56,10 +57,14 @@ try {
   await page.goto(url);
   await page.waitForSelector('body[data-ready]');
   await page.selectOption('#ComboBox1', '50');
+  // Two scale lengths in turn, so that every round draws a new table, picture
+  // and preview.
   const times = await page.evaluate((rounds) => {
     const button = document.getElementById('Button1');
+    const edit = document.getElementById('Edit1');
     const result = [];
     for (let i = 0; i < rounds; ++i) {
+      edit.value = i % 2 ? '648,7' : '647,7';
       const start = performance.now();
       button.click();
       void document.body.offsetHeight;  // the layout of the new table

@@ -179,16 +179,16 @@ public:
             return val::null();
         }
         const size_t count = static_cast<size_t>(bitmap->width()) * bitmap->height();
-        rgba_.resize(count * 4);
+        rgba_.resize(count);
+        // 0x00RRGGBB to the bytes R, G, B, 255 of a canvas, as one
+        // little-endian word each.
         for (int32_t y = 0; y < bitmap->height(); ++y) {
             const uint32_t* row = bitmap->scanLine(y);
-            uint8_t* out = rgba_.data() + static_cast<size_t>(y) * bitmap->width() * 4;
+            uint32_t* out = rgba_.data() + static_cast<size_t>(y) * bitmap->width();
             for (int32_t x = 0; x < bitmap->width(); ++x) {
                 const uint32_t color = row[x];
-                out[4 * x] = static_cast<uint8_t>(color >> 16);
-                out[4 * x + 1] = static_cast<uint8_t>(color >> 8);
-                out[4 * x + 2] = static_cast<uint8_t>(color);
-                out[4 * x + 3] = 255;
+                out[x] = 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) |
+                         ((color >> 16) & 0xFFu);
             }
         }
         val result = val::object();
@@ -196,7 +196,9 @@ public:
         result.set("height", bitmap->height());
         // A view of the core's memory, valid until the next call into it:
         // the page copies it straight into its canvas.
-        result.set("pixels", val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())));
+        result.set("pixels",
+                   val(emscripten::typed_memory_view(
+                       rgba_.size() * 4, reinterpret_cast<const uint8_t*>(rgba_.data()))));
         return result;
 #else
         return val::null();
@@ -270,7 +272,7 @@ private:
     std::optional<CompletedCalculation> completed_;
 #ifdef GRIFOGRAF_WEB_PICTURE
     Image image_{InitialPictureWidth, InitialPictureHeight};
-    mutable std::vector<uint8_t> rgba_;
+    mutable std::vector<uint32_t> rgba_;
 #endif
 };
 

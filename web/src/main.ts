@@ -97,15 +97,20 @@ function showTable(outcome: CalculationOutcome): void {
 }
 
 // The picture at one canvas pixel per bitmap pixel, as the window shows it.
+let pictureData: ImageData | undefined;
 function showPicture(): void {
   const picture = board.picture();
   if (!picture) return;
-  if (pictureCanvas.width !== picture.width) pictureCanvas.width = picture.width;
-  if (pictureCanvas.height !== picture.height) pictureCanvas.height = picture.height;
   const context = pictureCanvas.getContext('2d');
   if (!context) return;
+  if (pictureCanvas.width !== picture.width) pictureCanvas.width = picture.width;
+  if (pictureCanvas.height !== picture.height) pictureCanvas.height = picture.height;
+  if (!pictureData || pictureData.width !== picture.width || pictureData.height !== picture.height) {
+    pictureData = context.createImageData(picture.width, picture.height);
+  }
   // Copied out of the core's memory before anything else calls into it.
-  context.putImageData(new ImageData(new Uint8ClampedArray(picture.pixels), picture.width, picture.height), 0, 0);
+  pictureData.data.set(picture.pixels);
+  context.putImageData(pictureData, 0, 0);
   picturePanel.hidden = false;
 }
 
@@ -117,6 +122,8 @@ function showMessage(target: HTMLElement, text: string): void {
 function calculate(): CalculationOutcome {
   const outcome = board.calculate(scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
     stringCountList.value, separator);
+  calculationKey = outcome.completed
+    ? [scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value, separator].join('\u0000') : '';
   showTable(outcome);
   showPicture();
   showMessage(message, outcome.message);
@@ -144,20 +151,37 @@ function templateSettings(): { settings?: TemplateSettingsValues; problem: strin
   return problem ? { problem } : { settings: values as TemplateSettingsValues, problem };
 }
 
+// What the template is drawn from: the last completed calculation's inputs
+// (none after a failure) and the settings; the same key, the same drawing.
+let calculationKey = '';
+let shownTemplateKey: string | undefined;
+
 function checkTemplate(): void {
   const { settings, problem } = templateSettings();
-  const refused = settings ? board.templateProblem(settings) : problem;
-  showMessage(templateMessage, refused);
-  showPreview(settings && !refused ? settings : undefined);
+  if (!settings) {
+    shownTemplateKey = undefined;
+    showMessage(templateMessage, problem);
+    showPreview();
+    return;
+  }
+  const key = `${calculationKey}\u0000${JSON.stringify(settings)}`;
+  if (key === shownTemplateKey) return;
+  shownTemplateKey = key;
+  if (!defaults.fileKinds.includes('svg')) {
+    showMessage(templateMessage, board.templateProblem(settings));
+    return;
+  }
+  // The preview is the SVG file itself; its refusal is the template's.
+  const file = board.file('svg', '', '', '', '', settings);
+  showMessage(templateMessage, file.message);
+  showPreview(file.bytes);
 }
 
 // The drawing the SVG file holds, scaled to its frame.
 let previewUrl = '';
-function showPreview(settings?: TemplateSettingsValues): void {
-  if (!defaults.fileKinds.includes('svg')) return;
-  const file = settings ? board.file('svg', '', '', '', '', settings) : undefined;
+function showPreview(svg?: Uint8Array): void {
   if (previewUrl) URL.revokeObjectURL(previewUrl);
-  previewUrl = file?.bytes ? URL.createObjectURL(new Blob([file.bytes], { type: 'image/svg+xml' })) : '';
+  previewUrl = svg ? URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) : '';
   previewPanel.hidden = previewUrl === '';
   if (previewUrl) previewImage.src = previewUrl;
 }
@@ -249,7 +273,9 @@ function download(kind: string): void {
     showMessage(templateMessage, file.message);
     return;
   }
-  showMessage(templateMessage, '');
+  // The template's own state again, in place of an earlier refusal.
+  shownTemplateKey = undefined;
+  checkTemplate();
   const url = URL.createObjectURL(new Blob([file.bytes], { type: MediaTypes[kind] ?? 'application/octet-stream' }));
   const link = document.createElement('a');
   link.href = url;

@@ -62,6 +62,12 @@ public:
     EWriteError() : Exception("Stream write error") {}
 };
 
+// An equal temperament that has no coefficient: steps or an interval out of
+// range.
+class ETemperamentError : public Exception {
+    using Exception::Exception;
+};
+
 // The text of the error box: the message, and a full stop after it where its
 // last character sorts above "." (so "...value" gains one, "...)." does not).
 inline std::string errorBoxText(const std::string& message) {

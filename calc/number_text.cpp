@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -526,6 +527,16 @@ std::string FloatToStrF(Extended x, int precision, int digits, std::string_view 
         appendScientific(text, kept, d.exponent, decimalSeparator);
     } else {
         appendFixed(text, kept, d.exponent, digits, decimalSeparator);
+    }
+    return text;
+}
+
+std::string settingText(double value, std::string_view decimalSeparator) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string text(buffer, end);
+    if (const size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, decimalSeparator);
     }
     return text;
 }

@@ -25,6 +25,11 @@ float toSingle(Extended value);
 // need no single-precision rounding.
 double toDouble(Extended value);
 
+// A setting's value as the user would type it: the shortest text that
+// std::from_chars reads back as the same double, with the decimal separator in
+// place of '.'.
+std::string settingText(double value, std::string_view decimalSeparator);
+
 // Reads a decimal integer that fits 32 bits, with optional leading blanks and
 // sign; anything else raises EConvertError "'<text>' is not a valid integer value".
 int32_t StrToInt(std::string_view text);

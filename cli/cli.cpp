@@ -32,18 +32,6 @@ constexpr const char* Usage =
     "                     [--end-width MM] [--end-margin MM] [--slot-width MM]\n"
     "       grifograf-cli --help | --version\n";
 
-// A template setting's default as the user would type it: the shortest text
-// that reads back, with the separator in force.
-std::string settingText(double value, const std::string& separator) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string text(buffer, end);
-    if (const size_t point = text.find('.'); point != std::string::npos) {
-        text.replace(point, 1, separator);
-    }
-    return text;
-}
-
 std::string helpText(const std::string& separator) {
     const TemplateSettings defaults;
     return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <charconv>
 #include <utility>
 
 #include "number_text.h"
@@ -56,13 +55,7 @@ double readLength(QLineEdit* edit, double shown, const std::string& decimalSepar
 }  // namespace
 
 QString lengthFieldText(double millimetres, const std::string& decimalSeparator) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, millimetres).ptr;
-    std::string text(buffer, end);
-    if (const size_t point = text.find('.'); point != std::string::npos) {
-        text.replace(point, 1, decimalSeparator);
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(settingText(millimetres, decimalSeparator));
 }
 
 TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,

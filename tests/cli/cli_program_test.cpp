@@ -456,6 +456,82 @@ TEST_F(CliProcess, AnUnknownOwnPlaceRunsNothingFromTheCurrentFolder) {
               (std::vector<std::string>{"here", "libexec"}));
 }
 
+// A stop while the output waits on a full pipe that nobody reads: the
+// blocked write returns, and the command ends as stopped, in both programs.
+TEST_F(CliProcess, AStopWhileTheOutputWaitsOnAFullPipeEndsTheRun) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--frets", "3"}, {"--frets", "3", "--svg", path("t.svg")}}) {
+        SCOPED_TRACE(arguments.back());
+        int out[2];
+        int err[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+        // Filled to the brim before the command starts, so its first write waits.
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (write(out[1], block.data(), block.size()) > 0) {
+        }
+        while (write(out[1], block.data(), 1) > 0) {
+        }
+        fcntl(out[1], F_SETFL, 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err[1], STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>(GRIFOGRAF_CLI_PATH)};
+            for (const std::string& a : arguments) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(GRIFOGRAF_CLI_PATH, argv.data());
+            _exit(127);
+        }
+        close(err[1]);
+        // Waiting in write(2): the system call's number, 1 on x86-64, heads
+        // /proc/PID/syscall; where that cannot be read, the process sleeps.
+        const std::string proc = "/proc/" + std::to_string(child);
+        const auto waitingInWrite = [&] {
+            const std::string call = readFile(proc + "/syscall");
+            if (!call.empty()) {
+                return call.rfind("1 ", 0) == 0;
+            }
+            const std::string stat = readFile(proc + "/stat");
+            const size_t state = stat.rfind(')');
+            return state != std::string::npos && stat.compare(state, 3, ") S") == 0;
+        };
+        bool waiting = false;
+        for (int i = 0; i < 1000 && !waiting; ++i) {
+            waiting = waitingInWrite();
+            if (!waiting) {
+                usleep(10000);
+            }
+        }
+        EXPECT_TRUE(waiting) << readFile(proc + "/stat");
+        kill(child, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 1000 && ended == 0; ++i) {
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0) {
+                usleep(10000);
+            }
+        }
+        if (ended == 0) {
+            ADD_FAILURE() << "the stop did not end the blocked write";
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+        std::string message(256, '\0');
+        const ssize_t got = read(err[0], message.data(), message.size());
+        message.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        EXPECT_EQ(message, "grifograf-cli: stopped by signal 15 (Terminated)\n");
+        for (const int fd : {out[0], out[1], err[0]}) {
+            close(fd);
+        }
+    }
+}
+
 // A signal that came before either program caught it stops the run: blocked
 // across the hand-over, it is taken by grifograf-cli-qt as soon as it starts.
 TEST_F(CliProcess, ASignalPendingAtTheStartStopsTheRun) {

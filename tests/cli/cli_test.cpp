@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -71,6 +74,23 @@ TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
               "\"frets\": [{\"fret\": 1, \"spacing\": null, \"position\": null, \"text\": "
               "\"NAN\"}, {\"fret\": 2, \"spacing\": null, \"position\": null, \"text\": "
               "\"NAN\"}]}\n");
+}
+
+// A separator that JSON must escape, read back by a JSON reader as the
+// table's very text.
+TEST(Cli, JsonTextsReadBackWhateverTheSeparator) {
+    for (const std::string separator : {"\\", "\"", "/", "\xd9\xab"}) {
+        const Outcome r = run({"--json", "--frets", "2", "--decimal", separator});
+        ASSERT_EQ(r.code, ExitOk) << separator;
+        QJsonParseError error;
+        const QJsonDocument json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        const QJsonArray frets = json.object()["frets"].toArray();
+        ASSERT_EQ(frets.size(), 2) << r.out;
+        EXPECT_EQ(frets[0]["text"].toString().toStdString(), "36" + separator + "4");
+        EXPECT_EQ(frets[1]["text"].toString().toStdString(), "70" + separator + "7");
+    }
 }
 
 // Every number the JSON prints reads back to the very float the calculation

@@ -7,6 +7,7 @@
 // come from the set-up script.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -397,6 +398,85 @@ INSTANTIATE_TEST_SUITE_P(Locales, WindowProgram,
                          [](const ::testing::TestParamInfo<Locale>& info) {
                              return std::string(info.param.name);
                          });
+
+// The window program on Qt's offscreen platform, with start_shim preloaded
+// to see its start from outside: its stop signals and its event loop.
+class WindowProgramStart : public ::testing::Test {
+protected:
+    QProcess program;
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(GRIFOGRAF_START_SHIM_PATH));
+        env.insert(QStringLiteral("GRIFOGRAF_SHIM_LOOP_FILE"), loopFile());
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + ":verify_asan_link_order=0");
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    QString loopFile() const { return dir.filePath(QStringLiteral("loop-runs")); }
+
+    bool waitForTheLoop() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(loopFile()) && clock.elapsed() < 20000 &&
+               program.state() == QProcess::Running) {
+            QThread::msleep(20);
+        }
+        return QFile::exists(loopFile());
+    }
+};
+
+// A reader of a pipe that goes away sends the program SIGPIPE: it goes on,
+// and a stop then ends it with exit code 0.
+TEST_F(WindowProgramStart, ABrokenPipeDoesNotEndTheWindow) {
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(GRIFOGRAF_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(waitForTheLoop()) << "the event loop did not start";
+    const auto pid = static_cast<pid_t>(program.processId());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGPIPE);
+    ASSERT_FALSE(program.waitForFinished(500)) << "SIGPIPE ended the program";
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A stop asked for before the event loop runs (each of the three stop
+// signals, as soon as the program handles them) ends the program with exit
+// code 0, without running the loop.
+TEST_F(WindowProgramStart, AStopBeforeTheEventLoopEndsTheProgram) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(loopFile());
+        env.insert(QStringLiteral("GRIFOGRAF_SHIM_STOP_AT_START"), QString::number(signal));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(GRIFOGRAF_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const bool ended = program.waitForFinished(15000);
+        EXPECT_TRUE(ended) << "the program did not end";
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+            continue;
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(loopFile())) << "the event loop ran";
+    }
+}
 
 }  // namespace
 

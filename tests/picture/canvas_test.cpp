@@ -295,6 +295,42 @@ TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingThem) {
     EXPECT_EQ(rows(bitmap), expected);
 }
 
+// Lines that run off the right or the bottom edge stop at it: a pixel one
+// step past the right edge would land on the next row's first pixel, one past
+// the bottom outside the bitmap (which the sanitizer run sees).
+TEST(CanvasLine, LinesEndAtTheRightAndBottomEdges) {
+    // clang-format off
+    const struct {
+        int32_t width, x0, y0, x1, y1;
+        Picture expected;
+    } cases[] = {
+        // Along the row, out through the right edge.
+        {1, 2, 1, 9, 1, {"......", "..####", "......", "......"}},
+        // Steep, across the columns: the second step would be column 6.
+        {1, 5, 0, 7, 3, {".....#", "......", "......", "......"}},
+        // Slanted along the rows, out through the right edge.
+        {1, 3, 1, 9, 3, {"......", "...##.", ".....#", "......"}},
+        // Down the column, out through the bottom edge.
+        {1, 1, 2, 1, 9, {"......", "......", ".#....", ".#...."}},
+        // Shallow, out through the bottom edge.
+        {1, 0, 2, 6, 5, {"......", "......", "#.....", ".##..."}},
+        // A wide pen along the last column and the last row.
+        {3, 5, 0, 5, 9, {"....##", "....##", "....##", "....##"}},
+        {3, 0, 3, 9, 3, {"......", "......", "######", "######"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << ", (" << c.x0 << ", " << c.y0
+                                        << ") to (" << c.x1 << ", " << c.y1 << ")");
+        Bitmap bitmap = whiteBitmap(6, 4);
+        Canvas canvas(bitmap);
+        canvas.pen.width = c.width;
+        canvas.moveTo(c.x0, c.y0);
+        canvas.lineTo(c.x1, c.y1);
+        EXPECT_EQ(rows(bitmap), c.expected);
+    }
+}
+
 TEST(CanvasText, MeasuresTheSubstituteFaceAtEightPoints) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
     EXPECT_EQ(fontPixelSize(8), 11);
@@ -363,6 +399,36 @@ TEST(CanvasText, CellIsClippedAtTheBitmapsEdges) {
     }
     canvas.textOut(INT32_MAX, INT32_MAX, "21");
     canvas.textOut(INT32_MIN, INT32_MIN, "21");
+}
+
+// A text drawn past the right edge keeps its glyphs' pixels inside the
+// bitmap: none lands on the next row's first columns.
+TEST(CanvasText, GlyphsStopAtTheRightAndBottomEdges) {
+    for (const std::string text : {"0", "48", "50"}) {
+        SCOPED_TRACE(text);
+        Bitmap bitmap = whiteBitmap(12, 16);
+        Canvas canvas(bitmap);
+        canvas.brush.color = ColorSilver;
+        canvas.textOut(12 - canvas.textWidth(text) / 2, 1, text);
+        canvas.textOut(0, 16 - canvas.textHeight(text) / 2, text);
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 12 - canvas.textWidth(text) / 2; ++x) {
+                if (y >= 16 - canvas.textHeight(text) / 2 && x < canvas.textWidth(text)) {
+                    continue;  // the second text's cell
+                }
+                EXPECT_EQ(bitmap.pixel(x, y), ColorWhite) << x << ", " << y;
+            }
+        }
+        // The cell of the first text reaches the edge, some of its glyphs too.
+        bool ink = false;
+        for (int32_t y = 1; y < 14; ++y) {
+            for (int32_t x = 12 - canvas.textWidth(text) / 2; x < 12; ++x) {
+                ink = ink || bitmap.pixel(x, y) == colorToRgb(ColorWindowText);
+            }
+        }
+        EXPECT_EQ(bitmap.pixel(11, 1), ColorSilver);
+        EXPECT_TRUE(ink);
+    }
 }
 
 TEST(CanvasText, WindowTextIsThePalettesColour) {

@@ -195,6 +195,9 @@ TEST_F(FretboardTest, DefaultsBodyOutline) {
         {50, 1048, White}, {450, 1048, White},
         // The cell of "17" covers the shoulder's upper end up to x 194.
         {194, 757, White},
+        // Both ends of every side: its first pixel and the last before the next side's.
+        {450, 806, Black}, {450, 1046, Black}, {449, 1047, Black}, {51, 1047, Black},
+        {50, 1046, Black}, {50, 806, Black}, {301, 755, Black}, {449, 804, White},
     });
     // clang-format on
 }

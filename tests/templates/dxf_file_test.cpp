@@ -104,6 +104,44 @@ void expectClosed(const QJsonObject& polyline, const std::array<Point, 4>& corne
     }
 }
 
+// Every text's box as a CAD program lays it out: its characters 0.6 of its
+// height wide, the capitals its height high and 0.3 of it below the
+// baseline, placed by its alignment and turned about its alignment point.
+// No two boxes overlap: no label runs into another, nor the title block into
+// the fret numbers.
+void expectTextsApart(const QJsonArray& texts) {
+    struct Box {
+        double left, bottom, right, top;
+    };
+    std::vector<Box> boxes;
+    for (const QJsonValue& t : texts) {
+        const double h = t["height"].toDouble();
+        const double w = static_cast<double>(t["text"].toString().size()) * 0.6 * h;
+        // Along the text (u) and up from its baseline (v), from the alignment point.
+        const double u0 = t["halign"].toInt() == 1 ? -w / 2 : 0;
+        const int valign = t["valign"].toInt();
+        const double v0 = valign == 3 ? -h : valign == 2 ? -h / 2 : -0.3 * h;
+        const double v1 = valign == 3 ? 0 : valign == 2 ? h / 2 : h;
+        const double x = t["at"][0].toDouble();
+        const double y = t["at"][1].toDouble();
+        const double turn = t["rotation"].toDouble();
+        EXPECT_TRUE(turn == 0 || turn == 90) << turn;
+        boxes.push_back(turn == 0 ? Box{x + u0, y + v0, x + u0 + w, y + v1}
+                                  : Box{x - v1, y + u0, x - v0, y + u0 + w});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.top <= b.bottom ||
+                        b.top <= a.bottom)
+                << "\"" << texts[static_cast<qsizetype>(i)]["text"].toString().toStdString()
+                << "\" and \"" << texts[static_cast<qsizetype>(j)]["text"].toString().toStdString()
+                << "\" overlap";
+        }
+    }
+}
+
 // What ezdxf read from the DXF of case c.
 void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
     const auto run = calculate(c.M, c.K, c.frets);
@@ -125,6 +163,19 @@ void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
     const QJsonArray layers = read["layers"].toArray();
     for (const char* layer : {"NUT", "FRETS", "SLOTS", "OUTLINE", "CENTRE", "SADDLE", "LABELS"}) {
         EXPECT_TRUE(layers.contains(QString(layer))) << layer;
+    }
+    // Each layer's colour (AutoCAD's index): frets red, slots magenta, the
+    // centre line grey, the saddle blue, the labels green, the rest white.
+    const QJsonObject colours = read["layer_colours"].toObject();
+    for (const auto& [layer, colour] : {std::pair{"0", 7},
+                                        {"NUT", 7},
+                                        {"FRETS", 1},
+                                        {"SLOTS", 6},
+                                        {"OUTLINE", 7},
+                                        {"CENTRE", 8},
+                                        {"SADDLE", 5},
+                                        {"LABELS", 3}}) {
+        EXPECT_EQ(colours[layer].toInt(), colour) << layer;
     }
 
     // Each fret one LINE across the whole board at its distance from the nut.
@@ -192,7 +243,12 @@ void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
         EXPECT_EQ(labels[2 * n + 1]["at"][0].toDouble(),
                   run.tablePositions[static_cast<size_t>(n)]);
         EXPECT_EQ(labels[2 * n + 1]["rotation"].toDouble(), 90.0);
+        const double height =
+            testing::labelHeightAt(run.tablePositions, static_cast<size_t>(n + 1));
+        EXPECT_EQ(labels[2 * n]["height"].toDouble(), height) << "number " << n + 1;
+        EXPECT_EQ(labels[2 * n + 1]["height"].toDouble(), height) << "position " << n + 1;
     }
+    expectTextsApart(labels);
 }
 
 class TemplateDxf : public ::testing::TestWithParam<testing::VectorCase> {};

@@ -141,6 +141,7 @@ TEST_F(PdfTemplate, HoldsTheTitleBlockAndTheTableInCyrillicWithItsFontEmbedded) 
         settings.units = units;
         const TemplateGeometry g = templateOf("647.7", 21, settings);
         const QString pdf = save(g);
+        EXPECT_EQ(testing::pdfTitle(pdf), QString::fromStdString(g.titleLines.front()));
         const QString text = testing::pdfText(pdf);
         for (const std::string& line : g.titleLines) {
             EXPECT_TRUE(text.contains(QString::fromStdString(line))) << line;
@@ -198,15 +199,70 @@ TEST_F(PdfTemplate, SlotsAndInchesDrawAndMeasureAlike) {
     }
 }
 
+// The shared strip of two neighbouring pages, compared pixel by pixel: the
+// last 10 mm of page `here`'s drawing area to the right of it (or below it)
+// against the first 10 mm of page `there`'s. Along the board a label is
+// written only on the page that shows it whole, so across a row seam the
+// labels' columns are compared in the strip's middle 4 mm only. Gives the
+// pixels that differ; each strip must hold some of the drawing.
+long differingPixels(const QImage& a, const QImage& b, const TemplatePages::Rect& area, bool across,
+                     const TemplatePages::Rect& board) {
+    const auto px = [](double mm) { return static_cast<int>(std::lround(mm * PixelsPerMm)); };
+    const int strip = px(TileOverlap);
+    const int edge = 3;  // the clip's own antialiased edge
+    long differing = 0;
+    long inked = 0;
+    for (int k = edge; k < strip - edge; ++k) {
+        const bool middle = k >= px(3) && k < strip - px(3);
+        const int from = across ? px(area.top) : px(area.left);
+        const int to = across ? px(area.top + area.height) : px(area.left + area.width);
+        for (int j = from + edge; j < to - edge; ++j) {
+            if (!across && !middle && (j < px(board.left) || j >= px(board.left + board.width))) {
+                continue;
+            }
+            const int end = px(across ? area.left + area.width : area.top + area.height) - strip;
+            const int start = px(across ? area.left : area.top);
+            const QPoint here = across ? QPoint(end + k, j) : QPoint(j, end + k);
+            const QPoint there = across ? QPoint(start + k, j) : QPoint(j, start + k);
+            const int p = qGray(a.pixel(here));
+            const int q = qGray(b.pixel(there));
+            inked += p < 128;
+            differing += std::abs(p - q) > 160;
+        }
+    }
+    EXPECT_GT(inked, 100) << "the strip holds nothing to compare";
+    return differing;
+}
+
+// A registration mark (a circle of 3 mm about its centre) read on a ring of
+// points between the cross's arms: how many of the 16 are inked.
+int markPoints(const QImage& page, double x, double y) {
+    int inked = 0;
+    for (int k = 0; k < 16; ++k) {
+        const double angle = (k + 0.5) * 2 * M_PI / 16;
+        const int cx = static_cast<int>(std::lround((x + 3 * std::cos(angle)) * PixelsPerMm));
+        const int cy = static_cast<int>(std::lround((y + 3 * std::sin(angle)) * PixelsPerMm));
+        bool dark = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                dark = dark || qGray(page.pixel(cx + dx, cy + dy)) < 160;
+            }
+        }
+        inked += dark;
+    }
+    return inked;
+}
+
 // Neighbouring tiles hold the same 10 mm of the drawing, across and along the
-// board, and registration marks sit on the seams.
+// board, and registration marks sit on the seams and nowhere else.
 TEST_F(PdfTemplate, AWideBoardTilesAcrossAndAlongWithTenMillimetresOfOverlap) {
     TemplateSettings settings;
-    settings.nutWidth = 250;
-    settings.endWidth = 320;
-    const TemplateGeometry g = templateOf("647.7", 21, settings);
+    settings.nutWidth = 100;
+    settings.endWidth = 250;
+    // Frets at 232.6 and 466.1 mm lie in the strips shared along the board.
+    const TemplateGeometry g = templateOf("699.5", 21, settings);
     const TemplatePages layout(g, *paperSheet(PaperSize::A4));
-    // Two columns (the board and its labels are 340 mm wide) by three rows,
+    // Two columns (the board and its labels are 270 mm wide) by three rows,
     // then the table.
     ASSERT_EQ(layout.pageCount(), 2 * 3 + 1);
     const auto a = layout.drawingArea(0);
@@ -235,6 +291,46 @@ TEST_F(PdfTemplate, AWideBoardTilesAcrossAndAlongWithTenMillimetresOfOverlap) {
     ASSERT_EQ(images.size(), 7u);
     testing::expectRulerOnEveryPage(images);
     testing::expectFretsInPlace(g, layout, images, false);
+
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const int column = i % 2;
+        const auto area = layout.drawingArea(i);
+        // The board's own columns, 40 mm each side of the centre line, where
+        // no label is written.
+        TemplatePages::Rect board{};
+        for (const FretMark& fret : g.frets) {
+            if (const auto centre = layout.paperPoint(i, {fret.position, 0});
+                centre && !board.width) {
+                board.left = centre->x() - 40;
+                board.width = 80;
+            }
+        }
+        if (column == 0) {
+            EXPECT_EQ(differingPixels(images[i], images[i + 1], area, true, board), 0)
+                << "pages " << i + 1 << " and " << i + 2;
+        }
+        if (row < 2) {
+            EXPECT_EQ(differingPixels(images[i], images[i + 2], area, false, board), 0)
+                << "pages " << i + 1 << " and " << i + 3;
+        }
+        // A mark at each corner of the drawing area where a seam ends, and
+        // none where no neighbour meets.
+        const double l = area.left + 5, t = area.top + 5;
+        const double r = area.left + area.width - 5, b = area.top + area.height - 5;
+        const bool up = row > 0, down = row<2, before = column> 0, after = column < 1;
+        for (const auto& [x, y, seam] : {std::tuple{l, t, up || before},
+                                         {r, t, up || after},
+                                         {l, b, down || before},
+                                         {r, b, down || after}}) {
+            const int inked = markPoints(images[i], x, y);
+            if (seam) {
+                EXPECT_GE(inked, 14) << "page " << i + 1 << ", mark at " << x << ", " << y;
+            } else {
+                EXPECT_LE(inked, 6) << "page " << i + 1 << ", no mark at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {
@@ -250,11 +346,22 @@ TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {
     wide.endWidth = 5000;
     TemplateSettings fit;
     fit.paper = PaperSize::Fit;
+    // One page past the cap: 10 columns by 20 rows and the table.
+    TemplateSettings past = wide;
+    past.nutWidth = past.endWidth = 1650;
+    // A fitted page a tenth of a millimetre too wide.
+    TemplateSettings fitWide = fit;
+    fitWide.nutWidth = fitWide.endWidth = 4912.1;
     for (const Case& c :
          {Case{wide, "9000",
                "The template would need 1093 pages, more than 200; choose a larger paper"},
-          Case{fit, "6000",
-               "The template is too large for one page: 6061.0 mm, at most 5080.0 mm"}}) {
+          Case{past, "4600",
+               "The template would need 201 pages, more than 200; choose a larger paper"},
+          Case{fit, "6000", "The template is too large for one page: 6061.0 mm, at most 5080.0 mm"},
+          Case{fit, "5019.1",
+               "The template is too large for one page: 5080.1 mm, at most 5080.0 mm"},
+          Case{fitWide, "647.7",
+               "The template is too large for one page: 5080.2 mm, at most 5080.0 mm"}}) {
         const TemplateGeometry g = templateOf(c.M, 21, c.settings);
         try {
             saveTemplatePdf(old, g);
@@ -273,6 +380,29 @@ TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {
         EXPECT_STREQ(
             e.what(),
             "The printable area of the page, 99.0 × 142.0 mm, is too small for the template");
+    }
+}
+
+// The largest templates that are printed: 200 pages (9 columns by 22 rows
+// and two pages of the table), and a fitted page a tenth of a millimetre
+// inside PDF's largest, 14400 points, along the board and across it.
+TEST_F(PdfTemplate, PrintsTwoHundredPagesAndTheLargestFittedPage) {
+    TemplateSettings letter;
+    letter.paper = PaperSize::Letter;
+    letter.nutWidth = letter.endWidth = 1500;
+    EXPECT_EQ(testing::pdfPages(save(templateOf("4600", 50, letter))).size(), 200u);
+
+    TemplateSettings fit;
+    fit.paper = PaperSize::Fit;
+    TemplateSettings fitWide = fit;
+    fitWide.nutWidth = fitWide.endWidth = 4911.8;
+    for (const auto& [M, settings, along] :
+         {std::tuple{"5018.9", fit, true}, std::tuple{"647.7", fitWide, false}}) {
+        const auto pages = testing::pdfPages(save(templateOf(M, 21, settings)));
+        ASSERT_EQ(pages.size(), 1u) << M;
+        const double side = along ? pages[0].heightPoints : pages[0].widthPoints;
+        EXPECT_GE(side, 14399) << M;
+        EXPECT_LE(side, 14400) << M;
     }
 }
 

@@ -50,6 +50,13 @@ std::vector<PdfPage> pdfPages(const QString& pdf) {
     return pages;
 }
 
+QString pdfTitle(const QString& pdf) {
+    const QString info = QString::fromUtf8(runTool(PDFINFO_PROGRAM, {pdf}));
+    static const QRegularExpression title(QStringLiteral("^Title: +(.*)$"),
+                                          QRegularExpression::MultilineOption);
+    return title.match(info).captured(1);
+}
+
 QString pdfText(const QString& pdf) {
     return QString::fromUtf8(runTool(PDFTOTEXT_PROGRAM, {"-layout", "-enc", "UTF-8", pdf, "-"}));
 }
@@ -62,9 +69,13 @@ QStringList pdfFontRows(const QString& pdf) {
     return rows;
 }
 
-std::vector<QImage> renderPages(const QString& pdf, const QString& folder) {
+std::vector<QImage> renderPages(const QString& pdf, const QString& folder, int first, int last) {
     const QString prefix = folder + "/page";
-    runTool(PDFTOPPM_PROGRAM, {"-r", "254", "-gray", pdf, prefix});
+    QStringList arguments{"-r", "254", "-gray"};
+    if (first > 0) {
+        arguments << "-f" << QString::number(first) << "-l" << QString::number(last);
+    }
+    runTool(PDFTOPPM_PROGRAM, arguments << pdf << prefix);
     QStringList names = QDir(folder).entryList({"page-*.pgm"}, QDir::Files, QDir::Name);
     std::vector<QImage> pages;
     for (const QString& name : names) {
@@ -113,6 +124,7 @@ std::vector<Bar> solidBars(const QImage& page, int minimumLength) {
             close();
             if (start >= 0) {
                 current.top = y;
+                current.left = start;
                 lengths.push_back(length);
             }
         }
@@ -139,6 +151,70 @@ std::vector<double> darkRunsDown(const QImage& page, int x, int from, int to) {
     return centres;
 }
 
+namespace {
+
+// The centres of the dark runs along row y from x0 to x1, px; runs closer
+// than `gap` px count as one.
+std::vector<double> darkRunsAlong(const QImage& page, int y, int x0, int x1, int gap) {
+    std::vector<double> centres;
+    int start = -1;
+    int end = -1;
+    for (int x = std::max(x0, 0); x < std::min(x1, page.width()); ++x) {
+        if (!dark(page.constScanLine(y), x)) {
+            continue;
+        }
+        if (start >= 0 && x - end - 1 > gap) {
+            centres.push_back((start + end) / 2.0);
+            start = -1;
+        }
+        if (start < 0) {
+            start = x;
+        }
+        end = x;
+    }
+    if (start >= 0) {
+        centres.push_back((start + end) / 2.0);
+    }
+    return centres;
+}
+
+// The ticks of a bar, read along a row just above it, and its labels, read
+// as the columns with ink in the band of rows they stand in.
+void expectTicksAndLabels(const QImage& page, const Bar& bar, int ticks, int labelEvery,
+                          const std::string& what) {
+    const int x0 = bar.left;
+    const int x1 = bar.left + static_cast<int>(std::lround(bar.length));
+    const auto tickRuns = darkRunsAlong(page, bar.top - PixelsPerMm / 2, x0 - 2 * PixelsPerMm,
+                                        x1 + 2 * PixelsPerMm, 0);
+    ASSERT_EQ(tickRuns.size(), static_cast<size_t>(ticks + 1)) << what;
+    for (int t = 0; t <= ticks; ++t) {
+        EXPECT_NEAR(tickRuns[static_cast<size_t>(t)], x0 + bar.length * t / ticks, 2)
+            << what << ", tick " << t;
+    }
+    // The labels' digits lie 4.1 to 5.5 mm above the bar, clear of the
+    // longest tick (3.5 mm).
+    std::vector<int> inked(static_cast<size_t>(page.width()));
+    for (int y = bar.top - 6 * PixelsPerMm; y < bar.top - 4 * PixelsPerMm; ++y) {
+        for (int x = x0 - 2 * PixelsPerMm; x < x1 + 2 * PixelsPerMm; ++x) {
+            inked[static_cast<size_t>(x)] |= dark(page.constScanLine(y), x);
+        }
+    }
+    QImage band(page.width(), 1, QImage::Format_Grayscale8);
+    for (int x = 0; x < page.width(); ++x) {
+        band.scanLine(0)[x] = inked[static_cast<size_t>(x)] ? 0 : 255;
+    }
+    const auto labels =
+        darkRunsAlong(band, 0, x0 - 2 * PixelsPerMm, x1 + 2 * PixelsPerMm, PixelsPerMm / 2);
+    ASSERT_EQ(labels.size(), static_cast<size_t>(ticks / labelEvery + 1)) << what;
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_NEAR(labels[k], x0 + bar.length * static_cast<double>(k) * labelEvery / ticks,
+                    PixelsPerMm)
+            << what << ", label " << k;
+    }
+}
+
+}  // namespace
+
 void expectRulerOnEveryPage(const std::vector<QImage>& pages) {
     for (size_t i = 0; i < pages.size(); ++i) {
         const auto bars = solidBars(pages[i], 900);
@@ -146,6 +222,8 @@ void expectRulerOnEveryPage(const std::vector<QImage>& pages) {
         EXPECT_NEAR(bars[0].length, 100 * PixelsPerMm, 2) << "page " << i + 1;
         EXPECT_NEAR(bars[1].length, 4 * 25.4 * PixelsPerMm, 2) << "page " << i + 1;
         EXPECT_LT(bars[0].top, bars[1].top);
+        expectTicksAndLabels(pages[i], bars[0], 100, 10, "page " + std::to_string(i + 1) + ", mm");
+        expectTicksAndLabels(pages[i], bars[1], 64, 16, "page " + std::to_string(i + 1) + ", in");
     }
 }
 

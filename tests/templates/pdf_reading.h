@@ -24,16 +24,20 @@ struct PdfPage {
 QByteArray runTool(const QString& program, const QStringList& arguments);
 
 std::vector<PdfPage> pdfPages(const QString& pdf);
+// The title of the document information, as pdfinfo gives it.
+QString pdfTitle(const QString& pdf);
 // The text laid out as on the page (pdftotext -layout).
 QString pdfText(const QString& pdf);
 // Each embedded-font row of pdffonts: the font's name and whether it is embedded.
 QStringList pdfFontRows(const QString& pdf);
-// Every page at 254 dpi, grey.
-std::vector<QImage> renderPages(const QString& pdf, const QString& folder);
+// Every page at 254 dpi, grey; or pages `first` to `last` (from 1).
+std::vector<QImage> renderPages(const QString& pdf, const QString& folder, int first = 0,
+                                int last = 0);
 
 // A solid black bar on a page: rows of one dark run of (about) the same place
 // and length, at least 1.5 mm thick.
 struct Bar {
+    int left = 0;       // first column of its first row, px
     int top = 0;        // first row, px
     int rows = 0;       // thickness, px
     double length = 0;  // the median run over its rows, px
@@ -47,6 +51,9 @@ std::vector<double> darkRunsDown(const QImage& page, int x, int from, int to);
 
 // Every page carries the two bars of the ruler, and nothing else as long and
 // as solid: the 100 mm bar first, 1000 ± 2 px, then the 4 in bar, 1016 ± 2 px.
+// Above each bar stand its ticks, every one from its 0 to its end (101
+// millimetres, 65 sixteenths of an inch), each at its place, and its labels
+// (0 to 10 cm, 0 to 4 in), each over its tick.
 void expectRulerOnEveryPage(const std::vector<QImage>& pages);
 
 // The nut and every fret a page of `layout` shows lie within 0.2 mm of their

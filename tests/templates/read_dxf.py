@@ -1,6 +1,6 @@
 """Reads DXF files with ezdxf, an independent reader, and prints what it
 found in each as one JSON object on a line of its own, for the template
-tests to compare with the geometry: the header, the layers, the auditor's
+tests to compare with the geometry: the header, the layers and their colours, the auditor's
 findings and every entity of the model space. A file ezdxf cannot read at
 all gives {"unreadable": why} and exit code 1.
 
@@ -38,6 +38,8 @@ def read(name):
             texts.append({"layer": layer, "text": entity.dxf.text,
                           "height": entity.dxf.height,
                           "rotation": entity.dxf.get("rotation", 0.0),
+                          "halign": entity.dxf.get("halign", 0),
+                          "valign": entity.dxf.get("valign", 0),
                           "at": point(entity.dxf.align_point
                                       if entity.dxf.hasattr("align_point")
                                       else entity.dxf.insert)})
@@ -53,6 +55,8 @@ def read(name):
         "measurement": header.get("$MEASUREMENT"),
         "codepage": header.get("$DWGCODEPAGE"),
         "layers": sorted(layer.dxf.name for layer in doc.layers),
+        "layer_colours": {layer.dxf.name: layer.dxf.color
+                          for layer in doc.layers},
         "errors": [entry.message for entry in auditor.errors],
         "fixes": [entry.message for entry in auditor.fixes],
         "lines": lines,

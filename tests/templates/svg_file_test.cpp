@@ -147,6 +147,44 @@ void expectReadsBack(const testing::VectorCase& c) {
         }
     }
 
+    // The stated margin of 10 mm on every side, to the drawing's outermost
+    // ink: the lines, and each text's box, its characters 0.6 of its size
+    // wide, from its size above the baseline to 0.3 of it below.
+    {
+        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        const auto ink = [&](double x, double y) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        };
+        for (const Element& e : svg.elements) {
+            if (e.name == "line") {
+                ink(number(e.attributes.at("x1")), number(e.attributes.at("y1")));
+                ink(number(e.attributes.at("x2")), number(e.attributes.at("y2")));
+            } else if (e.name == "polygon") {
+                for (const auto& [x, y] : pointList(e.attributes.at("points"))) {
+                    ink(number(x), number(y));
+                }
+            } else if (e.name == "text") {
+                const double size =
+                    number(e.attributes.count("font-size")
+                               ? e.attributes.at("font-size")
+                               : svg.byId.at("title-block").attributes.at("font-size"));
+                const double width = static_cast<double>(e.text.size()) * 0.6 * size;
+                const double x = number(e.attributes.at("x"));
+                const double y = number(e.attributes.at("y"));
+                const bool toTheLeft = e.ancestors.back() == "numbers";
+                ink(toTheLeft ? x - width : x, y - size);
+                ink(toTheLeft ? x : x + width, y + 0.3 * size);
+            }
+        }
+        EXPECT_NEAR(left - minX, 10, 0.0002);
+        EXPECT_NEAR(maxX - right, 10, 0.0002);
+        EXPECT_NEAR(top - minY, 10, 0.0002);
+        EXPECT_NEAR(maxY - bottom, 10, 0.0002);
+    }
+
     // The nut at the top, the board running down: y is the distance from the nut.
     const Element& nut = svg.byId.at("nut");
     EXPECT_EQ(nut.attributes.at("y1"), "0.0000");
@@ -174,6 +212,12 @@ void expectReadsBack(const testing::VectorCase& c) {
 
         EXPECT_EQ(svg.byId.at("number-" + QString::number(n)).text.toStdString(),
                   std::to_string(n));
+        for (const char* kind : {"number-", "position-"}) {
+            EXPECT_EQ(
+                svg.byId.at(kind + QString::number(n)).attributes.at("font-size"),
+                coordinate(testing::labelHeightAt(run.tablePositions, static_cast<size_t>(n))))
+                << kind << n;
+        }
         EXPECT_EQ(svg.byId.at("position-" + QString::number(n)).text.toStdString(),
                   lengthText(position, c.units, 2, 3));
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -45,6 +46,17 @@ inline void PrintTo(const VectorCase& c, std::ostream* out) {
     *out << "M " << c.M << ", K " << c.K << ", " << c.frets << " frets, "
          << (c.units == LengthUnit::Inches ? "in" : "mm") << ", slot " << c.slotWidth << ", widths "
          << c.nutWidth << "/" << c.endWidth << ", margin " << c.endMargin;
+}
+
+// The height of fret n's labels (from 1) in both vector files: 0.8 of the
+// narrower of the two spacings beside the fret (the last fret has one), from
+// 0.5 to 3 mm.
+inline double labelHeightAt(const std::vector<float>& positions, size_t n) {
+    const size_t i = n - 1;
+    const double before = positions[i] - (i > 0 ? double{positions[i - 1]} : 0.0);
+    const double after =
+        i + 1 < positions.size() ? double{positions[i + 1]} - positions[i] : before;
+    return std::clamp(0.8 * std::min(before, after), 0.5, 3.0);
 }
 
 inline const VectorCase VectorCases[] = {

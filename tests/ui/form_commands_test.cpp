@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -443,14 +444,19 @@ TEST_F(CommandTest, EveryWrittenCellIsAnnouncedToTheView) {
 
 TEST_F(CommandTest, RowsHiddenByASmallerCountShowTheirOldTextsAgain) {
     MainWindow& f = show();
+    // The view's rows are the rows the table announced as added and removed.
+    const auto shownRows = [&] { return f.fretTable->verticalHeader()->count(); };
     f.fretCountList->setCurrentIndex(f.fretCountList->findText("50"));
+    EXPECT_EQ(shownRows(), 50);
     f.fretCountList->setCurrentIndex(f.fretCountList->findText("10"));
     EXPECT_EQ(f.fretTable->model()->rowCount(), 10);
+    EXPECT_EQ(shownRows(), 10);
     // A calculation that fails after setting the row count writes no cell.
     f.intervalCoefEdit->setText("0");
     f.fretCountList->setCurrentIndex(f.fretCountList->findText("50"));
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(f.fretTable->model()->rowCount(), 50);
+    EXPECT_EQ(shownRows(), 50);
     EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(49, 1)).toString(),
               QStringLiteral("611,6"));
 }

@@ -5,6 +5,8 @@
 #include "template_printing.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "exceptions.h"
@@ -112,6 +115,8 @@ TEST_P(PrintedPaper, PrintsTheSavedPdfsPages) {
         EXPECT_EQ(printed[i].widthPoints, saved[i].widthPoints);
         EXPECT_EQ(printed[i].heightPoints, saved[i].heightPoints);
     }
+    // The document's title, as the saved PDF's.
+    EXPECT_EQ(testing::pdfTitle(path("printed.pdf")), QString::fromStdString(g.titleLines.front()));
     const auto printedPages = pagesOf(path("printed.pdf"));
     testing::expectRulerOnEveryPage(printedPages);
     const TemplatePages layout = TemplatePages::forPaper(g, GetParam());
@@ -265,6 +270,142 @@ TEST_F(TemplatePrinting, ACancelledDialogPrintsNothingAndABadOutputIsReported) {
     } catch (const EWriteError& e) {
         EXPECT_STREQ(e.what(), "Stream write error");
     }
+}
+
+// A fitted page is printed whole, as the one page of the saved PDF, on a
+// printer that has that paper in whole points, as print systems list their
+// papers: here for the end width of the board whose page lies farthest from
+// whole points (0.17 mm, half a point).
+TEST_F(TemplatePrinting, AFittedPageIsPrintedWholeOnItsPaperInWholePoints) {
+    const auto offWholePoints = [](double mm) {
+        const double points = mm / MillimetresPerInch * 72;
+        return std::fabs(points - std::round(points)) / 72 * MillimetresPerInch;
+    };
+    std::optional<TemplateGeometry> farthest;
+    double off = 0;
+    for (int k = 0; k < 8; ++k) {
+        TemplateSettings settings;
+        settings.paper = PaperSize::Fit;
+        settings.endWidth = 56 + 0.05 * k;
+        const TemplateGeometry g =
+            buildTemplate(testing::calculate("647.7", "1.05946", 21).calculation, settings);
+        const PageSheet sheet = TemplatePages::fitted(g).sheet();
+        if (const double o = std::max(offWholePoints(sheet.width), offWholePoints(sheet.height));
+            o > off) {
+            off = o;
+            farthest = g;
+        }
+    }
+    ASSERT_GT(off, 0.15);
+    saveTemplatePdf(path("saved.pdf").toStdString(), *farthest);
+    const auto saved = testing::pdfPages(path("saved.pdf"));
+    ASSERT_EQ(saved.size(), 1u);
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, path("printed.pdf"));
+        printer.setPageSize(QPageSize(
+            QSize(static_cast<int>(saved[0].widthPoints), static_cast<int>(saved[0].heightPoints)),
+            QString(), QPageSize::ExactMatch));
+        return true;
+    };
+    printTemplate(*farthest, dialogs);
+    const auto printed = testing::pdfPages(path("printed.pdf"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].widthPoints, saved[0].widthPoints);
+    EXPECT_EQ(printed[0].heightPoints, saved[0].heightPoints);
+}
+
+// The table's pages on a short paper (50 frets on A5 landscape: the rows of
+// the table fill a page after the first): on each, every line of text keeps
+// clear of the next, from the header with the page's place down to the
+// ruler's words, at least 1 mm apart.
+TEST_F(TemplatePrinting, TableRowsKeepClearOfTheHeaderAndTheRulerOnEveryPage) {
+    const TemplateGeometry g = templateOn(PaperSize::A4, "647.7", 50);
+    std::optional<TemplatePages> layout;
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, path("printed.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        layout = printerPages(printer, g);
+        return true;
+    };
+    printTemplate(g, dialogs);
+    ASSERT_TRUE(layout);
+    int first = 0;
+    while (first < layout->pageCount() && layout->drawingArea(first).width > 0) {
+        ++first;
+    }
+    ASSERT_GE(layout->pageCount() - first, 3);
+    QTemporaryDir folder;
+    const auto pages =
+        testing::renderPages(path("printed.pdf"), folder.path(), first + 1, layout->pageCount());
+    ASSERT_EQ(static_cast<int>(pages.size()), layout->pageCount() - first);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QImage& page = pages[i];
+        const auto bars = testing::solidBars(page, 900);
+        ASSERT_EQ(bars.size(), 2u);
+        // The lines of text: runs of rows with ink, down to the ruler's words
+        // (the bar's labels begin 6 mm above it).
+        std::vector<std::pair<int, int>> lines;
+        for (int y = 0; y < bars[0].top - 6 * PixelsPerMm; ++y) {
+            const uchar* row = page.constScanLine(y);
+            const bool inked =
+                std::any_of(row, row + page.width(), [](uchar v) { return v < 128; });
+            if (inked && !lines.empty() && lines.back().second == y) {
+                lines.back().second = y + 1;
+            } else if (inked) {
+                lines.emplace_back(y, y + 1);
+            }
+        }
+        // The rule under the table's heading is no line of text.
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const auto& line) { return line.second - line.first <= 3; }),
+                    lines.end());
+        ASSERT_GE(lines.size(), 4u) << "page " << first + i + 1;
+        for (size_t k = 1; k < lines.size(); ++k) {
+            EXPECT_GE(lines[k].first - lines[k - 1].second, PixelsPerMm)
+                << "page " << first + i + 1 << ": the lines of text at " << lines[k - 1].first
+                << " and " << lines[k].first << " px";
+        }
+    }
+}
+
+// A print to a file cut short (the file size limit reached while it is
+// printed) is a failed write that leaves the file it would replace as it was.
+TEST_F(TemplatePrinting, APrintCutShortLeavesTheOldFile) {
+    const TemplateGeometry g = templateOn(PaperSize::A4);
+    {
+        QFile old(path("printed.pdf"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
+    dialogs.onChoose = [&](QPrinter& printer) {
+        toFile(printer, path("printed.pdf"));
+        return true;
+    };
+    struct FileSizeLimit {
+        rlimit old{};
+        void (*oldHandler)(int) = nullptr;
+        explicit FileSizeLimit(rlim_t bytes) {
+            getrlimit(RLIMIT_FSIZE, &old);
+            oldHandler = signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{bytes, old.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, oldHandler);
+        }
+    };
+    try {
+        const FileSizeLimit limit(20000);
+        printTemplate(g, dialogs);
+        ADD_FAILURE() << "printed whole";
+    } catch (const EWriteError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+    QFile old(path("printed.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old file");
 }
 
 // Qt's own preview dialog, answered by a timer: it asks the page painter for

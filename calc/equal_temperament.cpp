@@ -1,0 +1,159 @@
+#include "equal_temperament.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "exceptions.h"
+#include "number_text.h"
+
+namespace grifograf {
+namespace {
+
+// A natural number as 32-bit words, lowest first: just enough arithmetic to
+// compare a power of a midpoint with the ratio exactly.
+using Natural = std::vector<uint32_t>;
+
+void multiplyBy(Natural& n, uint32_t factor) {
+    uint64_t carry = 0;
+    for (uint32_t& word : n) {
+        const uint64_t product = uint64_t{word} * factor + carry;
+        word = static_cast<uint32_t>(product);
+        carry = product >> 32;
+    }
+    if (carry != 0) {
+        n.push_back(static_cast<uint32_t>(carry));
+    }
+}
+
+void shiftLeft(Natural& n, int64_t bits) {
+    const auto words = static_cast<size_t>(bits / 32);
+    const int rest = static_cast<int>(bits % 32);
+    if (rest != 0) {
+        uint32_t carry = 0;
+        for (uint32_t& word : n) {
+            const uint32_t next = word >> (32 - rest);
+            word = word << rest | carry;
+            carry = next;
+        }
+        if (carry != 0) {
+            n.push_back(carry);
+        }
+    }
+    n.insert(n.begin(), words, 0);
+}
+
+int compare(Natural a, Natural b) {
+    while (!a.empty() && a.back() == 0) {
+        a.pop_back();
+    }
+    while (!b.empty() && b.back() == 0) {
+        b.pop_back();
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    for (size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+Natural naturalOf(uint64_t value) {
+    return {static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32)};
+}
+
+// Compares m^steps with ratio, exactly: m and ratio are positive doubles,
+// each an odd integer times a power of two.
+int comparePower(double m, int steps, double ratio) {
+    int mExponent = 0;
+    const auto mInteger = static_cast<uint64_t>(std::ldexp(std::frexp(m, &mExponent), 53));
+    mExponent -= 53;
+    int rExponent = 0;
+    const auto rInteger = static_cast<uint64_t>(std::ldexp(std::frexp(ratio, &rExponent), 53));
+    rExponent -= 53;
+    // A midpoint of two floats has at most 25 significant bits.
+    const int zeros = std::countr_zero(mInteger);
+    const auto factor = static_cast<uint32_t>(mInteger >> zeros);
+    mExponent += zeros;
+
+    Natural power{1};
+    for (int i = 0; i < steps; ++i) {
+        multiplyBy(power, factor);
+    }
+    Natural r = naturalOf(rInteger);
+    const int64_t shift = int64_t{steps} * mExponent - rExponent;
+    if (shift >= 0) {
+        shiftLeft(power, shift);
+    } else {
+        shiftLeft(r, -shift);
+    }
+    return compare(power, r);
+}
+
+}  // namespace
+
+float equalTemperamentCoefficient(int steps, double ratio) {
+    if (steps < MinTemperamentSteps || steps > MaxTemperamentSteps) {
+        throw ETemperamentError("The number of steps must be a whole number from 1 to 1000");
+    }
+    if (!(ratio > 1 && ratio <= MaxTemperamentRatio)) {
+        throw ETemperamentError("The interval must be a ratio above 1 and at most 1000");
+    }
+    // The double root is within an ulp or two of the exact one, so the nearest
+    // float is the rounded guess or a close neighbour: the midpoints between
+    // neighbours, compared exactly with the root, decide.
+    const auto odd = [](float f) { return (std::bit_cast<uint32_t>(f) & 1) != 0; };
+    // The sign of midpoint - root, from midpoint^steps - ratio.
+    const auto side = [&](float low, float high) {
+        return comparePower((double{low} + double{high}) / 2, steps, ratio);
+    };
+    float nearest = static_cast<float>(std::pow(ratio, 1.0 / steps));
+    while (true) {
+        const float lower = std::nextafter(nearest, 0.0f);
+        const int s = side(lower, nearest);
+        if (s > 0 || (s == 0 && odd(nearest))) {
+            nearest = lower;  // the root lies below the midpoint, or on it with `lower` even
+            continue;
+        }
+        break;
+    }
+    while (true) {
+        const float higher = std::nextafter(nearest, INFINITY);
+        const int s = side(nearest, higher);
+        if (s < 0 || (s == 0 && odd(nearest))) {
+            nearest = higher;
+            continue;
+        }
+        break;
+    }
+    if (nearest <= 1.0f) {
+        throw ETemperamentError("The steps are too small to tell from 1 in single precision");
+    }
+    return nearest;
+}
+
+std::string coefficientText(float K, std::string_view decimalSeparator) {
+    char buffer[64];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double{K});
+        std::string text = buffer;
+        if (const auto point = text.find('.'); point != std::string::npos) {
+            text.replace(point, 1, decimalSeparator);
+        }
+        if (toSingle(StrToFloat(text, decimalSeparator)) == K || digits == 17) {
+            return text;
+        }
+    }
+}
+
+double largestDeviationCents(float K, int steps, double ratio, int frets) {
+    const double exactStep = std::pow(ratio, 1.0 / steps);
+    return std::abs(frets * 1200 * std::log2(double{K} / exactStep));
+}
+
+}  // namespace grifograf

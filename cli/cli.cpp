@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -221,6 +222,34 @@ bool needsQt(const Options& options) {
     return options.html || options.bmp || options.svg || options.dxf || options.pdf;
 }
 
+// Two outputs that name one file would replace it twice, and the first would
+// be lost: refused before anything runs. A device, a FIFO or one of the
+// command's own descriptors takes both, in place.
+void refuseOneFileTwice(const Options& options) {
+    const std::pair<const char*, const std::optional<std::string>&> outputs[] = {
+        {"--html", options.html}, {"--bmp", options.bmp}, {"--csv", options.csv},
+        {"--svg", options.svg},   {"--dxf", options.dxf}, {"--pdf", options.pdf}};
+    struct Named {
+        const char* option;
+        const std::string& fileName;
+        std::string key;
+    };
+    std::vector<Named> named;
+    for (const auto& [option, fileName] : outputs) {
+        if (!fileName) {
+            continue;
+        }
+        std::string key = replacedFileKey(*fileName);
+        for (const Named& earlier : named) {
+            if (!key.empty() && key == earlier.key) {
+                throw UsageError{std::string(earlier.option) + " '" + earlier.fileName + "' and " +
+                                 option + " '" + *fileName + "' name the same file"};
+            }
+        }
+        named.push_back({option, *fileName, std::move(key)});
+    }
+}
+
 // Options take their value from the next argument exactly as given (it may be
 // empty or begin with "-"), or after "=" in the same argument.
 Options parse(const std::vector<std::string>& arguments, const std::string& systemSeparator) {
@@ -304,6 +333,7 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     for (const auto& [length, text] : lengths) {
         options.settings.*(length->setting) = lengthSetting(length->name, text, options.separator);
     }
+    refuseOneFileTwice(options);
     return options;
 }
 
@@ -366,13 +396,15 @@ void printJson(std::ostream& out, const FretCalcResult& result, const ResultTabl
 
 }  // namespace
 
-std::string stopMessage(int signal, const std::string& fileName) {
+std::string stopMessage(int signal, const std::string& fileName, bool partlyWritten) {
     std::string message = "grifograf-cli: stopped by signal " + std::to_string(signal);
     if (const char* name = strsignal(signal)) {
         message += std::string(" (") + name + ")";
     }
     if (!fileName.empty()) {
-        message += " while saving " + fileName + ", which is left as it was";
+        message += " while saving " + fileName +
+                   (partlyWritten ? ", which received only part of the file"
+                                  : ", which is left as it was");
     }
     return message;
 }
@@ -422,6 +454,14 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             geometry = buildTemplate(
                 completedCalculation(inputs, options.separator, result, spacing), options.settings);
         }
+        // So are an empty picture and PDF pages that cannot be laid out: a
+        // refusal leaves every file as it was.
+        if (options.bmp) {
+            qt->checkPicture();
+        }
+        if (options.pdf) {
+            qt->layOutTemplatePdf(*geometry);
+        }
         if (options.html) {
             saving = *options.html;
             qt->saveTablePage(*options.html, inputs, table);
@@ -454,10 +494,15 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             }
         }
     } catch (const SaveStopped& e) {
-        err << stopMessage(e.signal(), saving) << "\n";
+        err << stopMessage(e.signal(), saving, e.partlyWritten()) << "\n";
         return ExitSignalBase + e.signal();
     } catch (const Exception& e) {
         err << errorBoxText(e.message()) << "\n";
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (ulimit -v, a huge template): told as a bitmap over
+        // its budget is; no file was replaced by a partial one.
+        err << errorBoxText(EOutOfResources().message()) << "\n";
         return ExitFailure;
     }
     if (const int signal = saveStopSignal()) {

@@ -46,6 +46,12 @@ public:
     virtual FretCalcResult calculateAndDraw(const CalculationInputs& inputs,
                                             const std::string& separator, FretTableTarget& table,
                                             FretSpacing& spacing) = 0;
+    // Raise what refuses the picture or the PDF in itself, before any file is
+    // written: a picture without pixels; PDF pages beyond the page cap, a
+    // fitted page too large, no font with Cyrillic letters. The PDF's pages
+    // laid out here are the ones saveTemplatePdf writes.
+    virtual void checkPicture() = 0;
+    virtual void layOutTemplatePdf(const TemplateGeometry& geometry) = 0;
     virtual void savePicture(const std::string& fileName) = 0;
     virtual void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
                                const GridCells& table) = 0;
@@ -63,7 +69,8 @@ public:
 int runCli(const std::vector<std::string>& arguments, const std::string& systemSeparator,
            std::ostream& out, std::ostream& err, QtFiles* qt);
 
-// The message for a stop by `signal`; `fileName` is the file being saved, if any.
-std::string stopMessage(int signal, const std::string& fileName);
+// The message for a stop by `signal`; `fileName` is the file being saved, if
+// any, and `partlyWritten` says that part of it went into a stream already.
+std::string stopMessage(int signal, const std::string& fileName, bool partlyWritten = false);
 
 }  // namespace grifograf

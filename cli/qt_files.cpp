@@ -22,6 +22,17 @@ FretCalcResult QtFileWriters::calculateAndDraw(const CalculationInputs& inputs,
     return runCalculationCommand(inputs, separator, table, image_, spacing);
 }
 
+void QtFileWriters::checkPicture() {
+    if (const Bitmap* picture = image_.picture(); picture == nullptr || !picture->hasPixels()) {
+        throw Exception(EmptyPictureMessage);
+    }
+}
+
+void QtFileWriters::layOutTemplatePdf(const TemplateGeometry& geometry) {
+    pdfPages_.reset();
+    pdfPages_.emplace(TemplatePages::forPaper(geometry, geometry.settings.paper));
+}
+
 void QtFileWriters::savePicture(const std::string& fileName) {
     savePictureFile(fileName, *image_.picture());
 }
@@ -40,7 +51,11 @@ void QtFileWriters::saveTemplateDxf(const std::string& fileName, const TemplateG
 }
 
 void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplatePdf(fileName, geometry);
+    if (pdfPages_) {
+        grifograf::saveTemplatePdf(fileName, geometry, *pdfPages_);
+    } else {
+        grifograf::saveTemplatePdf(fileName, geometry);
+    }
 }
 
 }  // namespace grifograf

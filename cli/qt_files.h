@@ -5,9 +5,11 @@
 // grifograf-cli links none of it and hands every run that needs it over.
 
 #include <functional>
+#include <optional>
 
 #include "cli.h"
 #include "image.h"
+#include "template_pages.h"
 
 namespace grifograf {
 
@@ -20,6 +22,8 @@ public:
     void beforeDrawing() override;
     FretCalcResult calculateAndDraw(const CalculationInputs& inputs, const std::string& separator,
                                     FretTableTarget& table, FretSpacing& spacing) override;
+    void checkPicture() override;
+    void layOutTemplatePdf(const TemplateGeometry& geometry) override;
     void savePicture(const std::string& fileName) override;
     void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
                        const GridCells& table) override;
@@ -31,6 +35,7 @@ private:
     std::function<void()> beforeDrawing_;
     // The window's picture control, as it stands before its first drawing.
     Image image_{InitialPictureWidth, InitialPictureHeight};
+    std::optional<TemplatePages> pdfPages_;
 };
 
 }  // namespace grifograf

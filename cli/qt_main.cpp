@@ -2,10 +2,15 @@
 // through Qt. grifograf-cli runs it, with the same arguments, for any run
 // that needs Qt; run alone it does all that grifograf-cli does.
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QGuiApplication>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "program.h"
 #include "qt_files.h"
@@ -20,6 +25,40 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& mess
     }
 }
 
+// Without XDG_RUNTIME_DIR, Qt makes a runtime folder of its own in TMPDIR
+// and leaves it there. The command writes nothing but the files it is given:
+// it gives Qt a private folder of its own for the run, removed at the end.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder() {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime != nullptr && *runtime != '\0') {
+            return;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/grifograf-cli.XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            folder_ = pattern;
+            ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        }
+    }
+    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+    ~PrivateRuntimeFolder() { remove(); }
+    // Qt looks at the folder while the application object is made and not
+    // after: it goes at once, so that even a run that is killed leaves none.
+    // Should Qt make it again, it goes at the end too.
+    void remove() {
+        if (!folder_.empty()) {
+            ::rmdir(folder_.c_str());
+        }
+    }
+
+private:
+    std::string folder_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -31,14 +70,20 @@ int main(int argc, char* argv[]) {
     char offscreen[] = "offscreen";
     char* qtArgv[] = {argv[0], offscreenOption, offscreen, nullptr};
     int qtArgc = 3;
+    std::optional<PrivateRuntimeFolder> runtimeFolder;
     std::unique_ptr<QGuiApplication> application;
     grifograf::QtFileWriters files([&] {
+        runtimeFolder.emplace();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"}) {
             qunsetenv(name);
         }
         qInstallMessageHandler(criticalOnly);
         application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        runtimeFolder->remove();
     });
-    return grifograf::runBatchProgram(argc, argv, &files);
+    const int code = grifograf::runBatchProgram(argc, argv, &files);
+    application.reset();
+    runtimeFolder.reset();
+    return code;
 }

@@ -6,11 +6,13 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace grifograf {
 
@@ -20,16 +22,22 @@ std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler sets it");
 
 bool namedTemporaryFilesOnly = false;
+bool linkingFails = false;
 std::function<void(uint64_t)> afterWrite;
 
 // More links than this on the way to a file is a loop, as the kernel counts.
 constexpr int MaxLinks = 40;
 
-void throwIfStopped() {
+// `inPlace`: bytes went into a stream already, which cannot take them back.
+void throwIfStopped(bool inPlace = false) {
     if (const int signal = stopSignal.load()) {
-        throw SaveStopped(signal);
+        throw SaveStopped(signal, inPlace);
     }
 }
+
+// A piece is written this much at a time, a pipe's buffer: a stop asked for
+// is seen between two writes even where a slow reader takes each in turn.
+constexpr size_t ChunkBytes = 1 << 16;
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -58,6 +66,12 @@ public:
         }
         fd_ = fd;
     }
+    // Gives the descriptor up without closing it.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and tells whether the close reported a failure.
     bool closeFailed() {
         const int fd = fd_;
@@ -73,20 +87,25 @@ private:
 // a signal interrupts a write, a stop asked for ends the save.
 class BlockWriter {
 public:
-    explicit BlockWriter(int fd) : fd_(fd) {}
+    BlockWriter(int fd, bool inPlace) : fd_(fd), inPlace_(inPlace) {}
     void operator()(std::string_view bytes) {
-        throwIfStopped();
+        throwIfStopped(inPlace_ && written_ > 0);
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            const size_t chunk = std::min(bytes.size() - done, ChunkBytes);
+            const ssize_t n = ::write(fd_, bytes.data() + done, chunk);
             if (n < 0 && errno == EINTR) {
-                throwIfStopped();
+                throwIfStopped(inPlace_ && written_ + done > 0);
                 continue;
             }
             if (n <= 0) {
                 throw EWriteError();
             }
             done += static_cast<size_t>(n);
+            // Between two chunks, and after a write that a signal cut short.
+            if (done < bytes.size()) {
+                throwIfStopped(inPlace_);
+            }
         }
         written_ += bytes.size();
         if (afterWrite) {
@@ -96,11 +115,17 @@ public:
 
 private:
     int fd_;
+    bool inPlace_;
     uint64_t written_ = 0;
 };
 
 void writeInPlace(int fd, const std::function<void(const ContentSink&)>& writeContent) {
-    BlockWriter writer(fd);
+    BlockWriter writer(fd, true);
+    writeContent(std::ref(writer));
+}
+
+void writeTemporary(int fd, const std::function<void(const ContentSink&)>& writeContent) {
+    BlockWriter writer(fd, false);
     writeContent(std::ref(writer));
 }
 
@@ -184,6 +209,37 @@ Target resolve(const std::string& fileName) {
     }
 }
 
+// `path` made absolute, without ".", ".." or repeated slashes.
+std::string normalisedPath(const std::string& path) {
+    std::string absolute = path;
+    if (path.empty() || path.front() != '/') {
+        char* here = ::getcwd(nullptr, 0);
+        absolute = std::string(here ? here : "") + "/" + path;
+        std::free(here);
+    }
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= absolute.size();) {
+        size_t end = absolute.find('/', start);
+        if (end == std::string::npos) {
+            end = absolute.size();
+        }
+        const std::string name = absolute.substr(start, end - start);
+        if (name == "..") {
+            if (!names.empty()) {
+                names.pop_back();
+            }
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        start = end + 1;
+    }
+    std::string normalised;
+    for (const std::string& name : names) {
+        normalised += "/" + name;
+    }
+    return normalised.empty() ? "/" : normalised;
+}
+
 void writeToStream(const std::string& path, const std::string& fileName,
                    const std::function<void(const ContentSink&)>& writeContent) {
     // Opening does not block on a FIFO without a reader.
@@ -220,28 +276,23 @@ std::string temporaryNameFor(const std::string& name) {
 class TemporaryFile {
 public:
     TemporaryFile(const std::string& folder, const std::string& fileName, mode_t mode)
-        : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+        : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), fileName_(fileName) {
         if (folder_.get() < 0) {
             throw EFCreateError(fileName);
         }
-        if (!namedTemporaryFilesOnly) {
-            file_.reset(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        // An unnamed file is named at the end through its link in /proc; where
+        // there is no /proc (a minimal container, a chroot), it is named from
+        // the start.
+        if (!namedTemporaryFilesOnly && ::access("/proc/self/fd", X_OK) == 0) {
+            // Read and write: should naming it fail, its content is copied.
+            file_.reset(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
             // Other failures would hit a named file just the same.
             if (file_.get() < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
                 throw EFCreateError(fileName);
             }
         }
         if (file_.get() < 0) {
-            const std::string base = lastNameOf(fileName);
-            for (int attempt = 0; file_.get() < 0; ++attempt) {
-                name_ = temporaryNameFor(base);
-                file_.reset(::openat(folder_.get(), name_.c_str(),
-                                     O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode));
-                if (file_.get() < 0 && (errno != EEXIST || attempt == 100)) {
-                    name_.clear();
-                    throw EFCreateError(fileName);
-                }
-            }
+            openNamed(file_, mode, [&] { throw EFCreateError(fileName_); });
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -259,18 +310,8 @@ public:
             throw EWriteError();
         }
         throwIfStopped();
-        if (name_.empty()) {
-            // An unnamed file gets a name first, through its /proc link.
-            const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
-            for (int attempt = 0; name_.empty(); ++attempt) {
-                const std::string name = temporaryNameFor(target);
-                if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(),
-                             AT_SYMLINK_FOLLOW) == 0) {
-                    name_ = name;
-                } else if (errno != EEXIST || attempt == 100) {
-                    throw EWriteError();
-                }
-            }
+        if (name_.empty() && !linkUnnamed(target)) {
+            copyToNamed();
         }
         if (::renameat(folder_.get(), name_.c_str(), folder_.get(), target.c_str()) != 0) {
             throw EWriteError();
@@ -282,8 +323,83 @@ public:
     }
 
 private:
+    // Creates a file of a new name beside the target into `file`; `fail` raises.
+    template <typename Fail>
+    void openNamed(Descriptor& file, mode_t mode, const Fail& fail) {
+        const std::string base = lastNameOf(fileName_);
+        for (int attempt = 0; file.get() < 0; ++attempt) {
+            name_ = temporaryNameFor(base);
+            file.reset(::openat(folder_.get(), name_.c_str(),
+                                O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode));
+            if (file.get() < 0 && (errno != EEXIST || attempt == 100)) {
+                name_.clear();
+                fail();
+            }
+        }
+    }
+
+    // Gives the unnamed file a name through its /proc link; false where that
+    // cannot be done (no /proc after all, a file system that refuses it).
+    bool linkUnnamed(const std::string& target) {
+        if (linkingFails) {
+            return false;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+        for (int attempt = 0; name_.empty(); ++attempt) {
+            const std::string name = temporaryNameFor(target);
+            if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                name_ = name;
+            } else if (errno == ENOSPC || errno == EDQUOT || errno == EIO) {
+                throw EWriteError();
+            } else if (errno != EEXIST || attempt == 100) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The unnamed file's content, owner, group and permission bits into a
+    // named temporary file, which takes its place.
+    void copyToNamed() {
+        struct stat st {};
+        if (::fstat(file_.get(), &st) != 0 || ::lseek(file_.get(), 0, SEEK_SET) != 0) {
+            throw EWriteError();
+        }
+        Descriptor named;
+        openNamed(named, 0600, [] { throw EWriteError(); });
+        if (::fchown(named.get(), st.st_uid, st.st_gid) != 0) {
+            [[maybe_unused]] const int ignored =
+                ::fchown(named.get(), static_cast<uid_t>(-1), st.st_gid);
+        }
+        [[maybe_unused]] const int ignored = ::fchmod(named.get(), st.st_mode & 07777);
+        BlockWriter writer(named.get(), false);
+        std::string buffer(ChunkBytes, '\0');
+        for (;;) {
+            const ssize_t n = ::read(file_.get(), buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) {
+                throwIfStopped();
+                continue;
+            }
+            if (n < 0) {
+                throw EWriteError();
+            }
+            if (n == 0) {
+                break;
+            }
+            writer(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        }
+        if (::fdatasync(named.get()) != 0) {
+            throw EWriteError();
+        }
+        throwIfStopped();
+        file_.reset(named.get());
+        named.release();
+    }
+
     Descriptor folder_;
     Descriptor file_;
+    std::string fileName_;
     std::string name_;  // while the file has a name of its own
 };
 
@@ -307,12 +423,38 @@ void replaceRegularFile(const Target& target, const std::string& fileName,
         // Where the file system keeps no such bits (vfat), the file stays private.
         [[maybe_unused]] const int ignored = ::fchmod(file.fd(), old.st_mode & 01777);
     }
-    writeInPlace(file.fd(), writeContent);
+    writeTemporary(file.fd(), writeContent);
     throwIfStopped();
     file.replace(lastNameOf(target.path));
 }
 
 }  // namespace
+
+std::string replacedFileKey(const std::string& fileName) {
+    Target target{Target::NewFile, fileName};
+    try {
+        target = resolve(fileName);
+    } catch (const Exception&) {
+        return "path " + normalisedPath(fileName);
+    }
+    const auto identity = [](const struct stat& st) {
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    };
+    struct stat folder {};
+    switch (target.kind) {
+        case Target::OwnDescriptor:
+        case Target::Stream:
+            return "";
+        case Target::RegularFile:
+            return "file " + identity(target.status);
+        case Target::NewFile:
+            if (::stat(folderOf(target.path).c_str(), &folder) == 0) {
+                return "name " + identity(folder) + "/" + lastNameOf(target.path);
+            }
+            return "path " + normalisedPath(target.path);
+    }
+    return "";
+}
 
 void saveFileReplacing(const std::string& fileName, std::string_view bytes) {
     saveFileReplacing(fileName, [bytes](const ContentSink& sink) { sink(bytes); });
@@ -349,6 +491,10 @@ namespace save_file_testing {
 
 void setNamedTemporaryFilesOnly(bool namedOnly) {
     namedTemporaryFilesOnly = namedOnly;
+}
+
+void setLinkingFails(bool fails) {
+    linkingFails = fails;
 }
 
 void setAfterWrite(std::function<void(uint64_t)> hook) {

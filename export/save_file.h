@@ -5,7 +5,8 @@
 //
 //   name (bytes) ──► what it names: a regular file or nothing (replaced when
 //     complete) │ a device, FIFO or open descriptor (written in place)
-//   content ──► blocks, each written in full and checked ──► fsync ──► rename
+//   content ──► blocks, each written in full in chunks, a stop asked for seen
+//     between two chunks ──► fsync ──► rename
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,15 @@ namespace grifograf {
 // rather than waited for.
 void saveFileReplacing(const std::string& fileName, std::string_view bytes);
 
+// What a save under `fileName` would replace, so that two names of one file
+// can be told: the same key for the same file. An existing file is known by
+// its device and inode, a new one by its folder's device and inode and its
+// name there, and a name whose folder does not exist by its absolute path
+// with ".", ".." and repeated slashes taken out; symbolic links are followed
+// as a save follows them. Empty for a name written in place (a device, a
+// FIFO, one of the process's descriptors), which takes any number of writers.
+std::string replacedFileKey(const std::string& fileName);
+
 // Hands each piece of a file's content on, in order.
 using ContentSink = std::function<void(std::string_view piece)>;
 
@@ -58,15 +68,21 @@ void saveFileReplacing(const std::string& fileName,
                        const std::function<void(const ContentSink&)>& writeContent);
 
 // A save given up because the program was asked to stop (SIGINT, SIGTERM,
-// SIGHUP). The temporary file is gone and any old file is as it was.
+// SIGHUP). The temporary file is gone and any old file is as it was; a
+// stream written in place (a FIFO, a device) may have had part of the file.
 class SaveStopped : public Exception {
 public:
-    explicit SaveStopped(int signal)
-        : Exception("Saving stopped by signal " + std::to_string(signal)), signal_(signal) {}
+    explicit SaveStopped(int signal, bool partlyWritten = false)
+        : Exception("Saving stopped by signal " + std::to_string(signal)),
+          signal_(signal),
+          partlyWritten_(partlyWritten) {}
     int signal() const noexcept { return signal_; }
+    // Bytes had gone into a stream written in place, which cannot take them back.
+    bool partlyWritten() const noexcept { return partlyWritten_; }
 
 private:
     int signal_;
+    bool partlyWritten_;
 };
 
 // Asks every save in progress, and every later one, to stop: no further piece
@@ -82,6 +98,9 @@ namespace save_file_testing {
 // Behave as on a file system without unnamed temporary files (vfat, exFAT,
 // CIFS, older NFS): the temporary file then has a name in the target's folder.
 void setNamedTemporaryFilesOnly(bool namedOnly);
+// Behave as where an unnamed temporary file cannot be linked into its folder
+// (no /proc mounted): its content then goes into a named temporary file.
+void setLinkingFails(bool fails);
 // Called after each piece is written, with the bytes written so far.
 void setAfterWrite(std::function<void(uint64_t written)> afterWrite);
 // Forgets a stop asked for.

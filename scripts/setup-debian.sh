@@ -7,7 +7,7 @@ set -eu
 
 packages="
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-utils imagemagick

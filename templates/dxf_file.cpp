@@ -240,16 +240,26 @@ void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
     }
 
     // Numbers centred under each fret, positions turned to read up from above
-    // it, so that neither runs into its neighbours.
+    // it, so that neither runs into its neighbours; a staggered label one
+    // column further out (a number's height lower, a position's length higher).
+    double numberStep = 0;
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        numberStep = std::max(numberStep, labelHeight(g, i));
+    }
+    numberStep += LabelGap;
+    const double positionStep = staggerStep(g, &FretMark::positionText);
     double numbersBottom = -g.halfWidth();
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
         const double height = labelHeight(g, i);
-        const double below = -fret.width / 2 - LabelGap;
+        const double below = -fret.width / 2 - LabelGap - labelShift(fret, numberStep);
         writeText(dxf, w, fret.position, below, height, 1, 3, 0.0, fret.numberText);
         numbersBottom = std::min(numbersBottom, below - height);
-        writeText(dxf, w, fret.position, fret.width / 2 + LabelGap, height, 0, 2, QuarterTurn,
-                  fret.positionText);
+        writeText(dxf, w, fret.position, fret.width / 2 + LabelGap + labelShift(fret, positionStep),
+                  height, 0, 2, QuarterTurn, fret.positionText);
     }
     double baseline = numbersBottom - TitleGap;
     for (const std::string& line : g.titleLines) {

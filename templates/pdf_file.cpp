@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <memory>
 
 #include "save_file.h"
 #include "template_files.h"
@@ -19,7 +20,10 @@ constexpr int PdfResolution = 1200;
 }  // namespace
 
 std::string templatePdf(const TemplateGeometry& geometry) {
-    const TemplatePages pages = TemplatePages::forPaper(geometry, geometry.settings.paper);
+    return templatePdf(geometry, TemplatePages::forPaper(geometry, geometry.settings.paper));
+}
+
+std::string templatePdf(const TemplateGeometry& geometry, const TemplatePages& pages) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -33,23 +37,43 @@ std::string templatePdf(const TemplateGeometry& geometry) {
         writer.setPageLayout(QPageLayout(templatePageSize(geometry.settings.paper, pages.sheet()),
                                          QPageLayout::Portrait, QMarginsF(),
                                          QPageLayout::Millimeter));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(&writer)) {
             throw Exception("The PDF template could not be drawn");
         }
-        for (int i = 0; i < pages.pageCount(); ++i) {
-            if (i > 0) {
-                writer.newPage();
+        try {
+            for (int i = 0; i < pages.pageCount(); ++i) {
+                if (i > 0) {
+                    writer.newPage();
+                }
+                pages.paint(*painter, i);
             }
-            pages.paint(painter, i);
+            painter->end();
+        } catch (...) {
+            // Memory ran out while the pages were written: a painter left
+            // active would try to end them again in its destructor, where a
+            // second failure ends the program. One whose end fails is let go.
+            bool ended = false;
+            try {
+                ended = painter->end();
+            } catch (...) {
+            }
+            if (!ended) {
+                [[maybe_unused]] QPainter* abandoned = painter.release();
+            }
+            throw;
         }
-        painter.end();
     }
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
     saveFileReplacing(fileName, templatePdf(geometry));
+}
+
+void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry,
+                     const TemplatePages& pages) {
+    saveFileReplacing(fileName, templatePdf(geometry, pages));
 }
 
 }  // namespace grifograf

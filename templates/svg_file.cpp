@@ -85,6 +85,17 @@ struct PageLayout {
     double bottom = 0;
 };
 
+// Where fret i's labels end, away from the board: the number's left, the
+// position's right.
+double numberX(const TemplateGeometry& g, size_t i) {
+    return -g.frets[i].width / 2 - LabelGap -
+           labelShift(g.frets[i], staggerStep(g, &FretMark::numberText));
+}
+double positionX(const TemplateGeometry& g, size_t i) {
+    return g.frets[i].width / 2 + LabelGap +
+           labelShift(g.frets[i], staggerStep(g, &FretMark::positionText));
+}
+
 PageLayout pageLayout(const TemplateGeometry& g) {
     PageLayout layout;
     const double half = g.halfWidth();
@@ -92,11 +103,13 @@ PageLayout pageLayout(const TemplateGeometry& g) {
     layout.right = half;
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
         const double height = labelHeight(g, i);
-        layout.left =
-            std::min(layout.left, -fret.width / 2 - LabelGap - textWidth(fret.numberText, height));
-        layout.right = std::max(layout.right,
-                                fret.width / 2 + LabelGap + textWidth(fret.positionText, height));
+        layout.left = std::min(layout.left, numberX(g, i) - textWidth(fret.numberText, height));
+        layout.right =
+            std::max(layout.right, positionX(g, i) + textWidth(fret.positionText, height));
     }
     layout.firstTitleBaseline = g.length() + TitleGap + TitleHeight;
     for (const std::string& line : g.titleLines) {
@@ -193,8 +206,11 @@ std::string templateSvg(const TemplateGeometry& g) {
     xml.writeAttribute("text-anchor", "end");
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
         const double height = labelHeight(g, i);
-        writeText(xml, "number-" + QString::number(fret.fret), -fret.width / 2 - LabelGap,
+        writeText(xml, "number-" + QString::number(fret.fret), numberX(g, i),
                   fret.position + 0.35 * height, fret.numberText, height);
     }
     xml.writeEndElement();
@@ -202,8 +218,11 @@ std::string templateSvg(const TemplateGeometry& g) {
     xml.writeAttribute("font-family", fontFamily);
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
         const double height = labelHeight(g, i);
-        writeText(xml, "position-" + QString::number(fret.fret), fret.width / 2 + LabelGap,
+        writeText(xml, "position-" + QString::number(fret.fret), positionX(g, i),
                   fret.position + 0.35 * height, fret.positionText, height);
     }
     xml.writeEndElement();

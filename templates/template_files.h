@@ -18,6 +18,8 @@
 
 namespace grifograf {
 
+class TemplatePages;
+
 // Header "fret,from_nut_mm,from_previous_mm,to_saddle_mm" ("_in" in inches),
 // then one row per fret; "." as the decimal point, 3 decimals in mm, 4 in
 // inches; every line ends in CR LF.
@@ -34,5 +36,10 @@ void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geomet
 // settings. Needs a Qt application object (QGuiApplication) for its fonts.
 std::string templatePdf(const TemplateGeometry& geometry);
 void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry);
+// The same with the pages laid out already (TemplatePages::forPaper of the
+// geometry and its paper), so that what refuses them comes before any file.
+std::string templatePdf(const TemplateGeometry& geometry, const TemplatePages& pages);
+void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry,
+                     const TemplatePages& pages);
 
 }  // namespace grifograf

@@ -42,6 +42,24 @@ std::vector<std::string> titleLines(const TemplateGeometry& g) {
     return lines;
 }
 
+// Frets that crowd together (K well above 1, a short scale with many frets)
+// keep only the labels that do not run into a neighbour's.
+void placeLabels(std::vector<FretMark>& frets, double M) {
+    double lastBeside = -INFINITY;
+    double lastStaggered = -INFINITY;
+    for (FretMark& fret : frets) {
+        if (fret.position - lastBeside >= LabelRoom && M - fret.position >= LabelRoom) {
+            fret.labelPlace = LabelPlace::Beside;
+            lastBeside = fret.position;
+        } else if (fret.position - lastStaggered >= LabelRoom) {
+            fret.labelPlace = LabelPlace::Staggered;
+            lastStaggered = fret.position;
+        } else {
+            fret.labelPlace = LabelPlace::LeftOut;
+        }
+    }
+}
+
 }  // namespace
 
 CompletedCalculation completedCalculation(const CalculationInputs& inputs,
@@ -115,11 +133,21 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     const double M = calculation.scaleLength;
     double previous = 0;
     double narrowest = INFINITY;
-    for (const float position : positions) {
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const float position = positions[i];
         if (!std::isfinite(position)) {
             throw ETemplateError("The fret positions are not finite numbers");
         }
-        if (position <= previous) {
+        // Frets that crowd together far from the nut (K well above 1, many
+        // frets) meet where single precision can no longer tell them apart.
+        if (position == previous) {
+            throw ETemplateError(i == 0 ? std::string("Fret 1 falls on the nut")
+                                        : "Frets " + IntToStr(static_cast<int32_t>(i)) + " and " +
+                                              IntToStr(static_cast<int32_t>(i + 1)) +
+                                              " fall on the same place, " + fixedText(position, 3) +
+                                              " mm from the nut");
+        }
+        if (position < previous) {
             throw ETemplateError("The frets do not follow one another away from the nut");
         }
         narrowest = std::min(narrowest, position - previous);
@@ -136,7 +164,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     if (settings.slotWidth > narrowest) {
         throw ETemplateError("The slot width " + shortestText(settings.slotWidth) +
                              " mm is wider than the narrowest fret spacing, " +
-                             fixedText(narrowest, 3) + " mm");
+                             fixedTextApart(narrowest, settings.slotWidth, 3) + " mm");
     }
 
     TemplateGeometry g;
@@ -153,8 +181,15 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         throw ETemplateError("The board narrows to nothing before its end");
     }
     if (endOfBoard > MaxTemplateExtent) {
-        throw ETemplateError("The template would be wider than " + shortestText(MaxTemplateExtent) +
-                             " mm");
+        // The widths are within bounds: the taper carried on past the last
+        // fret makes the board too wide, most often where the last fret lies
+        // very near the nut.
+        throw ETemplateError("The board would be wider than " + shortestText(MaxTemplateExtent) +
+                             " mm at its end: it widens from " + shortestText(settings.nutWidth) +
+                             " mm at the nut to " + shortestText(settings.endWidth) +
+                             " mm at the last fret, " + fixedTextApart(last, 0, 3) +
+                             " mm from the nut, and goes on so for the " +
+                             shortestText(settings.endMargin) + " mm beyond it");
     }
     g.nut = {{0, -settings.nutWidth / 2}, {0, settings.nutWidth / 2}};
     for (size_t i = 0; i < positions.size(); ++i) {
@@ -174,6 +209,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         fret.positionText = lengthText(fret.position, settings.units, 2, 3);
         g.frets.push_back(std::move(fret));
     }
+    placeLabels(g.frets, M);
     g.outline = {Point{0, -settings.nutWidth / 2}, Point{g.boardLength, -endOfBoard / 2},
                  Point{g.boardLength, endOfBoard / 2}, Point{0, settings.nutWidth / 2}};
     g.centre = {{0, 0}, {M, 0}};
@@ -189,6 +225,18 @@ std::string fixedText(double value, int decimals) {
         text.erase(0, 1);
     }
     return text;
+}
+
+std::string fixedTextApart(double value, double bound, int decimals) {
+    // Rounding keeps the order: once the two texts differ, the value's lies
+    // on its own side of the bound's.
+    for (int d = decimals; d <= 20; ++d) {
+        const std::string text = fixedText(value, d);
+        if (value == bound || text != fixedText(bound, d)) {
+            return text;
+        }
+    }
+    return shortestText(value);
 }
 
 std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,

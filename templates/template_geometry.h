@@ -79,6 +79,20 @@ struct Line {
     Point to;
 };
 
+// Where a fret's labels (its number and its distance from the nut) go. Each
+// writer has two columns of labels on either side of the board: the first
+// beside it, the second one column further out.
+enum class LabelPlace {
+    Beside,     // in the first column, at the fret
+    Staggered,  // in the second: the first column's label before it is too near
+    LeftOut,    // nowhere: both columns' labels before it are too near
+};
+
+// Labels in one column nearer each other than this along the board would
+// print over each other; so would a label in the first column this near the
+// saddle's, which every drawing keeps.
+constexpr double LabelRoom = 1.2;  // mm
+
 struct FretMark {
     int32_t fret = 0;     // 1..N
     double position = 0;  // distance from the nut, mm: exactly the single-precision value
@@ -87,6 +101,10 @@ struct FretMark {
     std::optional<std::array<Point, 4>> slot;  // with a slot width: its rectangle, closed
     std::string numberText;                    // "12"
     std::string positionText;                  // "323.85" (mm, 0.01) or "12.750" (in, 0.001)
+    // From the nut on, a label goes beside the board where it has room there,
+    // else to the second column where it has room, else it is left out: the
+    // table (the CSV, the printed table) still lists every fret.
+    LabelPlace labelPlace = LabelPlace::Beside;
 };
 
 struct TemplateGeometry {
@@ -109,8 +127,8 @@ struct TemplateGeometry {
 // Raises ETemplateError for geometry that cannot be drawn: a width that is not
 // greater than 0, an end margin or slot width below 0, a slot wider than the
 // narrowest fret spacing, positions that are not finite or do not increase
-// away from the nut, a scale length not beyond the last fret, or a drawing
-// larger than MaxTemplateExtent.
+// away from the nut (two frets on the same place included), a scale length
+// not beyond the last fret, or a drawing larger than MaxTemplateExtent.
 TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                                const TemplateSettings& settings);
 
@@ -123,6 +141,10 @@ std::optional<std::string> templateSettingsProblem(const TemplateSettings& setti
 std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
                        int inchDecimals);
 std::string fixedText(double value, int decimals);
+// `value` with `decimals` decimals, or with as many more as it takes for the
+// text to lie on the same side of `bound` as the value does: a refusal never
+// says "5080.0 mm, at most 5080.0 mm".
+std::string fixedTextApart(double value, double bound, int decimals);
 
 // One row of the positions table (the CSV and the printed table), in mm.
 struct PositionRow {

@@ -277,8 +277,7 @@ void TemplatePages::layOut(bool fit) {
     const LengthUnit units = g.settings.units;
 
     // The drawing: the fret numbers left of the board, the distances right of
-    // it, each label at its fret. Where neighbouring labels would touch, they
-    // alternate between two columns.
+    // it, each label at its fret, in the column the geometry gives it.
     double narrowest = INFINITY;
     std::vector<QString> numbers;
     std::vector<QString> positions{saddleText(g)};
@@ -289,8 +288,12 @@ void TemplatePages::layOut(bool fit) {
         numbers.push_back(text(fret.numberText));
         positions.push_back(text(fret.positionText));
     }
-    labelSize_ = std::clamp(0.85 * narrowest, 1.2, 2.5);
-    labelColumns_ = narrowest < 1.2 * labelSize_ ? 2 : 1;
+    labelSize_ = std::clamp(0.85 * narrowest, LabelRoom, 2.5);
+    labelColumns_ =
+        std::any_of(g.frets.begin(), g.frets.end(),
+                    [](const FretMark& f) { return f.labelPlace == LabelPlace::Staggered; })
+            ? 2
+            : 1;
     numberColumn_ = widestText(numbers, labelSize_) + 1;
     positionColumn_ = widestText(positions, labelSize_) + 1;
     boardCentre_ = labelColumns_ * numberColumn_ + LabelGap + g.halfWidth();
@@ -325,20 +328,25 @@ void TemplatePages::layOut(bool fit) {
         textWidth(text(g.titleLines.front()), HeaderSize) + 5 + textWidth("000 / 000", HeaderSize);
     const double rowCount = static_cast<double>(rows.size());
 
+    // The one fitted page: the drawing, the title block and the table beside it.
+    const double besideWidth = std::max(tableWidth, titleWidth);
+    const double fittedWidth =
+        std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth});
+    const double fittedHeight =
+        std::max(drawingHeight_, titleHeight(g) + (rowCount + 1) * RowHeight);
+    const PageSheet fittedSheet{fittedWidth + 2 * PageMargin,
+                                fittedHeight + HeaderHeight + FooterHeight + 2 * PageMargin};
+    const double fittedLongest = std::max(fittedSheet.width, fittedSheet.height);
+
     pages_.clear();
     if (fit) {
-        // One page: the drawing, the title block and the table beside it.
-        const double besideWidth = std::max(tableWidth, titleWidth);
-        contentWidth_ =
-            std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth});
-        contentHeight_ = std::max(drawingHeight_, titleHeight(g) + (rowCount + 1) * RowHeight);
-        sheet_ = PageSheet{contentWidth_ + 2 * PageMargin,
-                           contentHeight_ + HeaderHeight + FooterHeight + 2 * PageMargin};
-        const double longest = std::max(sheet_.width, sheet_.height);
-        if (longest > MaxFittedPageSide) {
-            throw ETemplateError(
-                "The template is too large for one page: " + pageSideText(longest) +
-                " mm, at most " + pageSideText(MaxFittedPageSide) + " mm");
+        contentWidth_ = fittedWidth;
+        contentHeight_ = fittedHeight;
+        sheet_ = fittedSheet;
+        if (fittedLongest > MaxFittedPageSide) {
+            throw ETemplateError("The template is too large for one page: " +
+                                 fixedTextApart(fittedLongest, MaxFittedPageSide, 1) +
+                                 " mm, at most " + pageSideText(MaxFittedPageSide) + " mm");
         }
         contentLeft_ = PageMargin;
         contentTop_ = PageMargin + HeaderHeight;
@@ -351,45 +359,74 @@ void TemplatePages::layOut(bool fit) {
         return;
     }
 
-    const double left = std::max(PageMargin, sheet_.left);
-    const double right = std::max(PageMargin, sheet_.right);
-    const double top = std::max(PageMargin, sheet_.top);
-    const double bottom = std::max(PageMargin, sheet_.bottom);
-    contentLeft_ = left;
-    contentTop_ = top + HeaderHeight;
-    contentWidth_ = sheet_.width - left - right;
-    contentHeight_ = sheet_.height - top - bottom - HeaderHeight - FooterHeight;
-    // A page must hold the ruler, a tile larger than the overlap, and the
+    // How a sheet takes the tiles and the table; nothing where its printable
+    // area cannot hold the ruler, a tile larger than the overlap, and the
     // title block with some rows of the table.
-    const double minimumTile = 2 * TileOverlap;
-    if (!(contentWidth_ >= std::max({rulerWidth(), tableWidth, minimumTile, headerWidth})) ||
-        !(contentHeight_ >= std::max(minimumTile, titleHeight(g) + 3 * RowHeight))) {
+    struct Tiling {
+        double contentWidth, contentHeight, columns, tileRows, firstRows, laterRows, pageCount;
+    };
+    const auto tilingOn = [&](const PageSheet& paper) -> std::optional<Tiling> {
+        Tiling t{};
+        t.contentWidth =
+            paper.width - std::max(PageMargin, paper.left) - std::max(PageMargin, paper.right);
+        t.contentHeight = paper.height - std::max(PageMargin, paper.top) -
+                          std::max(PageMargin, paper.bottom) - HeaderHeight - FooterHeight;
+        const double minimumTile = 2 * TileOverlap;
+        if (!(t.contentWidth >= std::max({rulerWidth(), tableWidth, minimumTile, headerWidth})) ||
+            !(t.contentHeight >= std::max(minimumTile, titleHeight(g) + 3 * RowHeight))) {
+            return std::nullopt;
+        }
+        t.columns = drawingWidth_ <= t.contentWidth
+                        ? 1
+                        : std::ceil((drawingWidth_ - TileOverlap) / (t.contentWidth - TileOverlap));
+        t.tileRows =
+            drawingHeight_ <= t.contentHeight
+                ? 1
+                : std::ceil((drawingHeight_ - TileOverlap) / (t.contentHeight - TileOverlap));
+        t.firstRows =
+            std::floor((t.contentHeight - titleHeight(g)) / RowHeight) - 1;  // less the header row
+        t.laterRows = std::floor(t.contentHeight / RowHeight) - 1;
+        const double tablePages =
+            rowCount <= t.firstRows ? 1 : 1 + std::ceil((rowCount - t.firstRows) / t.laterRows);
+        t.pageCount = t.columns * t.tileRows + tablePages;
+        return t;
+    };
+
+    const std::optional<Tiling> tiling = tilingOn(sheet_);
+    if (!tiling) {
         throw ETemplateError("The printable area of the page, " +
                              pageSideText(sheet_.width - sheet_.left - sheet_.right) + " × " +
                              pageSideText(sheet_.height - sheet_.top - sheet_.bottom) +
                              " mm, is too small for the template");
     }
+    if (tiling->pageCount > MaxTemplatePages) {
+        // Advice that can help: a larger standard paper where one takes the
+        // template, else the one fitted page where a PDF can hold it.
+        const PageSheet largest = *paperSheet(PaperSize::A3);
+        const std::optional<Tiling> onLargest = tilingOn(largest);
+        std::string advice;
+        if (sheet_.width * sheet_.height < largest.width * largest.height && onLargest &&
+            onLargest->pageCount <= MaxTemplatePages) {
+            advice = "choose a larger paper";
+        } else if (fittedLongest <= MaxFittedPageSide) {
+            advice = "choose the paper fitted to the template (one page, for a plotter)";
+        } else {
+            advice = "no paper takes it: save it as SVG or DXF, or make the template smaller";
+        }
+        throw ETemplateError("The template would need " + fixedText(tiling->pageCount, 0) +
+                             " pages, more than " + std::to_string(MaxTemplatePages) + "; " +
+                             advice);
+    }
+    contentLeft_ = std::max(PageMargin, sheet_.left);
+    contentTop_ = std::max(PageMargin, sheet_.top) + HeaderHeight;
+    contentWidth_ = tiling->contentWidth;
+    contentHeight_ = tiling->contentHeight;
     tileWidth_ = contentWidth_;
     tileHeight_ = contentHeight_;
-    const double columns =
-        drawingWidth_ <= tileWidth_
-            ? 1
-            : std::ceil((drawingWidth_ - TileOverlap) / (tileWidth_ - TileOverlap));
-    const double tileRows =
-        drawingHeight_ <= tileHeight_
-            ? 1
-            : std::ceil((drawingHeight_ - TileOverlap) / (tileHeight_ - TileOverlap));
-    const double firstRows =
-        std::floor((contentHeight_ - titleHeight(g)) / RowHeight) - 1;  // less the header row
-    const double laterRows = std::floor(contentHeight_ / RowHeight) - 1;
-    const double tablePages =
-        rowCount <= firstRows ? 1 : 1 + std::ceil((rowCount - firstRows) / laterRows);
-    const double pageCount = columns * tileRows + tablePages;
-    if (pageCount > MaxTemplatePages) {
-        throw ETemplateError("The template would need " + fixedText(pageCount, 0) +
-                             " pages, more than " + std::to_string(MaxTemplatePages) +
-                             "; choose a larger paper");
-    }
+    const double columns = tiling->columns;
+    const double tileRows = tiling->tileRows;
+    const double firstRows = tiling->firstRows;
+    const double laterRows = tiling->laterRows;
     columns_ = static_cast<int>(columns);
     rows_ = static_cast<int>(tileRows);
     drawingOffset_ = columns_ == 1 ? (tileWidth_ - drawingWidth_) / 2 : 0;
@@ -495,9 +532,9 @@ void TemplatePages::paint(QPainter& painter, int index, QPointF deviceOrigin) co
                 p.pen(0.2);
                 drawLine(fret.line);
             }
-            const int column = labelColumns_ == 2 && fret.fret % 2 == 0 ? 1 : 0;
+            const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
             const double y = on(fret.line.from).y();
-            if (!whole(y)) {
+            if (fret.labelPlace == LabelPlace::LeftOut || !whole(y)) {
                 continue;
             }
             p.write(text(fret.numberText), numbersRight - column * numberColumn_ - 0.5, y,

@@ -43,4 +43,22 @@ inline double textWidth(std::string_view utf8, double height) {
     return static_cast<double>(characterCount(utf8)) * CharacterAdvance * height;
 }
 
+// How much further out than the first column's a staggered label stands: the
+// widest of the first column's texts (`text`, of each fret) and a gap.
+inline double staggerStep(const TemplateGeometry& geometry, std::string FretMark::*text) {
+    double widest = 0;
+    for (size_t i = 0; i < geometry.frets.size(); ++i) {
+        if (geometry.frets[i].labelPlace == LabelPlace::Beside) {
+            widest = std::max(widest, textWidth(geometry.frets[i].*text, labelHeight(geometry, i)));
+        }
+    }
+    return widest + LabelGap;
+}
+
+// A label's distance out from the first column: 0 beside the board, `step`
+// staggered.
+inline double labelShift(const FretMark& fret, double step) {
+    return fret.labelPlace == LabelPlace::Staggered ? step : 0.0;
+}
+
 }  // namespace grifograf::vector_layout

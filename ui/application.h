@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace grifograf {
 
@@ -27,10 +28,33 @@ QString applicationTitle();
 int runApplication(FailureReporter& reporter,
                    const std::function<std::unique_ptr<QWidget>()>& createMainWindow);
 
+// The window program's exit code when it has no display to open its window on.
+constexpr int NoDisplayExitCode = 1;
+
+// While one lives (around making the application object), Qt's messages are
+// held back; when Qt cannot start its platform (no display, or one it cannot
+// connect to) and would abort, the program instead writes one line on stderr,
+// naming the display it tried and saying that the batch command needs none,
+// and exits with NoDisplayExitCode. Once it goes, the messages held are passed
+// on as Qt would have written them.
+class StartUpMessages {
+public:
+    explicit StartUpMessages(const char* programPath);
+    ~StartUpMessages();
+    StartUpMessages(const StartUpMessages&) = delete;
+    StartUpMessages& operator=(const StartUpMessages&) = delete;
+};
+
+// The line written when no display can be opened, from what Qt said while it
+// tried (its messages, each on a line of its own) and the platform asked for
+// (QT_QPA_PLATFORM, empty for Qt's default).
+std::string noDisplayLine(const std::string& program, const QString& qtMessages,
+                          const QString& platform);
+
 class Application : public QApplication {
 public:
-    // Sets the application title from the program's file; failures that
-    // escape any event's handling go to `reporter`.
+    // Sets the application title from the program's file and loads Qt's own
+    // Russian texts; failures that escape any event's handling go to `reporter`.
     Application(int& argc, char** argv, FailureReporter& reporter);
 
     // Delivers one event; a failure escaping its handling is reported and the

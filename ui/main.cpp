@@ -1,5 +1,8 @@
 // The window program: one window, its message loop, and exit code 0 whatever
-// happens.
+// happens once the window can be shown (NoDisplayExitCode where no display
+// can be opened).
+
+#include <optional>
 
 #include "application.h"
 #include "main_window.h"
@@ -10,7 +13,10 @@
 int main(int argc, char* argv[]) {
     grifograf::QtMessageShower shower;
     grifograf::ErrorBoxReporter reporter(shower, grifograf::applicationTitle);
+    std::optional<grifograf::StartUpMessages> startUp(std::in_place,
+                                                      argc > 0 ? argv[0] : "grifograf");
     grifograf::Application app(argc, argv, reporter);
+    startUp.reset();
     // The desktop file name lets task bars match the window to its menu entry
     // and icon.
     QApplication::setWindowIcon(grifograf::programIcon());

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,27 @@ private:
     std::function<void(QSize)> resized_;
 };
 
+// A push button that Enter or Return clicks while it has the focus, as Space
+// does. It is never a default button, so Enter elsewhere (in an edit box)
+// starts nothing.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat()) {
+                click();
+            }
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 WindowServices standardWindowServices(FailureReporter& reporter, MessageShower& messages) {
@@ -85,25 +107,31 @@ MainWindow::MainWindow(WindowServices services)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    createControls(client);
-    createMenu();
-    tableDialog = services_.saveDialog ? std::move(services_.saveDialog)
-                                       : std::make_unique<QtSaveDialog>(this);
-    pictureDialog = services_.savePictureDialog ? std::move(services_.savePictureDialog)
-                                                : std::make_unique<QtSavePictureDialog>(this);
-    templateCommands = std::make_unique<TemplateCommands>(
+    tableDialog_ = services_.saveDialog ? std::move(services_.saveDialog)
+                                        : std::make_unique<QtSaveDialog>(this);
+    pictureDialog_ = services_.savePictureDialog ? std::move(services_.savePictureDialog)
+                                                 : std::make_unique<QtSavePictureDialog>(this);
+    templateCommands_ = std::make_unique<TemplateCommands>(
         standardTemplateDialogs(std::move(services_.templateDialogs), this, services_.reporter));
-    printDialogs = services_.printDialogs ? std::move(services_.printDialogs)
-                                          : std::make_unique<QtTemplatePrintDialogs>(this);
+    printDialogs_ = services_.printDialogs ? std::move(services_.printDialogs)
+                                           : std::make_unique<QtTemplatePrintDialogs>(this);
+    createControls(client);
+    createActions();
     chainTabOrder();
-    wireEvents();
 
     move(DesignedPosition);
-    resize(DesignedClientSize.width(), DesignedClientSize.height() + mainMenu->sizeHint().height());
-    scaleLengthEdit->setFocus();
+    resize(DesignedClientSize.width(),
+           DesignedClientSize.height() + menuBar()->sizeHint().height());
+    scaleLengthEdit_->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
+
+template <typename Sender, typename Signal>
+void MainWindow::wire(Sender* sender, Signal signal, void (MainWindow::*handler)()) {
+    connect(sender, signal, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+}
 
 void MainWindow::createControls(QWidget* client) {
     const QFontMetrics metrics(font());
@@ -128,7 +156,7 @@ void MainWindow::createControls(QWidget* client) {
     };
     auto button = [&](const char* name, QRect rect, const QString& text,
                       int anchors = DefaultAnchors) {
-        auto* control = new QPushButton(text, client);
+        auto* control = new PushButton(text, client);
         // No default button: Enter in an edit box starts nothing.
         control->setAutoDefault(false);
         control->setDefault(false);
@@ -136,120 +164,97 @@ void MainWindow::createControls(QWidget* client) {
         anchors_.add(control, rect, anchors);
         return control;
     };
-    auto list = [&](const char* name, QRect rect, int first, int last, int selected) {
+    auto list = [&](const char* name, QRect rect, int first, int last, int selected,
+                    void (MainWindow::*changed)()) {
         auto* control = new DropDownList(ListRows, ListEntryHeight, client);
         for (int value = first; value <= last; ++value) {
             control->addItem(QString::number(value));
         }
         control->setCurrentIndex(selected - first);
+        // Connected after the initial selection, which therefore runs nothing.
+        wire(control, &QComboBox::currentIndexChanged, changed);
         control->setObjectName(QLatin1String(name));
         anchors_.add(control, rect);
         return control;
     };
 
-    scaleLengthLabel = label("Label1", 45, 11, QStringLiteral("Mензура; M = "));
-    scaleLengthEdit = edit("Edit1", {120, 8, 121, 21}, defaultScaleLengthText(decimalSeparator_));
-    scaleLengthUnitLabel = label("Label3", 248, 11, QStringLiteral("мм"));
-    intervalCoefLabel = label("Label2", 5, 34, QStringLiteral("Коэф. интервала; K = "));
-    intervalCoefEdit =
+    label("Label1", 45, 11, QStringLiteral("Mензура; M = "));
+    scaleLengthEdit_ = edit("Edit1", {120, 8, 121, 21}, defaultScaleLengthText(decimalSeparator_));
+    label("Label3", 248, 11, QStringLiteral("мм"));
+    label("Label2", 5, 34, QStringLiteral("Коэф. интервала; K = "));
+    intervalCoefEdit_ =
         edit("Edit2", {120, 32, 121, 21}, defaultIntervalCoefText(decimalSeparator_));
-    intervalCoefUnitLabel = label("Label4", 248, 35, QStringLiteral("мм"));
-    fretCountLabel = label("Label5", 45, 60, QStringLiteral("Кол-во ладов"));
-    fretCountList = list("ComboBox1", {120, 56, 121, 21}, MinFrets, MaxFrets, DefaultFrets);
-    stringCountLabel = label("Label7", 48, 83, QStringLiteral("Кол-во струн"));
-    stringCountList = list("ComboBox2", {120, 80, 121, 21}, MinStrings, MaxStrings, DefaultStrings);
-    calculateButton = button("Button1", {136, 104, 105, 25}, QStringLiteral("Сделать расчет"));
-    firstColumnLabel = label("Label8", 24, 136, QStringLiteral("1 столбец - Номер лада"));
-    secondColumnLabel =
-        label("Label9", 24, 152,
-              QStringLiteral("2 столбец - Расстояние от верхнего порожка до лада (в мм)"));
+    label("Label4", 248, 35, QStringLiteral("мм"));
+    label("Label5", 45, 60, QStringLiteral("Кол-во ладов"));
+    fretCountList_ = list("ComboBox1", {120, 56, 121, 21}, MinFrets, MaxFrets, DefaultFrets,
+                          &MainWindow::fretCountChanged);
+    label("Label7", 48, 83, QStringLiteral("Кол-во струн"));
+    stringCountList_ = list("ComboBox2", {120, 80, 121, 21}, MinStrings, MaxStrings, DefaultStrings,
+                            &MainWindow::stringCountChanged);
+    calculateButton_ = button("Button1", {136, 104, 105, 25}, QStringLiteral("Сделать расчет"));
+    wire(calculateButton_, &QPushButton::clicked, &MainWindow::calculate);
+    label("Label8", 24, 136, QStringLiteral("1 столбец - Номер лада"));
+    label("Label9", 24, 152,
+          QStringLiteral("2 столбец - Расстояние от верхнего порожка до лада (в мм)"));
 
-    fretTable = new FretTableView(client);
-    fretTable->setObjectName(QStringLiteral("StringGrid1"));
-    anchors_.add(fretTable, {8, 176, 329, 256}, AnchorLeft | AnchorTop | AnchorBottom);
+    fretTable_ = new FretTableView(client);
+    fretTable_->setObjectName(QStringLiteral("StringGrid1"));
+    anchors_.add(fretTable_, {8, 176, 329, 256}, AnchorLeft | AnchorTop | AnchorBottom);
 
-    pictureFrame = new PictureFrame(client);
+    auto* pictureFrame = new PictureFrame(client);
     pictureFrame->setObjectName(QStringLiteral("ScrollBox1"));
     anchors_.add(pictureFrame, {344, 16, 497, 416},
                  AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
-    pictureView = new PictureView(InitialPictureWidth, InitialPictureHeight);
-    pictureView->setObjectName(QStringLiteral("Image1"));
-    pictureFrame->holdImage(pictureView, ImagePosition.x(), ImagePosition.y());
+    pictureView_ = new PictureView(InitialPictureWidth, InitialPictureHeight);
+    pictureView_->setObjectName(QStringLiteral("Image1"));
+    pictureFrame->holdImage(pictureView_, ImagePosition.x(), ImagePosition.y());
 
-    creditLabel =
-        label("Label6", 8, 444,
-              QStringLiteral("Расчета ладов по грифу взят с ") + QLatin1String(CreditAddress),
-              AnchorLeft | AnchorBottom);
-    exitButton =
+    label("Label6", 8, 444,
+          QStringLiteral("Расчета ладов по грифу взят с ") + QLatin1String(CreditAddress),
+          AnchorLeft | AnchorBottom);
+    exitButton_ =
         button("Button2", {765, 434, 75, 25}, QStringLiteral("выход"), AnchorRight | AnchorBottom);
+    // "выход" ends the program, as its caption says.
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void MainWindow::createMenu() {
-    mainMenu = menuBar();
+void MainWindow::createActions() {
+    QMenuBar* mainMenu = menuBar();
     mainMenu->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu = mainMenu->addMenu(QStringLiteral("Файл"));
+    QMenu* fileMenu = mainMenu->addMenu(QStringLiteral("Файл"));
     fileMenu->setObjectName(QStringLiteral("N1"));
-    saveTableAction = fileMenu->addAction(QStringLiteral("Сохранить таблицу в html"));
-    saveTableAction->setObjectName(QStringLiteral("html1"));
-    savePictureAction = fileMenu->addAction(QStringLiteral("Сохранить рисунок в bmp"));
-    savePictureAction->setObjectName(QStringLiteral("bmp1"));
-    fileMenu->addSeparator();
-    const auto command = [this](const char* name, const QString& text) {
-        QAction* action = fileMenu->addAction(text);
+    const auto command = [this](QWidget* menu, const char* name, const QString& text,
+                                void (MainWindow::*handler)()) {
+        auto* action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
-        return action;
+        wire(action, &QAction::triggered, handler);
+        menu->addAction(action);
     };
-    saveTemplatePdfAction = command("pdf1", QStringLiteral("Сохранить шаблон в pdf…"));
-    saveTemplateSvgAction = command("svg1", QStringLiteral("Сохранить шаблон в svg…"));
-    saveTemplateDxfAction = command("dxf1", QStringLiteral("Сохранить шаблон в dxf…"));
-    saveTemplateCsvAction = command("csv1", QStringLiteral("Сохранить таблицу в csv…"));
-    templateSettingsAction = command("templateSettings1", QStringLiteral("Параметры шаблона…"));
-    previewTemplateAction =
-        command("preview1", QStringLiteral("Предварительный просмотр шаблона…"));
-    printTemplateAction = command("print1", QStringLiteral("Печать шаблона…"));
-    aboutAction = mainMenu->addAction(QStringLiteral("О программе"));
-    aboutAction->setObjectName(QStringLiteral("N2"));
+    command(fileMenu, "html1", QStringLiteral("Сохранить таблицу в html"), &MainWindow::saveTable);
+    command(fileMenu, "bmp1", QStringLiteral("Сохранить рисунок в bmp"), &MainWindow::savePicture);
+    fileMenu->addSeparator();
+    command(fileMenu, "pdf1", QStringLiteral("Сохранить шаблон в pdf…"),
+            &MainWindow::saveTemplatePdf);
+    command(fileMenu, "svg1", QStringLiteral("Сохранить шаблон в svg…"),
+            &MainWindow::saveTemplateSvg);
+    command(fileMenu, "dxf1", QStringLiteral("Сохранить шаблон в dxf…"),
+            &MainWindow::saveTemplateDxf);
+    command(fileMenu, "csv1", QStringLiteral("Сохранить таблицу в csv…"),
+            &MainWindow::saveTemplateCsv);
+    command(fileMenu, "templateSettings1", QStringLiteral("Параметры шаблона…"),
+            &MainWindow::editTemplateSettings);
+    command(fileMenu, "preview1", QStringLiteral("Предварительный просмотр шаблона…"),
+            &MainWindow::showTemplatePreview);
+    command(fileMenu, "print1", QStringLiteral("Печать шаблона…"), &MainWindow::printTemplatePages);
+    command(mainMenu, "N2", QStringLiteral("О программе"), &MainWindow::showAbout);
 }
 
 void MainWindow::chainTabOrder() {
-    QWidget* const order[] = {scaleLengthEdit, intervalCoefEdit, calculateButton, fretCountList,
-                              fretTable,       stringCountList,  exitButton};
+    QWidget* const order[] = {scaleLengthEdit_, intervalCoefEdit_, calculateButton_, fretCountList_,
+                              fretTable_,       stringCountList_,  exitButton_};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-}
-
-void MainWindow::wireEvents() {
-    // Connected after the initial selections, which therefore run nothing.
-    connect(calculateButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { calculate(); }); });
-    connect(fretCountList, &QComboBox::currentIndexChanged, this,
-            [this] { guarded([this] { fretCountChanged(); }); });
-    connect(stringCountList, &QComboBox::currentIndexChanged, this,
-            [this] { guarded([this] { stringCountChanged(); }); });
-    connect(saveTableAction, &QAction::triggered, this,
-            [this] { guarded([this] { saveTable(); }); });
-    connect(savePictureAction, &QAction::triggered, this,
-            [this] { guarded([this] { savePicture(); }); });
-    const std::pair<QAction*, TemplateFile> templateSaves[] = {
-        {saveTemplatePdfAction, TemplateFile::Pdf},
-        {saveTemplateSvgAction, TemplateFile::Svg},
-        {saveTemplateDxfAction, TemplateFile::Dxf},
-        {saveTemplateCsvAction, TemplateFile::Csv}};
-    for (const auto& save : templateSaves) {
-        const TemplateFile file = save.second;
-        connect(save.first, &QAction::triggered, this,
-                [this, file] { guarded([this, file] { saveTemplate(file); }); });
-    }
-    connect(templateSettingsAction, &QAction::triggered, this,
-            [this] { guarded([this] { editTemplateSettings(); }); });
-    connect(previewTemplateAction, &QAction::triggered, this,
-            [this] { guarded([this] { showTemplatePreview(); }); });
-    connect(printTemplateAction, &QAction::triggered, this,
-            [this] { guarded([this] { printTemplatePages(); }); });
-    connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { showAbout(); }); });
-    // "выход" ends the program, as its caption says.
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void MainWindow::guarded(const std::function<void()>& handler) {
@@ -257,25 +262,25 @@ void MainWindow::guarded(const std::function<void()>& handler) {
 }
 
 CalculationInputs MainWindow::currentInputs() const {
-    return {scaleLengthEdit->text().toStdString(), intervalCoefEdit->text().toStdString(),
-            fretCountList->currentText().toStdString(),
-            stringCountList->currentText().toStdString()};
+    return {scaleLengthEdit_->text().toStdString(), intervalCoefEdit_->text().toStdString(),
+            fretCountList_->currentText().toStdString(),
+            stringCountList_->currentText().toStdString()};
 }
 
 void MainWindow::calculate() {
     // The template commands keep the last calculation that completed: none
     // while this one runs, and none after it fails.
-    templateCommands->forgetCalculation();
+    templateCommands_->forgetCalculation();
     const CalculationInputs inputs = currentInputs();
-    const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable,
-                                                        pictureView->image(), fretSpacing_);
-    templateCommands->keepCalculation(
+    const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable_,
+                                                        pictureView_->image(), fretSpacing_);
+    templateCommands_->keepCalculation(
         completedCalculation(inputs, decimalSeparator_, result, fretSpacing_));
 }
 
 void MainWindow::firstShow() {
-    fretTable->setCell(0, 0, "1 столбец");
-    fretTable->setCell(1, 0, "2 столбец");
+    fretTable_->setCell(0, 0, "1 столбец");
+    fretTable_->setCell(1, 0, "2 столбец");
     calculate();
 }
 
@@ -288,44 +293,56 @@ void MainWindow::fretCountChanged() {
 }
 
 void MainWindow::saveTable() {
-    if (!tableDialog->execute()) {
+    if (!tableDialog_->execute()) {
         return;
     }
     // The texts standing in the window now, whether or not a calculation has
     // run since they were typed.
     // The name as the file system takes it, the way Qt makes names into bytes.
-    saveTablePage(QFile::encodeName(tableDialog->fileName() + ".html").toStdString(),
-                  currentInputs(), fretTable->cells());
+    saveTablePage(QFile::encodeName(tableDialog_->fileName() + ".html").toStdString(),
+                  currentInputs(), fretTable_->cells());
 }
 
 void MainWindow::savePicture() {
-    if (!pictureDialog->execute()) {
+    if (!pictureDialog_->execute()) {
         return;
     }
     // The extension goes on whatever the name ends with and whatever type was listed.
     const std::string fileName =
-        QFile::encodeName(pictureDialog->fileName() + ".bmp").toStdString();
-    const Bitmap* picture = pictureView->image().picture();
+        QFile::encodeName(pictureDialog_->fileName() + ".bmp").toStdString();
+    const Bitmap* picture = pictureView_->image().picture();
     if (picture == nullptr) {
         return;
     }
     savePictureFile(fileName, *picture);
 }
 
-void MainWindow::saveTemplate(TemplateFile file) {
-    templateCommands->save(file);
+void MainWindow::saveTemplatePdf() {
+    templateCommands_->save(TemplateFile::Pdf);
+}
+
+void MainWindow::saveTemplateSvg() {
+    templateCommands_->save(TemplateFile::Svg);
+}
+
+void MainWindow::saveTemplateDxf() {
+    templateCommands_->save(TemplateFile::Dxf);
+}
+
+void MainWindow::saveTemplateCsv() {
+    templateCommands_->save(TemplateFile::Csv);
 }
 
 void MainWindow::editTemplateSettings() {
-    templateCommands->editSettings(decimalSeparator_);
+    templateCommands_->editSettings(decimalSeparator_);
 }
 
 void MainWindow::showTemplatePreview() {
-    previewTemplate(templateCommands->geometry(), *printDialogs);
+    previewTemplate(templateCommands_->geometry(), *printDialogs_);
 }
 
 void MainWindow::printTemplatePages() {
-    printTemplate(templateCommands->geometry(), *printDialogs);
+    printTemplate(templateCommands_->geometry(), *printDialogs_);
 }
 
 void MainWindow::showAbout() {

@@ -3,28 +3,29 @@
 // holds nothing of the calculation itself but what the template commands keep
 // of the last one that completed:
 //
-//   calculateButton, a new selection in fretCountList or stringCountList, the first show
+//   Button1, a new selection in ComboBox1 or ComboBox2, the first show
 //     ──► calculate(): the four input texts
-//         ──► runCalculationCommand ──► fretTable (row count, cells)
-//                                   ──► pictureView (size, bitmap) ──► pictureFrame extent
-//                                   ──► completed: templateCommands keeps it; failed: none kept
-//   saveTableAction   ──► tableDialog   ──► input texts + fretTable cells
-//                                       ──► saveTablePage (name + ".html")
-//   savePictureAction ──► pictureDialog ──► pictureView's bitmap as drawn
-//                                       ──► savePictureFile (name + ".bmp")
+//         ──► runCalculationCommand ──► StringGrid1 (row count, cells)
+//                                   ──► Image1 (size, bitmap) ──► ScrollBox1 extent
+//                                   ──► completed: templateCommands_ keeps it; failed: none kept
+//   html1 ──► saveTable():   the table dialog   ──► input texts + StringGrid1 cells
+//                                               ──► saveTablePage (name + ".html")
+//   bmp1  ──► savePicture(): the picture dialog ──► Image1's bitmap as drawn
+//                                               ──► savePictureFile (name + ".bmp")
 //   separator, then the template commands (ui/template_commands.h), on the
 //   calculation kept by calculate() and the template settings:
-//   saveTemplatePdfAction, saveTemplateSvgAction, saveTemplateDxfAction,
-//   saveTemplateCsvAction ──► templateCommands->save ──► name + suffix unless it has it
-//   templateSettingsAction ──► templateCommands->editSettings ──► the settings dialog
-//   previewTemplateAction, printTemplateAction ──► the same template
+//   pdf1, svg1, dxf1, csv1 ──► templateCommands_->save ──► name + suffix unless it has it
+//   templateSettings1 ──► templateCommands_->editSettings ──► the settings dialog
+//   preview1, print1 ──► the same template
 //       ──► previewTemplate / printTemplate (ui/template_printing.h) ──► Qt's print dialogs
-//   aboutAction («О программе») ──► the About box
+//   N2 («О программе») ──► the About box
+//   Button2 («выход») ──► closes the window
 //
 // Each control keeps its designed component name (Edit1, ComboBox1, StringGrid1,
-// Image1, html1, ...) as its Qt object name, so it can be found by that name;
-// the template commands are pdf1, svg1, dxf1, csv1 and templateSettings1, the
-// printing commands preview1 and print1.
+// Image1, html1, ...) as its Qt object name: that is how tools and tests find
+// it (findChild); the window's members and handlers are its own. The template
+// commands are pdf1, svg1, dxf1, csv1 and templateSettings1, the printing
+// commands preview1 and print1.
 // Every handler runs under a guard: a failure ends the handler and goes to the
 // reporter, and the window stays as the command left it.
 
@@ -80,53 +81,9 @@ public:
     explicit MainWindow(WindowServices services);
     ~MainWindow() override;
 
-    QLineEdit* scaleLengthEdit;
-    QLabel* scaleLengthLabel;
-    QLabel* intervalCoefLabel;
-    QLineEdit* intervalCoefEdit;
-    QLabel* scaleLengthUnitLabel;
-    QLabel* intervalCoefUnitLabel;
-    QPushButton* calculateButton;
-    DropDownList* fretCountList;
-    QLabel* fretCountLabel;
-    PictureFrame* pictureFrame;
-    PictureView* pictureView;
-    FretTableView* fretTable;
-    DropDownList* stringCountList;
-    QLabel* stringCountLabel;
-    QLabel* creditLabel;
-    QLabel* firstColumnLabel;
-    QLabel* secondColumnLabel;
-    QPushButton* exitButton;
-    QMenuBar* mainMenu;
-    QMenu* fileMenu;
-    QAction* saveTableAction;
-    QAction* savePictureAction;
-    std::unique_ptr<SaveFileDialog> tableDialog;
-    std::unique_ptr<SaveFileDialog> pictureDialog;
-    QAction* saveTemplatePdfAction;
-    QAction* saveTemplateSvgAction;
-    QAction* saveTemplateDxfAction;
-    QAction* saveTemplateCsvAction;
-    QAction* templateSettingsAction;
-    // Keeps the last calculation that completed and the template settings.
-    std::unique_ptr<TemplateCommands> templateCommands;
-    QAction* previewTemplateAction;
-    QAction* printTemplateAction;
-    std::unique_ptr<TemplatePrintDialogs> printDialogs;
-    QAction* aboutAction;
-
-    void calculate();
-    void firstShow();
-    void stringCountChanged();
-    void fretCountChanged();
-    void saveTable();
-    void savePicture();
-    void saveTemplate(TemplateFile file);
-    void editTemplateSettings();
-    void showTemplatePreview();
-    void printTemplatePages();
-    void showAbout();
+    // What the template commands keep: the last calculation that completed
+    // and the template settings (read-only, for tools and tests).
+    const TemplateCommands& templateCommands() const { return *templateCommands_; }
 
     // The client area below the menu bar measures this as designed.
     static constexpr QSize DesignedClientSize{849, 462};
@@ -137,18 +94,52 @@ protected:
 
 private:
     void createControls(QWidget* client);
-    void createMenu();
-    void wireEvents();
+    // Makes the menus and their actions, each wired to its handler as it is made.
+    void createActions();
     void chainTabOrder();
+    // Connects `signal` of `sender` to `handler`, run the way the application
+    // runs every event's handler.
+    template <typename Sender, typename Signal>
+    void wire(Sender* sender, Signal signal, void (MainWindow::*handler)());
     // Runs a handler the way the application runs every event's handler.
     void guarded(const std::function<void()>& handler);
     // The four input texts as they stand now.
     CalculationInputs currentInputs() const;
 
+    // The handlers.
+    void calculate();
+    void firstShow();
+    void stringCountChanged();
+    void fretCountChanged();
+    void saveTable();
+    void savePicture();
+    void saveTemplatePdf();
+    void saveTemplateSvg();
+    void saveTemplateDxf();
+    void saveTemplateCsv();
+    void editTemplateSettings();
+    void showTemplatePreview();
+    void printTemplatePages();
+    void showAbout();
+
     WindowServices services_;
     std::string decimalSeparator_;
     FretSpacing fretSpacing_{};
     Anchors anchors_{DesignedClientSize};
+
+    QLineEdit* scaleLengthEdit_ = nullptr;
+    QLineEdit* intervalCoefEdit_ = nullptr;
+    QPushButton* calculateButton_ = nullptr;
+    DropDownList* fretCountList_ = nullptr;
+    DropDownList* stringCountList_ = nullptr;
+    FretTableView* fretTable_ = nullptr;
+    PictureView* pictureView_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    std::unique_ptr<SaveFileDialog> tableDialog_;
+    std::unique_ptr<SaveFileDialog> pictureDialog_;
+    // Keeps the last calculation that completed and the template settings.
+    std::unique_ptr<TemplateCommands> templateCommands_;
+    std::unique_ptr<TemplatePrintDialogs> printDialogs_;
 };
 
 }  // namespace grifograf

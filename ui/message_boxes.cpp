@@ -15,12 +15,17 @@ namespace grifograf {
 
 namespace {
 
-// A quoted text longer than this is shown shortened in the middle, and a
-// message longer than MaxShownLength as a whole; the box lays out what it
-// shows, which for a pasted megabyte took many seconds and ran off the screen.
-constexpr qsizetype MaxQuotedLength = 64;
-constexpr qsizetype MaxShownLength = 400;
+// A message up to this long is shown whole: some forty lines of the box's
+// width, which fit a screen. A longer one (a pasted megabyte, which the box would take many
+// seconds to lay out and which would run off the screen) is shown shortened
+// in the middle, its quoted text first, and given whole as the box's details.
+constexpr qsizetype MaxShownLength = 2500;
+// A run without a space longer than this gets a break opportunity (U+200B)
+// after every so many characters, so that it wraps inside the box instead of
+// widening it past the screen.
+constexpr qsizetype LongestUnbrokenRun = 50;
 const QChar Ellipsis(0x2026);
+const QChar ZeroWidthSpace(0x200B);
 
 // The first and the last `keep` characters of `text` around "…", never
 // cutting a surrogate pair.
@@ -36,21 +41,47 @@ QString shortenedInTheMiddle(QStringView text, qsizetype keep) {
     return text.left(head).toString() + Ellipsis + text.mid(tail).toString();
 }
 
-// What the box shows of a message: the message itself where it is short,
-// else with its quoted text (from the first "'" to the last) or, without
-// one, all of it shortened in the middle.
-QString shownText(const QString& text) {
+// The message shortened to about MaxShownLength characters: its quoted text
+// (from the first "'" to the last) in the middle where the rest leaves room,
+// else the whole message.
+QString shortenedText(const QString& text) {
+    if (text.size() <= MaxShownLength) {
+        return text;
+    }
     const qsizetype open = text.indexOf(u'\'');
     const qsizetype close = text.lastIndexOf(u'\'');
-    if (open >= 0 && close - open - 1 > MaxQuotedLength) {
-        const QStringView quoted = QStringView(text).mid(open + 1, close - open - 1);
-        return text.left(open + 1) + shortenedInTheMiddle(quoted, MaxQuotedLength / 2) +
-               text.mid(close);
+    if (open >= 0 && close > open) {
+        const qsizetype outside = text.size() - (close - open - 1);
+        const qsizetype keep = (MaxShownLength - outside) / 2;
+        if (keep >= LongestUnbrokenRun) {
+            const QStringView quoted = QStringView(text).mid(open + 1, close - open - 1);
+            return text.left(open + 1) + shortenedInTheMiddle(quoted, keep) + text.mid(close);
+        }
     }
-    if (text.size() > MaxShownLength) {
-        return shortenedInTheMiddle(text, MaxShownLength / 2);
+    return shortenedInTheMiddle(text, MaxShownLength / 2);
+}
+
+// `text` with a break opportunity in every run without white space longer
+// than LongestUnbrokenRun, never inside a surrogate pair.
+QString breakableText(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            run = 0;
+        } else if (!c.isLowSurrogate() &&
+                   run + (c.isHighSurrogate() ? 2 : 1) > LongestUnbrokenRun) {
+            result += ZeroWidthSpace;
+            run = 0;
+        }
+        result += c;
+        if (!c.isSpace()) {
+            ++run;
+        }
     }
-    return text;
+    return result;
 }
 
 // The width the text takes unwrapped, and that of its widest word, as the
@@ -72,12 +103,13 @@ int widestWord(const QFontMetrics& metrics, const QString& text) {
 
 std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& caption,
                                             const QString& text) {
-    const QString shown = shownText(text);
+    const QString shortened = shortenedText(text);
+    const QString shown = breakableText(shortened);
     auto box = std::make_unique<QMessageBox>(icon, caption, QString(), QMessageBox::Ok);
     // A message quoting what the user typed must show it as typed, never as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(shown);
-    if (shown != text) {
+    if (shortened != text) {
         // The whole message stays at hand, to read and to copy.
         box->setDetailedText(text);
     }

@@ -52,9 +52,11 @@ private:
 };
 
 // The box QtMessageShower opens, made but not shown: the text as plain text,
-// one centred OK button that Enter and Esc press. A long text is shown
-// shortened in the middle with "…" (a long quoted text, or else the whole
-// text) and given whole as the box's details.
+// one centred OK button that Enter and Esc press. A text up to 2500
+// characters is shown whole (a run of more than 50 characters without a
+// space wraps inside the box); a longer one is shown shortened in the middle
+// with "…" (its quoted text, or else the whole text) and given whole as the
+// box's details.
 std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& caption,
                                             const QString& text);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <exception>
+#include <new>
 
 #include "exceptions.h"
 #include "message_boxes.h"
@@ -15,6 +16,10 @@ std::string currentFailureMessage() {
         throw;
     } catch (const Exception& e) {
         return e.message();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (a limit on the address space, a huge template):
+        // told as a bitmap over its budget is.
+        return EOutOfResources().message();
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

@@ -1,18 +1,99 @@
 #include "save_dialogs.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTreeView>
+#include <algorithm>
 
 namespace grifograf {
 
 namespace {
 
 constexpr QSize PreviewSize{160, 160};
+
+// Widens a dialog, each time it is shown, until `tree`'s columns all fit.
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTreeView* tree, QWidget* dialog) : QObject(dialog), tree_(tree) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && tree_ != nullptr) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            const QHeaderView* header = tree_->header();
+            int columns = 0;
+            for (int i = 0; i < header->count(); ++i) {
+                columns += header->isSectionHidden(i) ? 0 : header->sectionSize(i);
+            }
+            const int lacking = columns - tree_->viewport()->width();
+            if (lacking > 0) {
+                dialog->resize(dialog->width() + lacking, dialog->height());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QTreeView> tree_;
+};
+
+// How the type column names the files these dialogs save, and a folder.
+QStringList typeSamples() {
+    const QMimeDatabase types;
+    QStringList comments;
+    for (const char* name : {"inode/directory", "text/html", "image/bmp", "application/pdf",
+                             "image/svg+xml", "image/vnd.dxf", "text/csv"}) {
+        comments << types.mimeTypeForName(QLatin1String(name)).comment();
+    }
+    return comments;
+}
+
+// Qt's dialog starts too narrow for its own columns: the size, type and date
+// of a file showed a few characters around "…". Each column gets the width of
+// its header and of a long usual text in it (in the locale's formats), and
+// the dialog grows to show all of them beside the side bar.
+void showWholeColumns(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr) {
+        return;
+    }
+    QHeaderView* header = tree->header();
+    const QFontMetrics metrics(tree->font());
+    const int padding = 3 * metrics.horizontalAdvance(u'M');
+    const QLocale locale = QLocale::system();
+    const QDateTime late(QDate(2026, 12, 28), QTime(23, 58, 58));
+    const QStringList samples[] = {
+        {QStringLiteral("wwwwwwwwwwwwwwwwwwwwwwwwww")},
+        {locale.formattedDataSize(999'900'000'000), locale.formattedDataSize(1023)},
+        typeSamples(),
+        {locale.toString(late, QLocale::ShortFormat)},
+    };
+    for (int column = 0; column < header->count() && column < 4; ++column) {
+        int widest = metrics.horizontalAdvance(
+            header->model()->headerData(column, Qt::Horizontal).toString());
+        for (const QString& sample : samples[column]) {
+            widest = std::max(widest, metrics.horizontalAdvance(sample));
+        }
+        // The name column keeps Qt's width where that is wider.
+        const int width = std::max(widest + padding, column == 0 ? header->sectionSize(0) : 0);
+        header->resizeSection(column, width);
+    }
+    dialog.resize(dialog.width(), std::max(dialog.sizeHint().height(), 28 * metrics.height()));
+    // Once shown, and laid out with whatever a subclass added beside the list,
+    // the dialog grows by what the columns still lack.
+    dialog.installEventFilter(new ColumnFitter(tree, &dialog));
+}
 
 }  // namespace
 
@@ -43,6 +124,7 @@ bool QtSaveDialog::execute() {
             nameFilter_ = nameFilters_.first();
         }
         prepare(*dialog_);
+        showWholeColumns(*dialog_);
     }
     if (!fileName_.isEmpty()) {
         dialog_->selectFile(fileName_);

@@ -7,7 +7,9 @@
 //   pipe readable ──message loop──► every window closes ──► the loop ends
 //
 // The handlers only set a flag and write to the pipe, which is all a signal
-// handler may safely do.
+// handler may safely do. A signal ignored when the program started stays
+// ignored; SIGXFSZ is ignored, so that a file past the file-size limit fails
+// its save with a write error.
 
 #include <signal.h>
 
@@ -29,6 +31,7 @@ public:
 private:
     int pipe_[2] = {-1, -1};
     struct sigaction previous_[3]{};
+    struct sigaction previousFileSizeLimit_ {};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

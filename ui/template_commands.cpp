@@ -5,6 +5,7 @@
 
 #include "exceptions.h"
 #include "template_files.h"
+#include "template_pages.h"
 
 namespace grifograf {
 
@@ -72,6 +73,12 @@ SaveFileDialog& TemplateCommands::dialog(TemplateFile file) const {
 
 void TemplateCommands::save(TemplateFile file) {
     const TemplateGeometry drawing = geometry();
+    if (file == TemplateFile::Pdf) {
+        // The pages are laid out before the dialog too: a template they cannot
+        // hold (too many pages, a fitted page too large, no font) is refused
+        // before a name is asked for.
+        TemplatePages::forPaper(drawing, drawing.settings.paper);
+    }
     SaveFileDialog& chooser = dialog(file);
     if (!chooser.execute()) {
         return;
@@ -96,7 +103,7 @@ void TemplateCommands::save(TemplateFile file) {
 }
 
 void TemplateCommands::editSettings(const std::string& decimalSeparator) {
-    if (auto confirmed = dialogs_.settings->edit(settings_, decimalSeparator)) {
+    if (auto confirmed = dialogs_.settings->edit(settings_, decimalSeparator, calculation_)) {
         settings_ = *confirmed;
     }
 }

@@ -5,8 +5,8 @@
 //   calculate() ──► forgetCalculation() ──► runCalculationCommand
 //               ──completed──► keepCalculation(completedCalculation(...))
 //   pdf1, svg1, dxf1, csv1 ──► geometry(): buildTemplate(the calculation kept, the settings)
-//       ──► the format's save dialog ──► templateFileName (suffix unless the name has it)
-//       ──► saveTemplatePdf / Svg / Dxf / Csv
+//       (pdf1: and its pages, TemplatePages) ──► the format's save dialog ──► templateFileName
+//       (suffix unless the name has it) ──► saveTemplatePdf / Svg / Dxf / Csv
 //   templateSettings1 ──► TemplateSettingsEditor ──► the settings, kept while the program runs
 //
 // Nothing here recomputes the table: a command uses the calculation kept, or
@@ -69,8 +69,9 @@ public:
     // that cannot be drawn.
     TemplateGeometry geometry() const;
 
-    // Builds the template first, so that a refusal comes before any dialog;
-    // then asks for the name and saves. A cancelled dialog saves nothing.
+    // Builds the template first (and for the PDF lays out its pages), so that
+    // a refusal comes before any dialog; then asks for the name and saves. A
+    // cancelled dialog saves nothing.
     void save(TemplateFile file);
 
     // Opens the settings dialog; confirmed settings replace the kept ones.

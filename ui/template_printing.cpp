@@ -1,6 +1,9 @@
 #include "template_printing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
@@ -11,8 +14,10 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string_view>
 
+#include "exceptions.h"
 #include "save_file.h"
 
 namespace grifograf {
@@ -113,11 +118,22 @@ void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
     // as every file of the program is.
     const QString target = printer.outputFileName();
     const std::string targetName = QFile::encodeName(target).toStdString();
-    const QTemporaryDir scratch;
-    if (!scratch.isValid()) {
+    // The scratch folder is the system's; where that cannot be written (TMPDIR
+    // read-only, missing or no folder), a hidden one beside the target, which
+    // goes with the scratch file.
+    std::unique_ptr<QTemporaryDir> scratch;
+    if (const QString system = QDir::tempPath(); !system.isEmpty() && QFileInfo(system).isDir()) {
+        scratch =
+            std::make_unique<QTemporaryDir>(system + QStringLiteral("/grifograf-print-XXXXXX"));
+    }
+    if (!scratch || !scratch->isValid()) {
+        scratch = std::make_unique<QTemporaryDir>(QFileInfo(target).absolutePath() +
+                                                  QStringLiteral("/.grifograf-print-XXXXXX"));
+    }
+    if (!scratch->isValid()) {
         throw EFCreateError(targetName);
     }
-    const QString file = scratch.filePath(QStringLiteral("printed.pdf"));
+    const QString file = scratch->filePath(QStringLiteral("printed.pdf"));
     printer.setOutputFileName(file);
     try {
         paintPages(printer, pages);
@@ -138,22 +154,55 @@ void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry) {
                       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+void paintRefusal(QPrinter& printer, const std::string& message) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return;
+    }
+    // The printable area, in the device's units from its own origin.
+    const QRectF area(QPointF(), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const qreal inset = printer.resolution() * 5 / MillimetresPerInch;  // 5 mm
+    painter.drawText(area.adjusted(inset, inset, -inset, -inset),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromStdString(errorBoxText(message)));
+    painter.end();
+}
+
 void previewTemplate(const TemplateGeometry& geometry, TemplatePrintDialogs& dialogs) {
     QPrinter printer(QPrinter::HighResolution);
     prepareTemplatePrinter(printer, geometry);
     printerPages(printer, geometry);  // refused before the preview opens
     std::exception_ptr failure;
     dialogs.preview(printer, [&](QPrinter& shown) {
-        // Nothing may escape into the dialog's event handling: the first
-        // failure is kept and ends the command once the preview is closed.
+        // The preview draws on an engine of its own; printing from it, on the
+        // printer's.
+        const QPaintEngine* engine = shown.paintEngine();
+        const bool previewing = engine != nullptr && engine->type() == QPaintEngine::Picture;
+        // Nothing may escape into the dialog's event handling.
         try {
             paintTemplate(shown, geometry);
+            if (!previewing) {
+                failure = nullptr;  // a paper that fits: an earlier failure is past
+            }
+        } catch (const ETemplateError& e) {
+            if (previewing) {
+                // A paper chosen in the preview that cannot take the
+                // template: the preview says so at once, on its one page.
+                paintRefusal(shown, e.message());
+            } else {
+                failure = std::current_exception();
+            }
         } catch (...) {
-            if (!failure) {
+            if (!previewing) {
                 failure = std::current_exception();
             }
         }
     });
+    // A failure printing from the preview ends the command once it is closed.
     if (failure) {
         std::rethrow_exception(failure);
     }

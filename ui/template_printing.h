@@ -14,6 +14,7 @@
 // printer's resolution.
 
 #include <functional>
+#include <string>
 
 #include "template_geometry.h"
 #include "template_pages.h"
@@ -67,8 +68,14 @@ TemplatePages printerPages(const QPrinter& printer, const TemplateGeometry& geom
 // "Stream write error" for what fails.
 void paintTemplate(QPrinter& printer, const TemplateGeometry& geometry);
 
-// The window's two commands. A failure inside the preview (a paper chosen in
-// it too small for the template) ends the command once the preview is closed.
+// One page on `printer` that says `message` (as the error box words it).
+void paintRefusal(QPrinter& printer, const std::string& message);
+
+// The window's two commands. A paper chosen in the preview that cannot take
+// the template shows, in the preview and at once, one page saying why; a
+// paper that fits shows the pages again. A failure printing from the preview
+// ends the command once the preview is closed; a later print that succeeds
+// forgets it.
 void previewTemplate(const TemplateGeometry& geometry, TemplatePrintDialogs& dialogs);
 void printTemplate(const TemplateGeometry& geometry, TemplatePrintDialogs& dialogs);
 

@@ -60,10 +60,12 @@ QString lengthFieldText(double millimetres, const std::string& decimalSeparator)
 
 TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
                                                std::string decimalSeparator,
-                                               FailureReporter& reporter, QWidget* owner)
+                                               FailureReporter& reporter, QWidget* owner,
+                                               std::optional<CompletedCalculation> calculation)
     : QDialog(owner),
       current_(current),
       decimalSeparator_(std::move(decimalSeparator)),
+      calculation_(std::move(calculation)),
       reporter_(reporter),
       settings_(current) {
     setWindowTitle(QStringLiteral("Параметры шаблона"));
@@ -122,13 +124,30 @@ TemplateSettings TemplateSettingsDialog::read() const {
     }
     s.paper = static_cast<PaperSize>(paperList->currentData().toInt());
     s.units = static_cast<LengthUnit>(unitsList->currentData().toInt());
-    if (const auto problem = templateSettingsProblem(s)) {
+    // The settings' own problem first, then what the template of the last
+    // completed calculation would refuse in them; a calculation that no
+    // settings can draw (the default ones cannot) is the calculation's
+    // problem, which the template commands report.
+    const auto problemOf = [this](const TemplateSettings& settings) -> std::optional<std::string> {
+        if (auto problem = templateSettingsProblem(settings)) {
+            return problem;
+        }
+        if (calculation_ && drawable(TemplateSettings{})) {
+            try {
+                buildTemplate(*calculation_, settings);
+            } catch (const ETemplateError& e) {
+                return e.message();
+            }
+        }
+        return std::nullopt;
+    };
+    if (const auto problem = problemOf(s)) {
         // The field at fault: the one whose value alone, among the defaults,
         // is refused too.
         for (const auto& [edit, length] : fields) {
             TemplateSettings alone;
             alone.*length = s.*length;
-            if (templateSettingsProblem(alone)) {
+            if (problemOf(alone)) {
                 edit->setFocus();
                 edit->selectAll();
                 break;
@@ -139,6 +158,15 @@ TemplateSettings TemplateSettingsDialog::read() const {
     return s;
 }
 
+bool TemplateSettingsDialog::drawable(const TemplateSettings& settings) const {
+    try {
+        buildTemplate(*calculation_, settings);
+        return true;
+    } catch (const ETemplateError&) {
+        return false;
+    }
+}
+
 void TemplateSettingsDialog::accept() {
     runGuarded(reporter_, [this] {
         settings_ = read();
@@ -147,8 +175,9 @@ void TemplateSettingsDialog::accept() {
 }
 
 std::optional<TemplateSettings> QtTemplateSettingsEditor::edit(
-    const TemplateSettings& current, const std::string& decimalSeparator) {
-    TemplateSettingsDialog dialog(current, decimalSeparator, reporter_, owner_);
+    const TemplateSettings& current, const std::string& decimalSeparator,
+    const std::optional<CompletedCalculation>& calculation) {
+    TemplateSettingsDialog dialog(current, decimalSeparator, reporter_, owner_, calculation);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

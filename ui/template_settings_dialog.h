@@ -5,9 +5,11 @@
 //   current settings ──► four length fields (written with the decimal
 //                        separator in force), the paper list, the units list
 //   OK ──► each field read as the scale length is read (StrToFloat, then a
-//          double) ──► templateSettingsProblem ──► accepted
+//          double) ──► templateSettingsProblem ──► buildTemplate with the last
+//          calculation that completed, where there is one ──► accepted
 //      a text that is no number, or settings that cannot be drawn: the error
-//      box with its message, the field selected, the dialog left open
+//      box with the message the template commands would give, the field at
+//      fault selected, the dialog left open
 //   Cancel, Esc, the close button ──► nothing changes
 
 #include <QDialog>
@@ -30,16 +32,20 @@ class TemplateSettingsEditor {
 public:
     virtual ~TemplateSettingsEditor() = default;
     // Shows `current` for change, modally; the settings confirmed, or nothing
-    // when the user cancelled.
-    virtual std::optional<TemplateSettings> edit(const TemplateSettings& current,
-                                                 const std::string& decimalSeparator) = 0;
+    // when the user cancelled. Settings that cannot draw `calculation` (the
+    // last that completed, if any) are refused.
+    virtual std::optional<TemplateSettings> edit(
+        const TemplateSettings& current, const std::string& decimalSeparator,
+        const std::optional<CompletedCalculation>& calculation) = 0;
 };
 
 class TemplateSettingsDialog : public QDialog {
 public:
-    // A refusal goes to `reporter`, as every failure does.
+    // A refusal goes to `reporter`, as every failure does. With a
+    // `calculation`, settings that cannot draw its template are refused.
     TemplateSettingsDialog(const TemplateSettings& current, std::string decimalSeparator,
-                           FailureReporter& reporter, QWidget* owner = nullptr);
+                           FailureReporter& reporter, QWidget* owner = nullptr,
+                           std::optional<CompletedCalculation> calculation = std::nullopt);
 
     QLineEdit* nutWidthEdit;
     QLineEdit* endWidthEdit;
@@ -58,9 +64,12 @@ public:
 private:
     // The settings the fields give; raises EConvertError or ETemplateError.
     TemplateSettings read() const;
+    // Whether the calculation's template can be drawn with `settings`.
+    bool drawable(const TemplateSettings& settings) const;
 
     TemplateSettings current_;
     std::string decimalSeparator_;
+    std::optional<CompletedCalculation> calculation_;
     FailureReporter& reporter_;
     TemplateSettings settings_;
 };
@@ -74,8 +83,9 @@ class QtTemplateSettingsEditor : public TemplateSettingsEditor {
 public:
     QtTemplateSettingsEditor(QWidget* owner, FailureReporter& reporter)
         : owner_(owner), reporter_(reporter) {}
-    std::optional<TemplateSettings> edit(const TemplateSettings& current,
-                                         const std::string& decimalSeparator) override;
+    std::optional<TemplateSettings> edit(
+        const TemplateSettings& current, const std::string& decimalSeparator,
+        const std::optional<CompletedCalculation>& calculation) override;
 
 private:
     QWidget* owner_;

@@ -33,7 +33,8 @@ void BM_ShowMainWindow(benchmark::State& state) {
         auto form = std::make_unique<grifograf::MainWindow>(
             grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
         form->show();
-        benchmark::DoNotOptimize(form->fretTable->rowCountWithHeader());
+        benchmark::DoNotOptimize(
+            form->findChild<QWidget*>(QStringLiteral("StringGrid1"))->isVisible());
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();
@@ -62,11 +63,12 @@ void BM_PasteLongText(benchmark::State& state) {
     grifograf::MainWindow form(
         grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
     form.show();
+    auto* scaleLengthEdit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
     QApplication::clipboard()->setText(longText(state.range(0), state.range(1) != 0));
     for (auto _ : state) {
-        form.scaleLengthEdit->clear();
-        form.scaleLengthEdit->paste();
-        form.scaleLengthEdit->repaint();
+        scaleLengthEdit->clear();
+        scaleLengthEdit->paste();
+        scaleLengthEdit->repaint();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -82,9 +84,10 @@ void BM_CalculateLongText(benchmark::State& state) {
     grifograf::MainWindow form(
         grifograf::WindowServices{reporter, boxes, [] { return std::string(","); }});
     form.show();
-    form.scaleLengthEdit->setText(longText(state.range(0)));
+    form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(longText(state.range(0)));
+    auto* calculateButton = form.findChild<QPushButton*>(QStringLiteral("Button1"));
     for (auto _ : state) {
-        form.calculateButton->click();
+        calculateButton->click();
     }
     benchmark::DoNotOptimize(boxes.shown);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +41,11 @@ struct Launch {
     std::string program = GRIFOGRAF_CLI_PATH;
     // Blocked and sent before the program starts: pending when it does.
     int pendingSignal = 0;
+    // Ignored when the program starts, as under nohup or in a background job.
+    std::vector<int> ignoredSignals{};
+    // SIGXFSZ as a shell leaves it (ending the program) rather than ignored.
+    bool fileSizeSignalDefault = false;
+    rlim_t addressSpaceLimit = RLIM_INFINITY;
 };
 
 struct Ended {
@@ -66,9 +72,14 @@ Ended run(const Launch& launch) {
                 setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
             }
         }
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, launch.fileSizeSignalDefault ? SIG_DFL : SIG_IGN);
+        for (const int ignored : launch.ignoredSignals) {
+            signal(ignored, SIG_IGN);
+        }
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit space{launch.addressSpaceLimit, launch.addressSpaceLimit};
+        setrlimit(RLIMIT_AS, &space);
         const auto place = [](int choice, int pipeEnd, int target) {
             if (choice == Captured) {
                 dup2(pipeEnd, target);
@@ -573,6 +584,251 @@ TEST_F(CliProcess, ASignalPendingAtTheStartStopsTheRun) {
             EXPECT_EQ(folderEntries(dir.path().toStdString()),
                       std::vector<std::string>{"page.html"});
         }
+    }
+}
+
+// A signal ignored when the command started (nohup, a background job whose
+// SIGINT the shell ignores) stays ignored, across the hand-over too: the save
+// it comes in the middle of goes on to its end.
+TEST_F(CliProcess, ASignalIgnoredAtTheStartStaysIgnored) {
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    ASSERT_EQ(run({{"--bmp", path("reference.bmp"), "--scale", "2000"}, {}}).exitCode(), 0);
+    const std::string reference = readFile(path("reference.bmp"));
+    for (const char* program : {GRIFOGRAF_CLI_PATH, GRIFOGRAF_CLI_QT_PATH}) {
+        for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+            SCOPED_TRACE(std::string(program) + " " + std::to_string(signal));
+            writeFile(path("big.bmp"), "the old file");
+            Launch launch{{"--bmp", path("big.bmp"), "--scale", "2000"},
+                          {std::string("LD_PRELOAD=") + GRIFOGRAF_STOP_SHIM_PATH,
+                           "GRIFOGRAF_SHIM_TEMPORARY=big.bmp.",
+                           "GRIFOGRAF_SHIM_SIGNAL=" + std::to_string(signal),
+                           "GRIFOGRAF_SHIM_SIGNAL_AFTER=300000",
+                           "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"}};
+            launch.program = program;
+            launch.ignoredSignals = {signal};
+            const Ended ended = run(launch);
+            EXPECT_EQ(ended.exitCode(), 0) << ended.err;
+            EXPECT_EQ(ended.err, "");
+            EXPECT_TRUE(readFile(path("big.bmp")) == reference);
+        }
+    }
+    // Another signal, not ignored, still stops the save.
+    writeFile(path("big.bmp"), "the old file");
+    Launch launch{
+        {"--bmp", path("big.bmp"), "--scale", "2000"},
+        {std::string("LD_PRELOAD=") + GRIFOGRAF_STOP_SHIM_PATH, "GRIFOGRAF_SHIM_TEMPORARY=big.bmp.",
+         "GRIFOGRAF_SHIM_SIGNAL=15", "GRIFOGRAF_SHIM_SIGNAL_AFTER=300000",
+         "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"}};
+    launch.ignoredSignals = {SIGHUP};
+    EXPECT_EQ(run(launch).exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(readFile(path("big.bmp")), "the old file");
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"big.bmp", "reference.bmp"}));
+}
+
+// A file that grows past the file-size limit (ulimit -f) fails like one on a
+// full disk: "Stream write error.", exit 1, the old file kept, nothing left
+// over; SIGXFSZ, which would end the command without a word, is ignored.
+TEST_F(CliProcess, AFileSizeLimitIsAWriteError) {
+    const struct {
+        const char* program;
+        const char* option;
+        const char* name;
+        rlim_t limit;
+    } cases[] = {
+        {GRIFOGRAF_CLI_PATH, "--pdf", "t.pdf", 10 * 1024},
+        {GRIFOGRAF_CLI_PATH, "--csv", "t.csv", 100},
+        {GRIFOGRAF_CLI_QT_PATH, "--bmp", "t.bmp", 10 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        writeFile(path(c.name), "the old file");
+        Launch launch{{c.option, path(c.name)}, {}};
+        launch.program = c.program;
+        launch.fileSizeLimit = c.limit;
+        launch.fileSizeSignalDefault = true;
+        const Ended ended = run(launch);
+        EXPECT_EQ(ended.exitCode(), 1);
+        EXPECT_EQ(ended.err, "Stream write error.\n");
+        EXPECT_EQ(ended.out, "");
+        EXPECT_EQ(readFile(path(c.name)), "the old file");
+        EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{c.name});
+        unlink(path(c.name).c_str());
+    }
+}
+
+// Memory that runs out is told as the picture tells it, and the old file
+// stays. Where it runs out depends on the machine's libraries, so the
+// address space is cut step by step: every run that starts at all either
+// completes or ends so, never with an abort.
+TEST_F(CliProcess, MemoryRunningOutIsOutOfSystemResources) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's runtime reserves more address space than the limits";
+#endif
+    int outOfMemory = 0;
+    for (rlim_t megabytes = 40; megabytes <= 200; megabytes += 8) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MiB");
+        writeFile(path("t.pdf"), "the old file");
+        Launch launch{{"--frets", "50", "--pdf", path("t.pdf")}, {}};
+        launch.addressSpaceLimit = megabytes << 20;
+        const Ended ended = run(launch);
+        if (ended.exitCode() == 127 &&
+            ended.err.find("error while loading shared libraries") != std::string::npos) {
+            continue;  // too little even to start
+        }
+        if (ended.exitCode() == 0) {
+            EXPECT_EQ(readFile(path("t.pdf")).substr(0, 5), "%PDF-");
+            continue;
+        }
+        EXPECT_EQ(ended.exitCode(), 1);
+        EXPECT_EQ(ended.err, "Out of system resources.\n");
+        EXPECT_EQ(readFile(path("t.pdf")), "the old file");
+        EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{"t.pdf"});
+        ++outOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0);
+}
+
+// A large file going into a FIFO that is read slowly stops at the next chunk
+// after SIGTERM, with the file named, rather than when it is all written.
+TEST_F(CliProcess, AStopIsSeenBetweenChunksOfAFileIntoASlowFifo) {
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // A PDF of 200 pages, some 800 KB: far more than the FIFO holds.
+    const std::vector<std::string> large{"--decimal",   ".",    "--scale",     "5000",
+                                         "--nut-width", "1500", "--end-width", "1500"};
+    std::vector<std::string> toFile = large;
+    toFile.insert(toFile.end(), {"--pdf", path("whole.pdf")});
+    ASSERT_EQ(run({toFile, {}}).exitCode(), 0);
+    const size_t whole = readFile(path("whole.pdf")).size();
+    ASSERT_GT(whole, 500000u);
+    int errPipe[2];
+    ASSERT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errPipe[1], STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(GRIFOGRAF_CLI_PATH)};
+        for (const std::string& argument : large) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(const_cast<char*>("--pdf"));
+        argv.push_back(const_cast<char*>(fifo.c_str()));
+        argv.push_back(nullptr);
+        execv(GRIFOGRAF_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    close(errPipe[1]);
+    // Wait for the first bytes, then stop the command while the FIFO is full.
+    size_t received = 0;
+    char buffer[65536];
+    while (received == 0) {
+        pollfd ready{reader, POLLIN, 0};
+        poll(&ready, 1, -1);
+        const ssize_t n = read(reader, buffer, sizeof buffer);
+        if (n > 0) {
+            received += static_cast<size_t>(n);
+        }
+    }
+    usleep(100000);
+    kill(child, SIGTERM);
+    // Whatever the command still writes is read, to the end of the FIFO.
+    ssize_t n;
+    for (;;) {
+        pollfd ready{reader, POLLIN, 0};
+        poll(&ready, 1, -1);
+        n = read(reader, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EAGAIN)) {
+            break;
+        }
+        received += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    close(reader);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string err;
+    while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0) {
+        err.append(buffer, static_cast<size_t>(n));
+    }
+    close(errPipe[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    EXPECT_LT(received, whole / 2);
+    EXPECT_EQ(err, "grifograf-cli: stopped by signal 15 (Terminated) while saving " + fifo +
+                       ", which received only part of the file\n");
+}
+
+// With XDG_RUNTIME_DIR unset, drawing leaves no runtime folder of Qt's in
+// TMPDIR: the command writes the files it was given and nothing else.
+TEST_F(CliProcess, DrawingLeavesNoRuntimeFolderBehind) {
+    mkdir(path("tmp").c_str(), 0700);
+    for (const char* option : {"--bmp", "--pdf"}) {
+        SCOPED_TRACE(option);
+        const Ended ended =
+            run({{option, path("out")}, {"XDG_RUNTIME_DIR", "TMPDIR=" + path("tmp")}});
+        EXPECT_EQ(ended.exitCode(), 0) << ended.err;
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(folderEntries(path("tmp")), std::vector<std::string>{});
+        EXPECT_EQ(folderEntries(dir.path().toStdString()),
+                  (std::vector<std::string>{"out", "tmp"}));
+    }
+}
+
+// Without /proc (a minimal container, a chroot) the unnamed temporary file
+// cannot be linked: the save goes through a named one and still replaces the
+// old file whole.
+TEST_F(CliProcess, SavesWithoutProc) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's runtime cannot start without /proc";
+#endif
+    writeFile(path("t.csv"), "old");
+    writeFile(path("t.html"), "old");
+    chmod(path("t.html").c_str(), 0640);
+    Launch launch{{"-m", "sh", "-c",
+                   "umount -l /proc || exit 77; " GRIFOGRAF_CLI_PATH " --csv " + path("t.csv") +
+                       " --frets 3 && " GRIFOGRAF_CLI_QT_PATH " --html " + path("t.html")},
+                  {}};
+    launch.program = "/usr/bin/unshare";
+    const Ended ended = run(launch);
+    if (ended.exitCode() == 77 || ended.err.find("unshare:") != std::string::npos) {
+        GTEST_SKIP() << "no mount namespace of its own here: " << ended.err;
+    }
+    EXPECT_EQ(ended.exitCode(), 0) << ended.err;
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(readFile(path("t.csv")).substr(0, 15), "fret,from_nut_m");
+    EXPECT_EQ(readFile(path("t.html")).substr(0, 7), "<pre>\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path("t.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"t.csv", "t.html"}));
+}
+
+// Without a font that writes Cyrillic the PDF is refused before any file,
+// the page and the other template files included, is written.
+TEST_F(CliProcess, NoFontRefusesThePdfBeforeAnyFile) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "left to the plain build: it checks a refusal, not memory";
+#endif
+    const std::vector<std::string> names{"t.csv", "t.dxf", "t.html", "t.pdf", "t.svg"};
+    for (const std::string& name : names) {
+        writeFile(path(name), "old");
+    }
+    std::string command =
+        "mount -t tmpfs none /usr/share/fonts || exit 77; exec " GRIFOGRAF_CLI_PATH;
+    for (const std::string& name : names) {
+        command += " --" + name.substr(2) + " " + path(name);
+    }
+    Launch launch{{"-m", "sh", "-c", command}, {"XDG_CACHE_HOME=" + path("cache")}};
+    launch.program = "/usr/bin/unshare";
+    const Ended ended = run(launch);
+    if (ended.exitCode() == 77 || ended.err.find("unshare:") != std::string::npos) {
+        GTEST_SKIP() << "no mount namespace of its own here: " << ended.err;
+    }
+    EXPECT_EQ(ended.exitCode(), 1);
+    EXPECT_EQ(ended.err, "There is no font with Cyrillic letters for the template's pages.\n");
+    for (const std::string& name : names) {
+        EXPECT_EQ(readFile(path(name)), "old") << name;
     }
 }
 

@@ -2,8 +2,11 @@
 // refusals that write nothing, and the CSV against the calculation's floats.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +127,107 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
     EXPECT_EQ(run({"--nut-width", "0", "--frets", "2", "--html", path("t.html")}), ExitOk);
     EXPECT_EQ(out.str(), "1\t36,4\n2\t70,7\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
+}
+
+// The picture and the PDF pages are checked before the first file is written
+// too: a refusal of either leaves every file, old or missing, as it was.
+TEST_F(CliTemplate, RefusedPagesOrPictureLeaveEveryFileAsItWas) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {everyFile() + std::vector<std::string>{"--scale", "10000", "--nut-width", "3000",
+                                                "--end-width", "3000"},
+         "The template would need 749 pages, more than 200; choose a larger paper.\n"},
+        {everyFile() + std::vector<std::string>{"--scale", "6000", "--paper", "fit"},
+         "The template is too large for one page: 6061.0 mm, at most 5080.0 mm.\n"},
+        // No template asked for: the picture alone is refused, after the
+        // page's name but before it is written.
+        {{"--html", path("t.html"), "--bmp", path("t.bmp"), "--scale", "-450"},
+         "Cannot save an empty picture.\n"},
+    };
+    const std::vector<std::string> names{"t.bmp", "t.csv", "t.dxf", "t.html", "t.pdf", "t.svg"};
+    for (const bool existing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.err);
+            for (const std::string& name : names) {
+                if (existing) {
+                    testing::writeFile(path(name), "old " + name);
+                } else {
+                    unlink(path(name).c_str());
+                }
+            }
+            EXPECT_EQ(run(c.arguments), ExitFailure);
+            EXPECT_EQ(err.str(), c.err);
+            EXPECT_EQ(out.str(), "");
+            EXPECT_EQ(entries(), existing ? names : std::vector<std::string>{});
+            for (const std::string& name : existing ? names : std::vector<std::string>{}) {
+                EXPECT_EQ(readFile(path(name)), "old " + name);
+            }
+        }
+    }
+}
+
+// Memory that runs out while a file is made is told as the picture tells it,
+// exit 1, and the file is not replaced by a part of it.
+TEST_F(CliTemplate, MemoryRunningOutIsOutOfSystemResources) {
+    struct Exhausted : QtFileWriters {
+        void saveTemplatePdf(const std::string&, const TemplateGeometry&) override {
+            throw std::bad_alloc();
+        }
+    } files;
+    testing::writeFile(path("t.pdf"), "old");
+    EXPECT_EQ(runCli({"--pdf", path("t.pdf")}, ",", out, err, &files), ExitFailure);
+    EXPECT_EQ(err.str(), "Out of system resources.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(readFile(path("t.pdf")), "old");
+}
+
+// Two outputs that name one file would replace it twice and lose the first:
+// a usage error before anything runs, naming both options, for every pair of
+// outputs and however the two names reach the file.
+TEST_F(CliTemplate, TwoOutputsNamingOneFileAreAUsageError) {
+    const std::vector<std::string> options{"--html", "--bmp", "--csv", "--svg", "--dxf", "--pdf"};
+    mkdir(path("sub").c_str(), 0755);
+    ASSERT_EQ(symlink("sub", path("link").c_str()), 0);
+    ASSERT_EQ(symlink("same", path("to-same").c_str()), 0);
+    const std::string here = dir.path().toStdString();
+    for (const bool existing : {false, true}) {
+        if (existing) {
+            testing::writeFile(path("same"), "old");
+            testing::writeFile(path("sub/f"), "old");
+            ASSERT_EQ(link(path("same").c_str(), path("hard").c_str()), 0);
+        }
+        const std::pair<std::string, std::string> names[] = {
+            {path("same"), path("same")},           {path("same"), here + "/./same"},
+            {path("same"), here + "//sub/../same"}, {path("sub/f"), path("link/f")},
+            {path("same"), path("to-same")},
+        };
+        for (const auto& [first, second] : names) {
+            for (size_t a = 0; a < options.size(); ++a) {
+                for (size_t b = a + 1; b < options.size(); ++b) {
+                    SCOPED_TRACE(options[a] + " " + first + " " + options[b] + " " + second);
+                    EXPECT_EQ(run({options[a], first, "--frets", "3", options[b], second}),
+                              ExitUsage);
+                    EXPECT_EQ(err.str().substr(0, err.str().find("usage:")),
+                              "grifograf-cli: " + options[a] + " '" + first + "' and " +
+                                  options[b] + " '" + second + "' name the same file\n");
+                    EXPECT_EQ(out.str(), "");
+                    EXPECT_EQ(drawings, 0);
+                }
+            }
+        }
+        // Two names of one existing file, whatever their text.
+        if (existing) {
+            EXPECT_EQ(run({"--csv", path("same"), "--svg", path("hard")}), ExitUsage);
+            EXPECT_EQ(readFile(path("same")), "old");
+            EXPECT_EQ(readFile(path("sub/f")), "old");
+        }
+    }
+    // Streams written in place take any number of outputs; other names do not meet.
+    EXPECT_EQ(run({"--csv", "/dev/null", "--svg", "/dev/null", "--frets", "2"}), ExitOk)
+        << err.str();
+    EXPECT_EQ(run({"--csv", path("same"), "--svg", path("sub/same")}), ExitOk) << err.str();
 }
 
 // Every CSV value comes from the single-precision positions the table is

@@ -1,7 +1,8 @@
 // The window program on a real X server: it opens the window "Грифограф" with
 // the first calculation drawn, its picture frame grows with the window,
 // "выход" ends the program with exit code 0, and an open list recalculates at
-// every step and shows 8 entries below the list.
+// every step and shows 8 entries below the list; without a display it says
+// so in one line.
 //
 // Runs its own Xvfb; the programs, xdotool, xprop and ImageMagick's import
 // come from the set-up script.
@@ -391,6 +392,41 @@ TEST_P(WindowProgram, OpenListsCalculateAtEachStepAndShowEightEntriesBelowTheLis
     EXPECT_EQ(p.height, frets.entries * 13 + 2);
     key("Escape");
     waitForPopup(window, false);
+}
+
+// Without a display the program says so in one line, naming the display it
+// tried and the command that needs none, and ends with its own exit code
+// instead of Qt's abort.
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndEndsWithItsOwnExitCode) {
+    const struct {
+        const char* display;  // nullptr: none set
+        const char* line;
+    } cases[] = {
+        {":97",
+         "grifograf: cannot open the window, could not connect to display \":97\"; "
+         "grifograf-cli makes the table and every file without a display\n"},
+        {nullptr,
+         "grifograf: cannot open the window, no display: DISPLAY is not set; "
+         "grifograf-cli makes the table and every file without a display\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display == nullptr ? "unset" : c.display);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+            env.remove(QLatin1String(name));
+        }
+        if (c.display != nullptr) {
+            env.insert(QStringLiteral("DISPLAY"), QLatin1String(c.display));
+        }
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(GRIFOGRAF_PROGRAM), {});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), c.line);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, WindowProgram,

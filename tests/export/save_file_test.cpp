@@ -306,6 +306,34 @@ TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsPermissionBits) {
     }
 }
 
+// Where the unnamed temporary file cannot be linked into its folder (no /proc
+// mounted), its content goes into a named one beside the target, which
+// replaces the old file whole, with the old file's permission bits.
+TEST_F(SaveFileReplacingTest, WhenTheUnnamedFileCannotBeLinkedANamedOneTakesItsPlace) {
+    save_file_testing::setLinkingFails(true);
+    std::string content;
+    for (int i = 0; i < 300000; ++i) {
+        content += std::to_string(i) + ",";
+    }
+    const auto pieces = [&content](const ContentSink& sink) {
+        for (size_t at = 0; at < content.size(); at += 100000) {
+            sink(std::string_view(content).substr(at, 100000));
+        }
+    };
+    writeFile(path("old"), "old");
+    ASSERT_EQ(chmod(path("old").c_str(), 04750), 0);
+    saveFileReplacing(path("old"), pieces);
+    saveFileReplacing(path("new"), pieces);
+    const mode_t mask = umask(0);
+    umask(mask);
+    save_file_testing::setLinkingFails(false);
+    EXPECT_TRUE(readFile(path("old")) == content);
+    EXPECT_TRUE(readFile(path("new")) == content);
+    EXPECT_EQ(modeOf(path("old")) & 07777, 0750u);
+    EXPECT_EQ(modeOf(path("new")) & 07777, 0666u & ~mask);
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"new", "old"}));
+}
+
 // Root may give the new file the old one's owner and group; so it does.
 TEST_F(SaveFileReplacingTest, ReplacedFileKeepsItsOwnerAndGroupAlsoThroughALink) {
     if (geteuid() != 0) {

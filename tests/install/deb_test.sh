@@ -19,7 +19,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 # Names only, one a line: "libc6 (>= 2.34), fonts-dejavu-core" -> libc6, fonts-dejavu-core.
 depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')"
-needed="libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core"
+needed="libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core qt6-translations-l10n"
 for package in $needed; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done

@@ -111,7 +111,8 @@ public:
     std::optional<TemplateSettings> next;
     std::string shownSeparator;
     std::optional<TemplateSettings> edit(const TemplateSettings&,
-                                         const std::string& decimalSeparator) override {
+                                         const std::string& decimalSeparator,
+                                         const std::optional<CompletedCalculation>&) override {
         shownSeparator = decimalSeparator;
         return next;
     }
@@ -195,8 +196,8 @@ protected:
 
     // Whether the calculation fails, and so shows an error box.
     bool calculated() {
-        const CalculationInputs inputs{edit1Text, edit2Text, form->fretCountList->currentText(),
-                                       form->stringCountList->currentText(),
+        const CalculationInputs inputs{edit1Text, edit2Text, ui.fretCountList->currentText(),
+                                       ui.stringCountList->currentText(),
                                        QString::fromStdString(separator)};
         ++outcomes["calculations"];
         const std::optional<CalculationFailure> failure = applyCalculation(inputs, expected);
@@ -209,9 +210,8 @@ protected:
             ++outcomes[std::string(steps[failure->step]) + ": " +
                        (reading ? std::string("unreadable") : failure->text.toStdString())];
             if (reading) {
-                unreadable = failure->step == CalculationFailure::ScaleLength
-                                 ? form->scaleLengthEdit
-                                 : form->intervalCoefEdit;
+                unreadable = failure->step == CalculationFailure::ScaleLength ? ui.scaleLengthEdit
+                                                                              : ui.intervalCoefEdit;
             }
         }
         largestBitmap = std::max(largestBitmap, expected.bitmapHeight);
@@ -289,26 +289,26 @@ protected:
     }
 
     std::string typeScaleLength(const QString& text) {
-        QTest::keyClick(form->scaleLengthEdit, Qt::Key_A, Qt::ControlModifier);
-        typeText(form->scaleLengthEdit, text);
-        edit1Text = form->scaleLengthEdit->text();
+        QTest::keyClick(ui.scaleLengthEdit, Qt::Key_A, Qt::ControlModifier);
+        typeText(ui.scaleLengthEdit, text);
+        edit1Text = ui.scaleLengthEdit->text();
         return "type over scaleLengthEdit: " + printable(text);
     }
 
     std::string typeIntervalCoef(const QString& text) {
-        QTest::keyClick(form->intervalCoefEdit, Qt::Key_A, Qt::ControlModifier);
-        typeText(form->intervalCoefEdit, text);
-        edit2Text = form->intervalCoefEdit->text();
+        QTest::keyClick(ui.intervalCoefEdit, Qt::Key_A, Qt::ControlModifier);
+        typeText(ui.intervalCoefEdit, text);
+        edit2Text = ui.intervalCoefEdit->text();
         return "type over intervalCoefEdit: " + printable(text);
     }
 
     std::string pressButton1() {
         if (random.chance(100)) {
-            QTest::keyClick(form->calculateButton, Qt::Key_Space);
+            QTest::keyClick(ui.calculateButton, Qt::Key_Space);
             calculated();
             return "press Space on calculateButton";
         }
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
         calculated();
         return "click calculateButton";
     }
@@ -452,7 +452,7 @@ protected:
         Target target;
         const auto [answer, what] = saveAnswer(target);
         pageDialog->answer(answer);
-        form->saveTableAction->trigger();
+        ui.saveTableAction->trigger();
         if (!answer) {
             return "save the page: " + what;
         }
@@ -475,7 +475,7 @@ protected:
         Target target;
         const auto [answer, what] = saveAnswer(target);
         pictureDialog->answer(answer);
-        form->savePictureAction->trigger();
+        ui.savePictureAction->trigger();
         if (!answer || !expected.hasPicture) {
             return "save the picture: " + what;
         }
@@ -522,7 +522,7 @@ protected:
         const auto wanted = expectedCsv();
         if (const QString* refusal = std::get_if<QString>(&wanted)) {
             // Refused before the dialog opens.
-            form->saveTemplateCsvAction->trigger();
+            ui.saveTemplateCsvAction->trigger();
             expectedBoxes.push_back({ShownBox::Error, *refusal});
             ++outcomes["csv refused: " + refusal->left(40).toStdString()];
             return "save the csv: refused";
@@ -530,7 +530,7 @@ protected:
         Target target;
         const auto [answer, what] = saveAnswer(target);
         csvDialog->answer(answer);
-        form->saveTemplateCsvAction->trigger();
+        ui.saveTemplateCsvAction->trigger();
         if (!answer) {
             return "save the csv: " + what;
         }
@@ -550,7 +550,7 @@ protected:
     std::string chooseTemplateSettings() {
         if (random.chance(200)) {
             settingsDialog->next = std::nullopt;
-            form->templateSettingsAction->trigger();
+            ui.templateSettingsAction->trigger();
             return "cancel the template settings";
         }
         // Slots that fit and slots too wide; a board that narrows to nothing.
@@ -561,7 +561,7 @@ protected:
         chosen.endWidth = random.pick(endWidths);
         chosen.units = random.chance(500) ? LengthUnit::Inches : LengthUnit::Millimetres;
         settingsDialog->next = chosen;
-        form->templateSettingsAction->trigger();
+        ui.templateSettingsAction->trigger();
         expectEqual("the separator the settings are shown with", settingsDialog->shownSeparator,
                     separator);
         templateSettings = chosen;
@@ -587,7 +587,7 @@ protected:
     }
 
     std::string about() {
-        form->aboutAction->trigger();
+        ui.aboutAction->trigger();
         expectedBoxes.push_back(
             {ShownBox::Message, QStringLiteral("Все вопросы о работе программы присылать сюда: ") +
                                     QString::fromUtf8(GRIFOGRAF_CONTACT)});
@@ -597,15 +597,15 @@ protected:
     std::string keysElsewhere() {
         switch (random.below(3)) {
             case 0:
-                QTest::keyClick(form->scaleLengthEdit, Qt::Key_Return);
+                QTest::keyClick(ui.scaleLengthEdit, Qt::Key_Return);
                 return "press Enter in scaleLengthEdit";
             case 1:
-                QTest::keyClick(form->intervalCoefEdit, Qt::Key_Return);
+                QTest::keyClick(ui.intervalCoefEdit, Qt::Key_Return);
                 return "press Enter in intervalCoefEdit";
             default:
-                QTest::keyClicks(form->fretTable, "12,a");
-                QTest::keyClick(form->fretTable, Qt::Key_Down);
-                QTest::keyClick(form->fretTable, Qt::Key_Delete);
+                QTest::keyClicks(ui.fretTable, "12,a");
+                QTest::keyClick(ui.fretTable, Qt::Key_Down);
+                QTest::keyClick(ui.fretTable, Qt::Key_Delete);
                 return "type into the grid";
         }
     }
@@ -614,22 +614,21 @@ protected:
         // After an error box about a text, a person mostly puts that text right.
         if (unreadable != nullptr && random.chance(500)) {
             QLineEdit* edit = std::exchange(unreadable, nullptr);
-            return edit == form->scaleLengthEdit
-                       ? editAction(form->scaleLengthEdit, edit1Text, true)
-                       : editAction(form->intervalCoefEdit, edit2Text, false);
+            return edit == ui.scaleLengthEdit ? editAction(ui.scaleLengthEdit, edit1Text, true)
+                                              : editAction(ui.intervalCoefEdit, edit2Text, false);
         }
         const int roll = static_cast<int>(random.below(1000));
         if (roll < 210) {
-            return editAction(form->scaleLengthEdit, edit1Text, true);
+            return editAction(ui.scaleLengthEdit, edit1Text, true);
         }
         if (roll < 340) {
-            return editAction(form->intervalCoefEdit, edit2Text, false);
+            return editAction(ui.intervalCoefEdit, edit2Text, false);
         }
         if (roll < 490) {
-            return listAction(form->fretCountList, "fretCountList");
+            return listAction(ui.fretCountList, "fretCountList");
         }
         if (roll < 570) {
-            return listAction(form->stringCountList, "stringCountList");
+            return listAction(ui.stringCountList, "stringCountList");
         }
         if (roll < 770) {
             return pressButton1();
@@ -696,7 +695,7 @@ protected:
             return;
         }
         const QStringList& lines = *page;
-        const int frets = form->fretCountList->currentText().toInt();
+        const int frets = ui.fretCountList->currentText().toInt();
         if (lines.size() != 9 + 2 * frets) {
             pending.push_back("the page has " + std::to_string(lines.size()) + " lines for " +
                               std::to_string(frets) + " frets");
@@ -707,8 +706,8 @@ protected:
                 pending.push_back("a page line holds a lone line break");
             }
         }
-        const QStringList head = pageHead(edit1Text, edit2Text, form->fretCountList->currentText(),
-                                          form->stringCountList->currentText());
+        const QStringList head = pageHead(edit1Text, edit2Text, ui.fretCountList->currentText(),
+                                          ui.stringCountList->currentText());
         for (qsizetype i = 0; i < head.size(); ++i) {
             if (lines[i] != head[i]) {
                 pending.push_back("page line " + std::to_string(i) + " is " + printable(lines[i]) +
@@ -716,10 +715,9 @@ protected:
             }
         }
         for (int row = 1; row <= frets; ++row) {
-            const QString number =
-                pageText(QString::fromStdString(form->fretTable->cellText(0, row)));
+            const QString number = pageText(QString::fromStdString(ui.fretTable->cellText(0, row)));
             const QString distance =
-                pageText(QString::fromStdString(form->fretTable->cellText(1, row)));
+                pageText(QString::fromStdString(ui.fretTable->cellText(1, row)));
             if (lines[6 + 2 * row] != "<tr><td>" + number + "</td>" ||
                 lines[7 + 2 * row] != "<td>" + distance + "</td></tr>") {
                 pending.push_back("the page's row " + std::to_string(row) +
@@ -733,7 +731,7 @@ protected:
     }
 
     void checkPicture(const QString& path) {
-        const Bitmap& bitmap = *form->pictureView->image().picture();
+        const Bitmap& bitmap = *ui.pictureView->image().picture();
         const QByteArray bytes = contentOf(path);
         const qsizetype size =
             bitmap.hasPixels() ? 54 + qsizetype{4} * bitmap.width() * bitmap.height() : 0;
@@ -811,31 +809,31 @@ protected:
                                                : "a modal window or a popup is open");
         }
 
-        expectEqual("scaleLengthEdit's text", printable(f.scaleLengthEdit->text()),
+        expectEqual("scaleLengthEdit's text", printable(ui.scaleLengthEdit->text()),
                     printable(edit1Text));
-        expectEqual("intervalCoefEdit's text", printable(f.intervalCoefEdit->text()),
+        expectEqual("intervalCoefEdit's text", printable(ui.intervalCoefEdit->text()),
                     printable(edit2Text));
 
-        expectEqual("the row count", f.fretTable->rowCountWithHeader(), expected.rows);
-        expectEqual("the rows the grid shows", f.fretTable->model()->rowCount(),
+        expectEqual("the row count", ui.fretTable->rowCountWithHeader(), expected.rows);
+        expectEqual("the rows the grid shows", ui.fretTable->model()->rowCount(),
                     std::max(expected.rows - 1, 0));
         if (expected.lastRow) {
-            expectEqual("the last row's number", f.fretTable->cellText(0, expected.lastRow->row),
+            expectEqual("the last row's number", ui.fretTable->cellText(0, expected.lastRow->row),
                         expected.lastRow->number);
-            expectEqual("the last row's distance", f.fretTable->cellText(1, expected.lastRow->row),
+            expectEqual("the last row's distance", ui.fretTable->cellText(1, expected.lastRow->row),
                         expected.lastRow->distance);
         }
 
-        const Image& image = f.pictureView->image();
+        const Image& image = ui.pictureView->image();
         expectEqual("the picture's width", image.width(), expected.imageWidth);
         expectEqual("the picture's height", image.height(), expected.imageHeight);
-        expectEqual("the image control's width", f.pictureView->width(),
+        expectEqual("the image control's width", ui.pictureView->width(),
                     widgetExtent(expected.imageWidth));
-        expectEqual("the image control's height", f.pictureView->height(),
+        expectEqual("the image control's height", ui.pictureView->height(),
                     widgetExtent(expected.imageHeight));
-        expectEqual("the scrolled width", f.pictureFrame->widget()->width(),
+        expectEqual("the scrolled width", ui.pictureFrame->widget()->width(),
                     widgetExtent(11 + int64_t{expected.imageWidth}));
-        expectEqual("the scrolled height", f.pictureFrame->widget()->height(),
+        expectEqual("the scrolled height", ui.pictureFrame->widget()->height(),
                     widgetExtent(11 + int64_t{expected.imageHeight}));
         expectEqual("a bitmap made", image.picture() != nullptr, expected.hasPicture);
         if (image.picture() != nullptr) {
@@ -846,11 +844,11 @@ protected:
         // Anchored controls keep their distances to the client area's edges.
         const QSize client = f.centralWidget()->size();
         expectEqual(
-            "pictureFrame's place", f.pictureFrame->geometry(),
+            "pictureFrame's place", ui.pictureFrame->geometry(),
             QRect(344, 16, std::max(0, client.width() - 352), std::max(0, client.height() - 46)));
-        expectEqual("fretTable's place", f.fretTable->geometry(),
+        expectEqual("fretTable's place", ui.fretTable->geometry(),
                     QRect(8, 176, 329, std::max(0, client.height() - 206)));
-        expectEqual("exitButton's place", f.exitButton->geometry(),
+        expectEqual("exitButton's place", ui.exitButton->geometry(),
                     QRect(client.width() - 84, client.height() - 28, 75, 25));
 
         const QStringList entries =
@@ -870,8 +868,8 @@ TEST_F(WindowRandomRun, KeepsItsInvariantsThroughASeededRandomRun) {
     const auto start = std::chrono::steady_clock::now();
 
     create();
-    edit1Text = form->scaleLengthEdit->text();
-    edit2Text = form->intervalCoefEdit->text();
+    edit1Text = ui.scaleLengthEdit->text();
+    edit2Text = ui.intervalCoefEdit->text();
     show();
     calculated();
     checkWindow();

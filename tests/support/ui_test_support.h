@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
+#include "window_controls.h"
 
 namespace grifograf::test {
 
@@ -78,11 +79,14 @@ protected:
     // The print preview and print dialogs; none gives Qt's own.
     std::unique_ptr<TemplatePrintDialogs> printDialogs;
     std::unique_ptr<MainWindow> form;
+    // The window's controls, found by their names once it is made.
+    WindowControls ui;
 
     MainWindow& create() {
         form = std::make_unique<MainWindow>(WindowServices{
             reporter, shower, [this] { return separator; }, std::move(saveDialog),
             std::move(savePictureDialog), std::move(templateDialogs), std::move(printDialogs)});
+        ui = WindowControls(*form);
         return *form;
     }
     // Creates the window where needed and shows it.

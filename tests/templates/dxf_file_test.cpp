@@ -9,8 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -276,6 +278,54 @@ TEST(TemplateDxfFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
 
 INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateDxf,
                          ::testing::ValuesIn(testing::VectorCases), testing::vectorCaseName);
+
+// Where frets crowd together, ezdxf reads the labels the geometry places:
+// none for a fret whose label is left out, a staggered number lower and a
+// staggered position higher than every label beside the board.
+TEST(TemplateDxfFile, CrowdedLabelsAreStaggeredOrLeftOut) {
+    const auto run = calculate("647.7", "1.5", 35);
+    const TemplateGeometry g = buildTemplate(run.calculation, {});
+    const QJsonObject read = readBack(templateDxf(g));
+    std::vector<QJsonObject> labels = onLayer(read, "texts", "LABELS");
+    ASSERT_GE(labels.size(), g.titleLines.size());
+    labels.resize(labels.size() - g.titleLines.size());
+    std::vector<std::string> expected;
+    for (const FretMark& fret : g.frets) {
+        if (fret.labelPlace != LabelPlace::LeftOut) {
+            expected.push_back(fret.numberText);
+            expected.push_back(fret.positionText);
+        }
+    }
+    std::vector<std::string> texts;
+    for (const QJsonObject& label : labels) {
+        texts.push_back(label["text"].toString().toStdString());
+    }
+    ASSERT_EQ(texts, expected);
+    // Across the board (y): the numbers below it, the positions above.
+    double lowestBesideNumber = INFINITY;
+    double highestBesidePosition = -INFINITY;
+    size_t at = 0;
+    for (const FretMark& fret : g.frets) {
+        if (fret.labelPlace == LabelPlace::Beside) {
+            lowestBesideNumber = std::min(lowestBesideNumber, labels[at]["at"][1].toDouble());
+            highestBesidePosition =
+                std::max(highestBesidePosition, labels[at + 1]["at"][1].toDouble());
+        }
+        at += fret.labelPlace == LabelPlace::LeftOut ? 0 : 2;
+    }
+    at = 0;
+    int staggered = 0;
+    for (const FretMark& fret : g.frets) {
+        if (fret.labelPlace == LabelPlace::Staggered) {
+            EXPECT_LT(labels[at]["at"][1].toDouble(), lowestBesideNumber) << fret.fret;
+            EXPECT_GT(labels[at + 1]["at"][1].toDouble(), highestBesidePosition) << fret.fret;
+            ++staggered;
+        }
+        at += fret.labelPlace == LabelPlace::LeftOut ? 0 : 2;
+    }
+    EXPECT_EQ(staggered, 2);
+    EXPECT_EQ(onLayer(read, "lines", "FRETS").size(), 35u);
+}
 
 TEST(TemplateDxfFile, SameBytesEveryTimeAndAsSaved) {
     const auto run = calculate("647.7", "1.05946", 24);

@@ -352,11 +352,28 @@ TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {
     // A fitted page a tenth of a millimetre too wide.
     TemplateSettings fitWide = fit;
     fitWide.nutWidth = fitWide.endWidth = 4912.1;
+    // The advice is what can help: a larger paper where A3 takes the
+    // template, else the fitted page where a PDF can hold it, else neither.
+    TemplateSettings broad;
+    broad.nutWidth = 2500;
+    broad.endWidth = 2500;
+    TemplateSettings broadOnA3 = broad;
+    broadOnA3.paper = PaperSize::A3;
+    TemplateSettings wider;
+    wider.nutWidth = 4500;
+    wider.endWidth = 4500;
+    wider.paper = PaperSize::A3;
     for (const Case& c :
          {Case{wide, "9000",
-               "The template would need 1093 pages, more than 200; choose a larger paper"},
+               "The template would need 1093 pages, more than 200; no paper takes it: save it "
+               "as SVG or DXF, or make the template smaller"},
           Case{past, "4600",
                "The template would need 201 pages, more than 200; choose a larger paper"},
+          Case{broad, "3500",
+               "The template would need 225 pages, more than 200; choose a larger paper"},
+          Case{wider, "4800",
+               "The template would need 239 pages, more than 200; choose the paper fitted to "
+               "the template (one page, for a plotter)"},
           Case{fit, "6000", "The template is too large for one page: 6061.0 mm, at most 5080.0 mm"},
           Case{fit, "5019.1",
                "The template is too large for one page: 5080.1 mm, at most 5080.0 mm"},
@@ -372,6 +389,10 @@ TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {
         std::ifstream in(old);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     }
+    // What the advice says helps, does.
+    EXPECT_EQ(TemplatePages::forPaper(templateOf("3500", 21, broadOnA3), PaperSize::A3).pageCount(),
+              101);
+    EXPECT_EQ(TemplatePages::fitted(templateOf("4800", 21, wider)).pageCount(), 1);
     // A printer's printable area too small for the ruler.
     try {
         TemplatePages(templateOf("647.7", 21), PageSheet{105, 148, 3, 3, 3, 3});

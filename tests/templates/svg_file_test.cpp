@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "template_files.h"
@@ -296,6 +297,54 @@ TEST(TemplateSvgFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
 
 INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateSvg,
                          ::testing::ValuesIn(testing::VectorCases), testing::vectorCaseName);
+
+// Where frets crowd together the SVG writes the labels the geometry places:
+// a staggered label a column further out than every label beside the board,
+// none for a fret whose label is left out, and in each column no label's
+// digits reach the next one's. Every fret's line is still drawn.
+TEST(TemplateSvgFile, CrowdedLabelsAreStaggeredOrLeftOut) {
+    for (const auto& [M, K, frets] :
+         {std::tuple{"647.7", "1.5", 35}, {"300", "1.05946", 50}, {"1", "1.05946", 50}}) {
+        SCOPED_TRACE(std::string(M) + " " + K);
+        const auto run = calculate(M, K, frets);
+        const TemplateGeometry g = buildTemplate(run.calculation, {});
+        const ReadSvg svg = readSvg(templateSvg(g));
+        ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+        for (const char* kind : {"number-", "position-"}) {
+            const bool numbers = std::string(kind) == "number-";
+            double besideOuter = numbers ? INFINITY : -INFINITY;  // the first column's outer edge
+            std::map<LabelPlace, const Element*> previous;
+            for (const FretMark& fret : g.frets) {
+                const QString id = kind + QString::number(fret.fret);
+                EXPECT_TRUE(svg.byId.count("fret-" + QString::number(fret.fret)));
+                ASSERT_EQ(svg.byId.count(id), fret.labelPlace == LabelPlace::LeftOut ? 0u : 1u)
+                    << id.toStdString();
+                if (fret.labelPlace == LabelPlace::LeftOut) {
+                    continue;
+                }
+                const Element& label = svg.byId.at(id);
+                const double x = number(label.attributes.at("x"));
+                const double size = number(label.attributes.at("font-size"));
+                if (fret.labelPlace == LabelPlace::Beside) {
+                    const double outer = numbers ? x - 0.6 * size * label.text.size()
+                                                 : x + 0.6 * size * label.text.size();
+                    besideOuter =
+                        numbers ? std::min(besideOuter, outer) : std::max(besideOuter, outer);
+                } else if (numbers) {
+                    EXPECT_LT(x, besideOuter) << id.toStdString();
+                } else {
+                    EXPECT_GT(x, besideOuter) << id.toStdString();
+                }
+                if (const Element* before = previous[fret.labelPlace]) {
+                    EXPECT_LT(number(before->attributes.at("y")),
+                              number(label.attributes.at("y")) - 0.73 * size)
+                        << id.toStdString();
+                }
+                previous[fret.labelPlace] = &label;
+            }
+        }
+    }
+}
 
 TEST(TemplateSvgFile, SameBytesEveryTimeAndAsSaved) {
     const auto run = calculate("647.7", "1.05946", 24);

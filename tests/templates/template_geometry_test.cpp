@@ -158,7 +158,6 @@ TEST(TemplateGeometry, RefusesWhatCannotBeDrawn) {
         {"0", "0", 5, {}, "The fret positions are not finite numbers"},
         // K below 1 runs the frets back past the nut.
         {"647.7", "0.9", 5, {}, "The frets do not follow one another away from the nut"},
-        {"647.7", "1", 5, {}, "The frets do not follow one another away from the nut"},
         {"-647.7", "1.05946", 5, {}, "The frets do not follow one another away from the nut"},
         {"20000", "1.05946", 5, {}, "The template would be longer than 10000 mm"},
         // A board narrowing to nothing before it ends.
@@ -174,6 +173,112 @@ TEST(TemplateGeometry, RefusesWhatCannotBeDrawn) {
             EXPECT_EQ(e.message(), c.message);
         }
     }
+}
+
+// Frets that crowd closer than a label's room (K well above 1, a short scale
+// with many frets) keep only the labels that do not run into a neighbour's:
+// in each column the labels stand at least LabelRoom apart, the first column
+// clear of the saddle's label too; a label goes to the second column only
+// where the first has no room, and is left out only where neither has. Every
+// fret is still drawn, and listed in the table.
+TEST(TemplateGeometry, CrowdedLabelsAreStaggeredOrLeftOut) {
+    const struct {
+        const char* M;
+        const char* K;
+        int frets;
+        int beside;
+        int staggered;
+    } cases[] = {
+        {"647.7", "1.05946", 21, 21, 0},
+        {"300", "1.05946", 50, 48, 2},
+        {"647.7", "1.5", 35, 14, 2},
+        // The whole board within a label's room of the saddle.
+        {"1", "1.05946", 50, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.M) + " " + c.K + " " + std::to_string(c.frets));
+        const auto run = calculate(c.M, c.K, c.frets);
+        const TemplateGeometry g = buildTemplate(run.calculation, TemplateSettings{});
+        ASSERT_EQ(g.frets.size(), static_cast<size_t>(c.frets));
+        EXPECT_EQ(positionRows(g).size(), static_cast<size_t>(c.frets));
+        const double M = g.scaleLength;
+        double lastBeside = -INFINITY;
+        double lastStaggered = -INFINITY;
+        int beside = 0;
+        int staggered = 0;
+        for (const FretMark& fret : g.frets) {
+            const bool besideHasRoom =
+                fret.position - lastBeside >= LabelRoom && M - fret.position >= LabelRoom;
+            const bool staggeredHasRoom = fret.position - lastStaggered >= LabelRoom;
+            switch (fret.labelPlace) {
+                case LabelPlace::Beside:
+                    EXPECT_TRUE(besideHasRoom) << fret.fret;
+                    lastBeside = fret.position;
+                    ++beside;
+                    break;
+                case LabelPlace::Staggered:
+                    EXPECT_FALSE(besideHasRoom) << fret.fret;
+                    EXPECT_TRUE(staggeredHasRoom) << fret.fret;
+                    lastStaggered = fret.position;
+                    ++staggered;
+                    break;
+                case LabelPlace::LeftOut:
+                    EXPECT_FALSE(besideHasRoom) << fret.fret;
+                    EXPECT_FALSE(staggeredHasRoom) << fret.fret;
+                    break;
+            }
+        }
+        EXPECT_EQ(beside, c.beside);
+        EXPECT_EQ(staggered, c.staggered);
+    }
+}
+
+// A refusal says what is wrong in figures that show it: two frets that single
+// precision puts on one place, a slot width next to a spacing written with
+// enough digits to tell them apart, and what makes a board too wide.
+TEST(TemplateGeometry, RefusalsAtTheEdgesSayWhatIsWrong) {
+    for (const Refusal& c : {
+             Refusal{"647.7",
+                     "1.5",
+                     40,
+                     {},
+                     "Frets 39 and 40 fall on the same place, 647.700 mm from the nut"},
+             Refusal{"647.7", "1", 5, {}, "Fret 1 falls on the nut"},
+             // The last fret 0.003 mm from the nut: the taper carried on for the
+             // end margin's 6 mm is what makes the board too wide.
+             Refusal{"647.7",
+                     "1.0000001",
+                     50,
+                     {},
+                     "The board would be wider than 10000 mm at its end: it widens from 43 mm "
+                     "at the nut to 56 mm at the last fret, 0.003 mm from the nut, and goes on "
+                     "so for the 6 mm beyond it"},
+         }) {
+        const auto run = calculate(c.M, c.K, c.frets);
+        try {
+            buildTemplate(run.calculation, c.settings);
+            ADD_FAILURE() << c.message;
+        } catch (const ETemplateError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    // A slot a hair wider than the narrowest spacing: the spacing is written
+    // with as many decimals as show it narrower.
+    CompletedCalculation close{1000, 1.05946f, {100.0f, 102.14498f, 110.0f}};
+    TemplateSettings settings;
+    settings.slotWidth = 2.145;
+    try {
+        buildTemplate(close, settings);
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_EQ(e.message(),
+                  "The slot width 2.145 mm is wider than the narrowest fret spacing, 2.14498 mm");
+    }
+    EXPECT_EQ(fixedTextApart(5080.04, 5080, 1), "5080.04");
+    EXPECT_EQ(fixedTextApart(5080.4, 5080, 1), "5080.4");
+    EXPECT_EQ(fixedTextApart(2.144999, 2.145, 3), "2.144999");
+    EXPECT_EQ(fixedTextApart(0.004, 0, 3), "0.004");
+    EXPECT_EQ(fixedTextApart(0.0000123, 0, 3), "0.00001");
 }
 
 TEST(TemplateGeometry, TakesASlotExactlyAsWideAsTheNarrowestSpacing) {

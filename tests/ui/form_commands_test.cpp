@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> column(int c, int fromRow, int toRow) const {
         std::vector<std::string> texts;
         for (int r = fromRow; r <= toRow; ++r) {
-            texts.push_back(form->fretTable->cellText(c, r));
+            texts.push_back(ui.fretTable->cellText(c, r));
         }
         return texts;
     }
@@ -41,7 +41,7 @@ protected:
     // row count; counting the rewrites of cell (1, 1) counts calculations
     // that reached their first row.
     std::unique_ptr<QSignalSpy> spyCalculations() {
-        return std::make_unique<QSignalSpy>(form->fretTable->model(),
+        return std::make_unique<QSignalSpy>(ui.fretTable->model(),
                                             &QAbstractItemModel::dataChanged);
     }
     static int calculations(const QSignalSpy& spy) {
@@ -63,7 +63,7 @@ protected:
     }
     // Pixels of column x from y0 up to y1 that are black, as runs.
     int blackRunsDown(int x, int y0, int y1) const {
-        const Bitmap* bitmap = form->pictureView->image().picture();
+        const Bitmap* bitmap = ui.pictureView->image().picture();
         int runs = 0;
         bool inRun = false;
         for (int y = y0; y <= y1; ++y) {
@@ -74,7 +74,7 @@ protected:
         return runs;
     }
     int blackRunsAcross(int y, int x0, int x1) const {
-        const Bitmap* bitmap = form->pictureView->image().picture();
+        const Bitmap* bitmap = ui.pictureView->image().picture();
         int runs = 0;
         bool inRun = false;
         for (int x = x0; x <= x1; ++x) {
@@ -89,23 +89,23 @@ protected:
 TEST_F(CommandTest, ShowingTheWindowWritesTheHeadersAndRunsTheFirstCalculation) {
     MainWindow& f = show();
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
-    EXPECT_EQ(f.fretTable->cellText(0, 0), "1 столбец");
-    EXPECT_EQ(f.fretTable->cellText(1, 0), "2 столбец");
-    EXPECT_EQ(f.fretTable->model()->headerData(1, Qt::Horizontal).toString(),
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 22);
+    EXPECT_EQ(ui.fretTable->cellText(0, 0), "1 столбец");
+    EXPECT_EQ(ui.fretTable->cellText(1, 0), "2 столбец");
+    EXPECT_EQ(ui.fretTable->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("2 столбец"));
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
-    EXPECT_EQ(f.fretTable->cellText(0, 21), "21");
-    EXPECT_EQ(f.pictureView->image().width(), 500);
-    EXPECT_EQ(f.pictureView->image().height(), 1097);
-    ASSERT_NE(f.pictureView->image().picture(), nullptr);
-    EXPECT_EQ(f.pictureView->image().picture()->height(), 1097);
-    EXPECT_EQ(f.focusWidget(), f.scaleLengthEdit);
+    EXPECT_EQ(ui.fretTable->cellText(0, 21), "21");
+    EXPECT_EQ(ui.pictureView->image().width(), 500);
+    EXPECT_EQ(ui.pictureView->image().height(), 1097);
+    ASSERT_NE(ui.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(ui.pictureView->image().picture()->height(), 1097);
+    EXPECT_EQ(f.focusWidget(), ui.scaleLengthEdit);
 }
 
 TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
-    MainWindow& f = show();
-    const Bitmap* bitmap = f.pictureView->image().picture();
+    show();
+    const Bitmap* bitmap = ui.pictureView->image().picture();
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->pixel(215, 370), ColorSilver);
     // Down the fingerboard between the first two strings: the nut, then the frets.
@@ -115,34 +115,34 @@ TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
 }
 
 TEST_F(CommandTest, ChoosingAStringCountRedrawsWithThatManyStrings) {
-    MainWindow& f = show();
-    pickWithMouse(f.stringCountList, "4");
-    EXPECT_EQ(f.stringCountList->currentText(), QStringLiteral("4"));
+    show();
+    pickWithMouse(ui.stringCountList, "4");
+    EXPECT_EQ(ui.stringCountList->currentText(), QStringLiteral("4"));
     EXPECT_EQ(blackRunsAcross(900, 200, 300), 4);
-    EXPECT_EQ(f.pictureView->image().picture()->pixel(237, 900), ColorBlack);
+    EXPECT_EQ(ui.pictureView->image().picture()->pixel(237, 900), ColorBlack);
 }
 
 TEST_F(CommandTest, ChoosingTwelveFretsRecalculatesAtOnce) {
-    MainWindow& f = show();
+    show();
     auto spy = spyCalculations();
-    pickWithMouse(f.fretCountList, "12");
-    EXPECT_EQ(f.fretCountList->currentText(), QStringLiteral("12"));
+    pickWithMouse(ui.fretCountList, "12");
+    EXPECT_EQ(ui.fretCountList->currentText(), QStringLiteral("12"));
     EXPECT_EQ(calculations(*spy), 1);
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 13);
-    EXPECT_EQ(f.fretTable->model()->rowCount(), 12);
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 13);
+    EXPECT_EQ(ui.fretTable->model()->rowCount(), 12);
     EXPECT_EQ(column(1, 1, 12),
               std::vector<std::string>(DefaultDistances.begin(), DefaultDistances.begin() + 12));
 }
 
 TEST_F(CommandTest, EveryArrowKeyStepIsOneCompleteCalculation) {
-    MainWindow& f = show();
+    show();
     auto spy = spyCalculations();
     for (int step = 0; step < 4; ++step) {
-        QTest::keyClick(f.fretCountList, Qt::Key_Down);
+        QTest::keyClick(ui.fretCountList, Qt::Key_Down);
     }
-    EXPECT_EQ(f.fretCountList->currentText(), QStringLiteral("25"));
+    EXPECT_EQ(ui.fretCountList->currentText(), QStringLiteral("25"));
     EXPECT_EQ(calculations(*spy), 4);
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 26);
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 26);
     EXPECT_EQ(column(1, 22, 25), (std::vector<std::string>{"465,9", "476,1", "485,8", "494,9"}));
 }
 
@@ -186,9 +186,9 @@ TEST_F(CommandTest, EveryStepInTheOpenListIsOneCalculationAndEnterAddsNone) {
     for (const OpenListCase& c : cases) {
         SCOPED_TRACE(c.name);
         create();
-        MainWindow& f = show();
-        QComboBox* list = c.strings ? static_cast<QComboBox*>(f.stringCountList)
-                                    : static_cast<QComboBox*>(f.fretCountList);
+        show();
+        QComboBox* list = c.strings ? static_cast<QComboBox*>(ui.stringCountList)
+                                    : static_cast<QComboBox*>(ui.fretCountList);
         auto spy = spyCalculations();
         QAbstractItemView* view = openWithF4(list);
         int changes = 0;
@@ -205,7 +205,7 @@ TEST_F(CommandTest, EveryStepInTheOpenListIsOneCalculationAndEnterAddsNone) {
             if (c.strings) {
                 EXPECT_EQ(blackRunsAcross(900, 200, 300), selected.toInt()) << "key " << i;
             } else {
-                EXPECT_EQ(f.fretTable->rowCountWithHeader(), selected.toInt() + 1) << "key " << i;
+                EXPECT_EQ(ui.fretTable->rowCountWithHeader(), selected.toInt() + 1) << "key " << i;
             }
         }
         QTest::keyClick(view, Qt::Key_Return);
@@ -240,9 +240,9 @@ TEST_F(CommandTest, ClosingTheOpenListAddsACalculationOnlyForAnotherEntry) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(strings ? "stringCountList: " : "fretCountList: ") + c.name);
             create();
-            MainWindow& f = show();
-            QComboBox* list = strings ? static_cast<QComboBox*>(f.stringCountList)
-                                      : static_cast<QComboBox*>(f.fretCountList);
+            show();
+            QComboBox* list = strings ? static_cast<QComboBox*>(ui.stringCountList)
+                                      : static_cast<QComboBox*>(ui.fretCountList);
             const int start = list->currentIndex();
             auto spy = spyCalculations();
             QAbstractItemView* view = openWithF4(list);
@@ -278,7 +278,7 @@ TEST_F(CommandTest, ClosingTheOpenListAddsACalculationOnlyForAnotherEntry) {
             if (strings) {
                 EXPECT_EQ(blackRunsAcross(900, 200, 300), list->currentText().toInt());
             } else {
-                EXPECT_EQ(f.fretTable->rowCountWithHeader(), list->currentText().toInt() + 1);
+                EXPECT_EQ(ui.fretTable->rowCountWithHeader(), list->currentText().toInt() + 1);
             }
         }
     }
@@ -289,10 +289,10 @@ TEST_F(CommandTest, AFailingStepInTheOpenListClosesItForTheErrorBox) {
         SCOPED_TRACE(strings ? "stringCountList" : "fretCountList");
         shower.boxes.clear();
         create();
-        MainWindow& f = show();
-        QComboBox* list = strings ? static_cast<QComboBox*>(f.stringCountList)
-                                  : static_cast<QComboBox*>(f.fretCountList);
-        f.scaleLengthEdit->setText(QStringLiteral("647,7Y"));
+        show();
+        QComboBox* list = strings ? static_cast<QComboBox*>(ui.stringCountList)
+                                  : static_cast<QComboBox*>(ui.fretCountList);
+        ui.scaleLengthEdit->setText(QStringLiteral("647,7Y"));
         bool openWhenShown = true;
         shower.onShow = [&] { openWhenShown = QApplication::activePopupWidget() != nullptr; };
         QAbstractItemView* view = openWithF4(list);
@@ -309,66 +309,91 @@ TEST_F(CommandTest, AFailingStepInTheOpenListClosesItForTheErrorBox) {
 TEST_F(CommandTest, TypingInAnEditBoxRunsNothingUntilButton1) {
     MainWindow& f = show();
     auto spy = spyCalculations();
-    f.scaleLengthEdit->selectAll();
-    QTest::keyClicks(f.scaleLengthEdit, "100");
-    QTest::keyClick(f.scaleLengthEdit, Qt::Key_Return);
-    QTest::keyClick(f.scaleLengthEdit, Qt::Key_Escape);
-    EXPECT_EQ(f.scaleLengthEdit->text(), QStringLiteral("100"));
+    ui.scaleLengthEdit->selectAll();
+    QTest::keyClicks(ui.scaleLengthEdit, "100");
+    QTest::keyClick(ui.scaleLengthEdit, Qt::Key_Return);
+    QTest::keyClick(ui.scaleLengthEdit, Qt::Key_Escape);
+    EXPECT_EQ(ui.scaleLengthEdit->text(), QStringLiteral("100"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(calculations(*spy), 0);
-    EXPECT_EQ(f.fretTable->cellText(1, 1), "36,4");
-    EXPECT_EQ(f.pictureView->image().height(), 1097);
+    EXPECT_EQ(ui.fretTable->cellText(1, 1), "36,4");
+    EXPECT_EQ(ui.pictureView->image().height(), 1097);
 
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     EXPECT_EQ(calculations(*spy), 1);
-    EXPECT_EQ(f.fretTable->cellText(1, 1), "5,6");
-    EXPECT_EQ(f.fretTable->cellText(1, 21), "70,3");
-    EXPECT_EQ(f.pictureView->image().height(), 550);
+    EXPECT_EQ(ui.fretTable->cellText(1, 1), "5,6");
+    EXPECT_EQ(ui.fretTable->cellText(1, 21), "70,3");
+    EXPECT_EQ(ui.pictureView->image().height(), 550);
+}
+
+// Enter or Return on a focused button clicks it, as Space does; held down,
+// the key clicks once.
+TEST_F(CommandTest, EnterOnAFocusedButtonClicksIt) {
+    MainWindow& f = show();
+    auto spy = spyCalculations();
+    ui.scaleLengthEdit->setText(QStringLiteral("100"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        ui.calculateButton->setFocus();
+        QTest::keyClick(ui.calculateButton, key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    QTest::keyPress(ui.calculateButton, Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(ui.calculateButton, &repeat);
+    QTest::keyRelease(ui.calculateButton, Qt::Key_Return);
+    EXPECT_EQ(calculations(*spy), 4);
+    EXPECT_EQ(ui.fretTable->cellText(1, 1), "5,6");
+    EXPECT_TRUE(shower.boxes.empty());
+
+    ui.exitButton->setFocus();
+    QTest::keyClick(ui.exitButton, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount) {
-    MainWindow& f = show();
-    const Bitmap before = *f.pictureView->image().picture();
-    f.intervalCoefEdit->setText("0");
-    QTest::keyClick(f.fretCountList, Qt::Key_Down);
+    show();
+    const Bitmap before = *ui.pictureView->image().picture();
+    ui.intervalCoefEdit->setText("0");
+    QTest::keyClick(ui.fretCountList, Qt::Key_Down);
 
     ASSERT_EQ(shower.boxes.size(), 1u);
     EXPECT_EQ(shower.boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(shower.boxes[0].caption, applicationTitle());
     EXPECT_EQ(shower.boxes[0].text, QStringLiteral("Floating point division by zero."));
-    EXPECT_EQ(f.fretCountList->currentText(), QStringLiteral("22"));
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 23);
+    EXPECT_EQ(ui.fretCountList->currentText(), QStringLiteral("22"));
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 23);
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
-    EXPECT_EQ(f.fretTable->cellText(1, 22), "");
-    const Bitmap& after = *f.pictureView->image().picture();
+    EXPECT_EQ(ui.fretTable->cellText(1, 22), "");
+    const Bitmap& after = *ui.pictureView->image().picture();
     ASSERT_EQ(after.height(), before.height());
     EXPECT_TRUE(std::equal(after.scanLine(0), after.scanLine(0) + 500 * 1097, before.scanLine(0)));
 
     // The window stays usable, and the next good calculation is as if the
     // failure had never happened.
-    f.intervalCoefEdit->setText("1,05946");
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    ui.intervalCoefEdit->setText("1,05946");
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     EXPECT_EQ(shower.boxes.size(), 1u);
-    EXPECT_EQ(f.fretTable->cellText(1, 22), "465,9");
+    EXPECT_EQ(ui.fretTable->cellText(1, 22), "465,9");
 
     RecordingShower otherShower;
     ErrorBoxReporter otherReporter(otherShower, applicationTitle);
     MainWindow fresh(WindowServices{otherReporter, otherShower, [] { return std::string(","); }});
-    fresh.fretCountList->setCurrentIndex(fresh.fretCountList->findText("22"));
+    const WindowControls freshUi(fresh);
+    freshUi.fretCountList->setCurrentIndex(freshUi.fretCountList->findText("22"));
     fresh.show();
     for (int r = 0; r <= 22; ++r) {
-        EXPECT_EQ(f.fretTable->cellText(0, r), fresh.fretTable->cellText(0, r));
-        EXPECT_EQ(f.fretTable->cellText(1, r), fresh.fretTable->cellText(1, r));
+        EXPECT_EQ(ui.fretTable->cellText(0, r), freshUi.fretTable->cellText(0, r));
+        EXPECT_EQ(ui.fretTable->cellText(1, r), freshUi.fretTable->cellText(1, r));
     }
-    const Bitmap& mine = *f.pictureView->image().picture();
-    const Bitmap& theirs = *fresh.pictureView->image().picture();
+    const Bitmap& mine = *ui.pictureView->image().picture();
+    const Bitmap& theirs = *freshUi.pictureView->image().picture();
     ASSERT_EQ(mine.height(), theirs.height());
     EXPECT_TRUE(std::equal(mine.scanLine(0), mine.scanLine(0) + 500 * 1097, theirs.scanLine(0)));
 }
 
 TEST_F(CommandTest, UnreadableScaleLengthAtStartLeavesTheInitialTableAndNoPicture) {
     MainWindow& f = create();
-    f.scaleLengthEdit->setText("abc");
+    ui.scaleLengthEdit->setText("abc");
     bool visibleWhenReported = true;
     shower.onShow = [&] {
         visibleWhenReported = f.windowHandle() && f.windowHandle()->isVisible();
@@ -379,30 +404,30 @@ TEST_F(CommandTest, UnreadableScaleLengthAtStartLeavesTheInitialTableAndNoPictur
               std::vector<QString>{QStringLiteral("'abc' is not a valid floating point value.")});
     EXPECT_FALSE(visibleWhenReported);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 5);
-    EXPECT_EQ(f.fretTable->cellText(0, 0), "1 столбец");
-    EXPECT_EQ(f.fretTable->cellText(1, 0), "2 столбец");
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 5);
+    EXPECT_EQ(ui.fretTable->cellText(0, 0), "1 столбец");
+    EXPECT_EQ(ui.fretTable->cellText(1, 0), "2 столбец");
     EXPECT_EQ(column(1, 1, 4), std::vector<std::string>(4, ""));
-    EXPECT_EQ(f.pictureView->image().picture(), nullptr);
-    EXPECT_EQ(f.pictureView->size(), QSize(270, 310));
+    EXPECT_EQ(ui.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(ui.pictureView->size(), QSize(270, 310));
 }
 
 TEST_F(CommandTest, ZeroScaleLengthAndCoefficientReportNothing) {
     MainWindow& f = create();
-    f.scaleLengthEdit->setText("0");
-    f.intervalCoefEdit->setText("0");
+    ui.scaleLengthEdit->setText("0");
+    ui.intervalCoefEdit->setText("0");
     f.show();
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 22);
     EXPECT_EQ(column(1, 1, 21), std::vector<std::string>(21, "NAN"));
-    EXPECT_EQ(f.pictureView->image().height(), 450);
+    EXPECT_EQ(ui.pictureView->image().height(), 450);
 }
 
 TEST_F(CommandTest, RestoringTheWindowRunsNothing) {
     MainWindow& f = show();
-    const Bitmap before = *f.pictureView->image().picture();
+    const Bitmap before = *ui.pictureView->image().picture();
     auto spy = spyCalculations();
-    f.scaleLengthEdit->setText("100");
+    ui.scaleLengthEdit->setText("100");
     // What the window system sends when a minimised window comes back;
     // sendEvent would clear the spontaneous flag.
     QShowEvent restored;
@@ -410,7 +435,7 @@ TEST_F(CommandTest, RestoringTheWindowRunsNothing) {
     qApp->notify(&f, &restored);
     EXPECT_EQ(calculations(*spy), 0);
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
-    const Bitmap& after = *f.pictureView->image().picture();
+    const Bitmap& after = *ui.pictureView->image().picture();
     ASSERT_EQ(after.height(), before.height());
     EXPECT_TRUE(std::equal(after.scanLine(0), after.scanLine(0) + 500 * 1097, before.scanLine(0)));
     EXPECT_TRUE(shower.boxes.empty());
@@ -419,10 +444,10 @@ TEST_F(CommandTest, RestoringTheWindowRunsNothing) {
 // The view repaints only what the model announces; every cell a calculation
 // writes is announced, the last row's too.
 TEST_F(CommandTest, EveryWrittenCellIsAnnouncedToTheView) {
-    MainWindow& f = show();
-    QSignalSpy spy(f.fretTable->model(), &QAbstractItemModel::dataChanged);
-    f.scaleLengthEdit->setText("100");
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    show();
+    QSignalSpy spy(ui.fretTable->model(), &QAbstractItemModel::dataChanged);
+    ui.scaleLengthEdit->setText("100");
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     std::set<std::pair<int, int>> announced;
     for (const QList<QVariant>& call : spy) {
         const auto first = call.at(0).value<QModelIndex>();
@@ -438,33 +463,33 @@ TEST_F(CommandTest, EveryWrittenCellIsAnnouncedToTheView) {
         written.insert({{row, 0}, {row, 1}});
     }
     EXPECT_EQ(announced, written);
-    EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(20, 1)).toString(),
+    EXPECT_EQ(ui.fretTable->model()->data(ui.fretTable->model()->index(20, 1)).toString(),
               QStringLiteral("70,3"));
 }
 
 TEST_F(CommandTest, RowsHiddenByASmallerCountShowTheirOldTextsAgain) {
-    MainWindow& f = show();
+    show();
     // The view's rows are the rows the table announced as added and removed.
-    const auto shownRows = [&] { return f.fretTable->verticalHeader()->count(); };
-    f.fretCountList->setCurrentIndex(f.fretCountList->findText("50"));
+    const auto shownRows = [&] { return ui.fretTable->verticalHeader()->count(); };
+    ui.fretCountList->setCurrentIndex(ui.fretCountList->findText("50"));
     EXPECT_EQ(shownRows(), 50);
-    f.fretCountList->setCurrentIndex(f.fretCountList->findText("10"));
-    EXPECT_EQ(f.fretTable->model()->rowCount(), 10);
+    ui.fretCountList->setCurrentIndex(ui.fretCountList->findText("10"));
+    EXPECT_EQ(ui.fretTable->model()->rowCount(), 10);
     EXPECT_EQ(shownRows(), 10);
     // A calculation that fails after setting the row count writes no cell.
-    f.intervalCoefEdit->setText("0");
-    f.fretCountList->setCurrentIndex(f.fretCountList->findText("50"));
+    ui.intervalCoefEdit->setText("0");
+    ui.fretCountList->setCurrentIndex(ui.fretCountList->findText("50"));
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_EQ(f.fretTable->model()->rowCount(), 50);
+    EXPECT_EQ(ui.fretTable->model()->rowCount(), 50);
     EXPECT_EQ(shownRows(), 50);
-    EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(49, 1)).toString(),
+    EXPECT_EQ(ui.fretTable->model()->data(ui.fretTable->model()->index(49, 1)).toString(),
               QStringLiteral("611,6"));
 }
 
 TEST_F(CommandTest, AboutShowsTheContactMessageAndChangesNothing) {
     MainWindow& f = show();
     auto spy = spyCalculations();
-    f.aboutAction->trigger();
+    ui.aboutAction->trigger();
     ASSERT_EQ(shower.boxes.size(), 1u);
     EXPECT_EQ(shower.boxes[0].kind, ShownBox::Message);
     EXPECT_EQ(shower.boxes[0].caption, applicationTitle());
@@ -474,53 +499,53 @@ TEST_F(CommandTest, AboutShowsTheContactMessageAndChangesNothing) {
     // Wrapped and centred for the screen the window is on.
     EXPECT_EQ(shower.boxes[0].screen, f.screen());
     EXPECT_EQ(calculations(*spy), 0);
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 22);
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 22);
 }
 
 TEST_F(CommandTest, ExitButtonClosesTheWindow) {
     MainWindow& f = show();
-    QTest::mouseClick(f.exitButton, Qt::LeftButton);
+    QTest::mouseClick(ui.exitButton, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(shower.boxes.empty());
 }
 
 TEST_F(CommandTest, DefaultsFollowTheLocaleSoThatTheyAlwaysRead) {
     separator = ".";
-    MainWindow& f = show();
-    EXPECT_EQ(f.scaleLengthEdit->text(), QStringLiteral("647.7"));
-    EXPECT_EQ(f.intervalCoefEdit->text(), QStringLiteral("1.05946"));
+    show();
+    EXPECT_EQ(ui.scaleLengthEdit->text(), QStringLiteral("647.7"));
+    EXPECT_EQ(ui.intervalCoefEdit->text(), QStringLiteral("1.05946"));
     EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(f.fretTable->cellText(1, 1), "36.4");
-    EXPECT_EQ(f.fretTable->cellText(1, 21), "455.1");
+    EXPECT_EQ(ui.fretTable->cellText(1, 1), "36.4");
+    EXPECT_EQ(ui.fretTable->cellText(1, 21), "455.1");
 }
 
 TEST_F(CommandTest, TheSeparatorIsReadAgainWhenTheLocaleChanges) {
-    MainWindow& f = show();
+    show();
     separator = ".";
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     EXPECT_TRUE(shower.boxes.empty());
 
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     EXPECT_EQ(errors(),
               std::vector<QString>{QStringLiteral("'647,7' is not a valid floating point value.")});
-    f.scaleLengthEdit->setText("647.7");
-    f.intervalCoefEdit->setText("1.05946");
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    ui.scaleLengthEdit->setText("647.7");
+    ui.intervalCoefEdit->setText("1.05946");
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_EQ(f.fretTable->cellText(1, 1), "36.4");
+    EXPECT_EQ(ui.fretTable->cellText(1, 1), "36.4");
 }
 
 TEST_F(CommandTest, ScrollExtentEndsAtTheImageEdges) {
-    MainWindow& f = show();
-    QWidget* content = f.pictureFrame->widget();
+    show();
+    QWidget* content = ui.pictureFrame->widget();
     EXPECT_EQ(content->size(), QSize(511, 1108));
-    const QSize visible = f.pictureFrame->viewport()->size();
-    EXPECT_EQ(f.pictureFrame->verticalScrollBar()->maximum(), 1108 - visible.height());
-    EXPECT_EQ(f.pictureFrame->horizontalScrollBar()->maximum(), 511 - visible.width());
-    EXPECT_EQ(f.pictureFrame->verticalScrollBar()->singleStep(), 8);
-    EXPECT_EQ(f.pictureFrame->horizontalScrollBar()->singleStep(), 8);
+    const QSize visible = ui.pictureFrame->viewport()->size();
+    EXPECT_EQ(ui.pictureFrame->verticalScrollBar()->maximum(), 1108 - visible.height());
+    EXPECT_EQ(ui.pictureFrame->horizontalScrollBar()->maximum(), 511 - visible.width());
+    EXPECT_EQ(ui.pictureFrame->verticalScrollBar()->singleStep(), 8);
+    EXPECT_EQ(ui.pictureFrame->horizontalScrollBar()->singleStep(), 8);
 
     struct Case {
         const char* m;
@@ -529,8 +554,8 @@ TEST_F(CommandTest, ScrollExtentEndsAtTheImageEdges) {
     for (const Case& c :
          {Case{"-647,7", {511, 0}}, Case{"1e9", {511, QWIDGETSIZE_MAX}}, Case{"100", {511, 561}}}) {
         SCOPED_TRACE(c.m);
-        f.scaleLengthEdit->setText(c.m);
-        QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+        ui.scaleLengthEdit->setText(c.m);
+        QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
         EXPECT_EQ(content->size(), c.extent);
     }
     // No bitmap can be 197 pixels less than empty, nor as high as 1e9; the

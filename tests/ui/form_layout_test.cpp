@@ -47,65 +47,65 @@ struct Placed {
     bool isLabel;
 };
 
-std::vector<Placed> designedControls(MainWindow& f) {
+std::vector<Placed> designedControls(const WindowControls& ui) {
     return {
         {"scaleLengthLabel",
-         f.scaleLengthLabel,
+         ui.scaleLengthLabel,
          {45, 11, 0, 0},
          QStringLiteral("Mензура; M = "),
          true},
-        {"scaleLengthEdit", f.scaleLengthEdit, {120, 8, 121, 21}, QStringLiteral("647,7"), false},
+        {"scaleLengthEdit", ui.scaleLengthEdit, {120, 8, 121, 21}, QStringLiteral("647,7"), false},
         {"scaleLengthUnitLabel",
-         f.scaleLengthUnitLabel,
+         ui.scaleLengthUnitLabel,
          {248, 11, 0, 0},
          QStringLiteral("мм"),
          true},
         {"intervalCoefLabel",
-         f.intervalCoefLabel,
+         ui.intervalCoefLabel,
          {5, 34, 0, 0},
          QStringLiteral("Коэф. интервала; K = "),
          true},
         {"intervalCoefEdit",
-         f.intervalCoefEdit,
+         ui.intervalCoefEdit,
          {120, 32, 121, 21},
          QStringLiteral("1,05946"),
          false},
         {"intervalCoefUnitLabel",
-         f.intervalCoefUnitLabel,
+         ui.intervalCoefUnitLabel,
          {248, 35, 0, 0},
          QStringLiteral("мм"),
          true},
-        {"fretCountLabel", f.fretCountLabel, {45, 60, 0, 0}, QStringLiteral("Кол-во ладов"), true},
-        {"fretCountList", f.fretCountList, {120, 56, 121, 21}, QStringLiteral("21"), false},
+        {"fretCountLabel", ui.fretCountLabel, {45, 60, 0, 0}, QStringLiteral("Кол-во ладов"), true},
+        {"fretCountList", ui.fretCountList, {120, 56, 121, 21}, QStringLiteral("21"), false},
         {"stringCountLabel",
-         f.stringCountLabel,
+         ui.stringCountLabel,
          {48, 83, 0, 0},
          QStringLiteral("Кол-во струн"),
          true},
-        {"stringCountList", f.stringCountList, {120, 80, 121, 21}, QStringLiteral("6"), false},
+        {"stringCountList", ui.stringCountList, {120, 80, 121, 21}, QStringLiteral("6"), false},
         {"calculateButton",
-         f.calculateButton,
+         ui.calculateButton,
          {136, 104, 105, 25},
          QStringLiteral("Сделать расчет"),
          false},
         {"firstColumnLabel",
-         f.firstColumnLabel,
+         ui.firstColumnLabel,
          {24, 136, 0, 0},
          QStringLiteral("1 столбец - Номер лада"),
          true},
         {"secondColumnLabel",
-         f.secondColumnLabel,
+         ui.secondColumnLabel,
          {24, 152, 0, 0},
          QStringLiteral("2 столбец - Расстояние от верхнего порожка до лада (в мм)"),
          true},
-        {"fretTable", f.fretTable, {8, 176, 329, 256}, {}, false},
-        {"pictureFrame", f.pictureFrame, {344, 16, 497, 416}, {}, false},
+        {"fretTable", ui.fretTable, {8, 176, 329, 256}, {}, false},
+        {"pictureFrame", ui.pictureFrame, {344, 16, 497, 416}, {}, false},
         {"creditLabel",
-         f.creditLabel,
+         ui.creditLabel,
          {8, 444, 0, 0},
          QStringLiteral("Расчета ладов по грифу взят с https://en.wikipedia.org/wiki/Fret"),
          true},
-        {"exitButton", f.exitButton, {765, 434, 75, 25}, QStringLiteral("выход"), false},
+        {"exitButton", ui.exitButton, {765, 434, 75, 25}, QStringLiteral("выход"), false},
     };
 }
 
@@ -113,7 +113,7 @@ TEST_F(LayoutTest, EveryControlStandsWhereDesignedWithItsText) {
     MainWindow& f = show();
     ASSERT_EQ(f.centralWidget()->size(), QSize(849, 462));
     const QFontMetrics metrics(f.font());
-    for (const Placed& c : designedControls(f)) {
+    for (const Placed& c : designedControls(ui)) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.control->parentWidget(), f.centralWidget());
         EXPECT_EQ(textOf(c.control), c.text);
@@ -123,41 +123,41 @@ TEST_F(LayoutTest, EveryControlStandsWhereDesignedWithItsText) {
         }
         EXPECT_EQ(c.control->geometry(), expected);
     }
-    EXPECT_EQ(f.pictureView->parentWidget()->parentWidget(), f.pictureFrame->viewport());
-    EXPECT_EQ(f.pictureView->pos(), QPoint(11, 11));
+    EXPECT_EQ(ui.pictureView->parentWidget()->parentWidget(), ui.pictureFrame->viewport());
+    EXPECT_EQ(ui.pictureView->pos(), QPoint(11, 11));
 }
 
 TEST_F(LayoutTest, EveryControlIsFoundByItsComponentName) {
     MainWindow& f = show();
     const std::pair<const char*, QObject*> named[] = {
-        {"Edit1", f.scaleLengthEdit},
-        {"Edit2", f.intervalCoefEdit},
-        {"Label1", f.scaleLengthLabel},
-        {"Label2", f.intervalCoefLabel},
-        {"Label3", f.scaleLengthUnitLabel},
-        {"Label4", f.intervalCoefUnitLabel},
-        {"Label5", f.fretCountLabel},
-        {"Label6", f.creditLabel},
-        {"Label7", f.stringCountLabel},
-        {"Label8", f.firstColumnLabel},
-        {"Label9", f.secondColumnLabel},
-        {"Button1", f.calculateButton},
-        {"Button2", f.exitButton},
-        {"ComboBox1", f.fretCountList},
-        {"ComboBox2", f.stringCountList},
-        {"StringGrid1", f.fretTable},
-        {"ScrollBox1", f.pictureFrame},
-        {"Image1", f.pictureView},
-        {"MainMenu1", f.mainMenu},
-        {"N1", f.fileMenu},
-        {"html1", f.saveTableAction},
-        {"bmp1", f.savePictureAction},
-        {"pdf1", f.saveTemplatePdfAction},
-        {"svg1", f.saveTemplateSvgAction},
-        {"dxf1", f.saveTemplateDxfAction},
-        {"csv1", f.saveTemplateCsvAction},
-        {"templateSettings1", f.templateSettingsAction},
-        {"N2", f.aboutAction},
+        {"Edit1", ui.scaleLengthEdit},
+        {"Edit2", ui.intervalCoefEdit},
+        {"Label1", ui.scaleLengthLabel},
+        {"Label2", ui.intervalCoefLabel},
+        {"Label3", ui.scaleLengthUnitLabel},
+        {"Label4", ui.intervalCoefUnitLabel},
+        {"Label5", ui.fretCountLabel},
+        {"Label6", ui.creditLabel},
+        {"Label7", ui.stringCountLabel},
+        {"Label8", ui.firstColumnLabel},
+        {"Label9", ui.secondColumnLabel},
+        {"Button1", ui.calculateButton},
+        {"Button2", ui.exitButton},
+        {"ComboBox1", ui.fretCountList},
+        {"ComboBox2", ui.stringCountList},
+        {"StringGrid1", ui.fretTable},
+        {"ScrollBox1", ui.pictureFrame},
+        {"Image1", ui.pictureView},
+        {"MainMenu1", ui.mainMenu},
+        {"N1", ui.fileMenu},
+        {"html1", ui.saveTableAction},
+        {"bmp1", ui.savePictureAction},
+        {"pdf1", ui.saveTemplatePdfAction},
+        {"svg1", ui.saveTemplateSvgAction},
+        {"dxf1", ui.saveTemplateDxfAction},
+        {"csv1", ui.saveTemplateCsvAction},
+        {"templateSettings1", ui.templateSettingsAction},
+        {"N2", ui.aboutAction},
     };
     for (const auto& [name, control] : named) {
         EXPECT_EQ(f.findChild<QObject*>(QLatin1String(name)), control) << name;
@@ -165,17 +165,17 @@ TEST_F(LayoutTest, EveryControlIsFoundByItsComponentName) {
 }
 
 TEST_F(LayoutTest, NoLabelRunsUnderTheControlBesideIt) {
-    MainWindow& f = show();
+    show();
     struct Pair {
         const char* name;
         QWidget* label;
         QWidget* beside;
     };
-    for (const Pair& p : {Pair{"scaleLengthLabel", f.scaleLengthLabel, f.scaleLengthEdit},
-                          Pair{"intervalCoefLabel", f.intervalCoefLabel, f.intervalCoefEdit},
-                          Pair{"fretCountLabel", f.fretCountLabel, f.fretCountList},
-                          Pair{"stringCountLabel", f.stringCountLabel, f.stringCountList},
-                          Pair{"secondColumnLabel", f.secondColumnLabel, f.pictureFrame}}) {
+    for (const Pair& p : {Pair{"scaleLengthLabel", ui.scaleLengthLabel, ui.scaleLengthEdit},
+                          Pair{"intervalCoefLabel", ui.intervalCoefLabel, ui.intervalCoefEdit},
+                          Pair{"fretCountLabel", ui.fretCountLabel, ui.fretCountList},
+                          Pair{"stringCountLabel", ui.stringCountLabel, ui.stringCountList},
+                          Pair{"secondColumnLabel", ui.secondColumnLabel, ui.pictureFrame}}) {
         EXPECT_LT(p.label->geometry().right(), p.beside->geometry().left()) << p.name;
     }
 }
@@ -190,22 +190,23 @@ TEST_F(LayoutTest, WindowOpensAtItsDesignedPlaceWithItsCaptionAndFont) {
 }
 
 TEST_F(LayoutTest, EditBoxesTakeATextOfAnyLength) {
-    MainWindow& f = create();
+    create();
     const QString longText(100000, u'7');
-    for (QLineEdit* edit : {f.scaleLengthEdit, f.intervalCoefEdit}) {
+    for (QLineEdit* edit : {ui.scaleLengthEdit, ui.intervalCoefEdit}) {
         edit->setText(longText);
         EXPECT_EQ(edit->text(), longText);
     }
 }
 
 TEST_F(LayoutTest, ListsOfferTheirEntriesOnlyWithTheDesignedSelection) {
-    MainWindow& f = create();
+    create();
     struct List {
         QComboBox* list;
         int first, last;
         QString selected;
     };
-    for (const List& l : {List{f.fretCountList, 2, 50, "21"}, List{f.stringCountList, 4, 6, "6"}}) {
+    for (const List& l :
+         {List{ui.fretCountList, 2, 50, "21"}, List{ui.stringCountList, 4, 6, "6"}}) {
         SCOPED_TRACE(l.selected.toStdString());
         EXPECT_FALSE(l.list->isEditable());
         EXPECT_EQ(l.list->maxVisibleItems(), 8);
@@ -220,15 +221,15 @@ TEST_F(LayoutTest, ListsOfferTheirEntriesOnlyWithTheDesignedSelection) {
 // Measured on the opened popup: where it stands, how many entries its view
 // shows whole, and how high each is.
 TEST_F(LayoutTest, OpenListsShowEightEntriesOfThirteenBelowTheControlAndScroll) {
-    MainWindow& f = show();
+    show();
     struct List {
         const char* name;
         QComboBox* list;
         int shown;
         bool scrolls;
     };
-    for (const List& l : {List{"fretCountList", f.fretCountList, 8, true},
-                          List{"stringCountList", f.stringCountList, 3, false}}) {
+    for (const List& l : {List{"fretCountList", ui.fretCountList, 8, true},
+                          List{"stringCountList", ui.stringCountList, 3, false}}) {
         SCOPED_TRACE(l.name);
         l.list->setFocus();
         QTest::keyClick(l.list, Qt::Key_F4);
@@ -271,31 +272,31 @@ TEST_F(LayoutTest, OpenListsShowEightEntriesOfThirteenBelowTheControlAndScroll) 
 
 TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand) {
     MainWindow& f = create();
-    ASSERT_EQ(f.mainMenu, f.menuBar());
-    const QList<QAction*> bar = f.mainMenu->actions();
+    ASSERT_EQ(ui.mainMenu, f.menuBar());
+    const QList<QAction*> bar = ui.mainMenu->actions();
     ASSERT_EQ(bar.size(), 2);
-    EXPECT_EQ(bar[0], f.fileMenu->menuAction());
-    EXPECT_EQ(bar[1], f.aboutAction);
-    EXPECT_EQ(f.fileMenu->title(), QStringLiteral("Файл"));
-    EXPECT_EQ(f.aboutAction->text(), QStringLiteral("О программе"));
-    EXPECT_EQ(f.aboutAction->menu(), nullptr);
+    EXPECT_EQ(bar[0], ui.fileMenu->menuAction());
+    EXPECT_EQ(bar[1], ui.aboutAction);
+    EXPECT_EQ(ui.fileMenu->title(), QStringLiteral("Файл"));
+    EXPECT_EQ(ui.aboutAction->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(ui.aboutAction->menu(), nullptr);
     // The two commands first and unchanged; the template's below a separator,
     // then its printing.
-    const QList<QAction*> file = f.fileMenu->actions();
+    const QList<QAction*> file = ui.fileMenu->actions();
     ASSERT_EQ(file.size(), 10);
-    EXPECT_EQ(file[0], f.saveTableAction);
-    EXPECT_EQ(file[1], f.savePictureAction);
+    EXPECT_EQ(file[0], ui.saveTableAction);
+    EXPECT_EQ(file[1], ui.savePictureAction);
     EXPECT_TRUE(file[2]->isSeparator());
     const std::pair<QAction*, QString> commands[] = {
-        {f.saveTableAction, QStringLiteral("Сохранить таблицу в html")},
-        {f.savePictureAction, QStringLiteral("Сохранить рисунок в bmp")},
-        {f.saveTemplatePdfAction, QStringLiteral("Сохранить шаблон в pdf\u2026")},
-        {f.saveTemplateSvgAction, QStringLiteral("Сохранить шаблон в svg\u2026")},
-        {f.saveTemplateDxfAction, QStringLiteral("Сохранить шаблон в dxf\u2026")},
-        {f.saveTemplateCsvAction, QStringLiteral("Сохранить таблицу в csv\u2026")},
-        {f.templateSettingsAction, QStringLiteral("Параметры шаблона\u2026")},
-        {f.previewTemplateAction, QStringLiteral("Предварительный просмотр шаблона\u2026")},
-        {f.printTemplateAction, QStringLiteral("Печать шаблона\u2026")},
+        {ui.saveTableAction, QStringLiteral("Сохранить таблицу в html")},
+        {ui.savePictureAction, QStringLiteral("Сохранить рисунок в bmp")},
+        {ui.saveTemplatePdfAction, QStringLiteral("Сохранить шаблон в pdf\u2026")},
+        {ui.saveTemplateSvgAction, QStringLiteral("Сохранить шаблон в svg\u2026")},
+        {ui.saveTemplateDxfAction, QStringLiteral("Сохранить шаблон в dxf\u2026")},
+        {ui.saveTemplateCsvAction, QStringLiteral("Сохранить таблицу в csv\u2026")},
+        {ui.templateSettingsAction, QStringLiteral("Параметры шаблона\u2026")},
+        {ui.previewTemplateAction, QStringLiteral("Предварительный просмотр шаблона\u2026")},
+        {ui.printTemplateAction, QStringLiteral("Печать шаблона\u2026")},
     };
     for (int i = 0; i < 9; ++i) {
         const auto& [action, text] = commands[i];
@@ -304,10 +305,10 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
         EXPECT_TRUE(action->isEnabled()) << i;
     }
     for (QAction* action :
-         {f.fileMenu->menuAction(), f.saveTableAction, f.savePictureAction, f.aboutAction,
-          f.saveTemplatePdfAction, f.saveTemplateSvgAction, f.saveTemplateDxfAction,
-          f.saveTemplateCsvAction, f.templateSettingsAction, f.previewTemplateAction,
-          f.printTemplateAction}) {
+         {ui.fileMenu->menuAction(), ui.saveTableAction, ui.savePictureAction, ui.aboutAction,
+          ui.saveTemplatePdfAction, ui.saveTemplateSvgAction, ui.saveTemplateDxfAction,
+          ui.saveTemplateCsvAction, ui.templateSettingsAction, ui.previewTemplateAction,
+          ui.printTemplateAction}) {
         EXPECT_FALSE(action->isSeparator());
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->isCheckable());
@@ -315,19 +316,19 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
 }
 
 TEST_F(LayoutTest, CreatingTheWindowRunsNoCommand) {
-    MainWindow& f = create();
-    EXPECT_EQ(f.fretTable->rowCountWithHeader(), 5);
-    EXPECT_EQ(f.fretTable->cellText(0, 0), "");
-    EXPECT_EQ(f.pictureView->image().picture(), nullptr);
-    EXPECT_EQ(f.pictureView->image().width(), 270);
-    EXPECT_EQ(f.pictureView->image().height(), 310);
-    EXPECT_EQ(f.pictureView->size(), QSize(270, 310));
+    create();
+    EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 5);
+    EXPECT_EQ(ui.fretTable->cellText(0, 0), "");
+    EXPECT_EQ(ui.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(ui.pictureView->image().width(), 270);
+    EXPECT_EQ(ui.pictureView->image().height(), 310);
+    EXPECT_EQ(ui.pictureView->size(), QSize(270, 310));
     EXPECT_TRUE(shower.boxes.empty());
 }
 
 TEST_F(LayoutTest, GridIsTwoFixedColumnsOfReadOnlyCellsUnderAFixedHeaderRow) {
-    MainWindow& f = show();
-    FretTableView* grid = f.fretTable;
+    show();
+    FretTableView* grid = ui.fretTable;
     EXPECT_EQ(grid->model()->columnCount(), 2);
     // Cells of 87 and 88 by 24, each followed by a grid line of 1.
     EXPECT_EQ(grid->columnWidth(0), 88);
@@ -344,17 +345,17 @@ TEST_F(LayoutTest, GridIsTwoFixedColumnsOfReadOnlyCellsUnderAFixedHeaderRow) {
 }
 
 TEST_F(LayoutTest, TypingIntoTheGridChangesNoCell) {
-    MainWindow& f = show();
-    f.fretTable->setFocus();
-    f.fretTable->setCurrentIndex(f.fretTable->model()->index(0, 1));
-    QTest::keyClicks(f.fretTable, "12");
-    QTest::keyClick(f.fretTable, Qt::Key_F2);
-    QTest::keyClick(f.fretTable, Qt::Key_Return);
-    QTest::mouseDClick(f.fretTable->viewport(), Qt::LeftButton, {},
-                       f.fretTable->visualRect(f.fretTable->currentIndex()).center());
-    EXPECT_EQ(f.fretTable->findChild<QLineEdit*>(), nullptr) << "an editor opened";
-    EXPECT_EQ(f.fretTable->cellText(1, 1), "36,4");
-    EXPECT_EQ(f.fretTable->model()->data(f.fretTable->model()->index(0, 1)).toString(),
+    show();
+    ui.fretTable->setFocus();
+    ui.fretTable->setCurrentIndex(ui.fretTable->model()->index(0, 1));
+    QTest::keyClicks(ui.fretTable, "12");
+    QTest::keyClick(ui.fretTable, Qt::Key_F2);
+    QTest::keyClick(ui.fretTable, Qt::Key_Return);
+    QTest::mouseDClick(ui.fretTable->viewport(), Qt::LeftButton, {},
+                       ui.fretTable->visualRect(ui.fretTable->currentIndex()).center());
+    EXPECT_EQ(ui.fretTable->findChild<QLineEdit*>(), nullptr) << "an editor opened";
+    EXPECT_EQ(ui.fretTable->cellText(1, 1), "36,4");
+    EXPECT_EQ(ui.fretTable->model()->data(ui.fretTable->model()->index(0, 1)).toString(),
               QStringLiteral("36,4"));
 }
 
@@ -363,15 +364,15 @@ TEST_F(LayoutTest, TabWalksTheControlsInTheirOrderAndTheFocusStartsInEdit1) {
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const std::vector<std::pair<const char*, QWidget*>> order = {
-        {"scaleLengthEdit", f.scaleLengthEdit},
-        {"intervalCoefEdit", f.intervalCoefEdit},
-        {"calculateButton", f.calculateButton},
-        {"fretCountList", f.fretCountList},
-        {"fretTable", f.fretTable},
-        {"stringCountList", f.stringCountList},
-        {"exitButton", f.exitButton},
-        {"scaleLengthEdit", f.scaleLengthEdit}};
-    ASSERT_EQ(QApplication::focusWidget(), f.scaleLengthEdit);
+        {"scaleLengthEdit", ui.scaleLengthEdit},
+        {"intervalCoefEdit", ui.intervalCoefEdit},
+        {"calculateButton", ui.calculateButton},
+        {"fretCountList", ui.fretCountList},
+        {"fretTable", ui.fretTable},
+        {"stringCountList", ui.stringCountList},
+        {"exitButton", ui.exitButton},
+        {"scaleLengthEdit", ui.scaleLengthEdit}};
+    ASSERT_EQ(QApplication::focusWidget(), ui.scaleLengthEdit);
     for (size_t i = 1; i < order.size(); ++i) {
         SCOPED_TRACE(std::string("from ") + order[i - 1].first);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -382,8 +383,8 @@ TEST_F(LayoutTest, TabWalksTheControlsInTheirOrderAndTheFocusStartsInEdit1) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), order[i - 1].second);
     }
-    EXPECT_EQ(f.pictureFrame->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(f.pictureView->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(ui.pictureFrame->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(ui.pictureView->focusPolicy(), Qt::NoFocus);
 }
 
 struct ResizeCase {
@@ -404,14 +405,14 @@ TEST_P(AnchorTest, AnchoredControlsKeepTheirDistancesToTheEdges) {
     MainWindow& f = show();
     f.resize(f.size() + (c.client - f.centralWidget()->size()));
     ASSERT_EQ(f.centralWidget()->size(), c.client);
-    EXPECT_EQ(f.pictureFrame->geometry(), c.scrollBox);
-    EXPECT_EQ(f.fretTable->geometry(), c.grid);
-    EXPECT_EQ(f.exitButton->geometry(), c.button2);
-    EXPECT_EQ(f.creditLabel->geometry().topLeft(), QPoint(8, c.label6Top));
+    EXPECT_EQ(ui.pictureFrame->geometry(), c.scrollBox);
+    EXPECT_EQ(ui.fretTable->geometry(), c.grid);
+    EXPECT_EQ(ui.exitButton->geometry(), c.button2);
+    EXPECT_EQ(ui.creditLabel->geometry().topLeft(), QPoint(8, c.label6Top));
     // Controls anchored to the top-left corner stay put.
-    EXPECT_EQ(f.scaleLengthEdit->geometry(), QRect(120, 8, 121, 21));
-    EXPECT_EQ(f.calculateButton->geometry(), QRect(136, 104, 105, 25));
-    EXPECT_EQ(f.stringCountList->geometry(), QRect(120, 80, 121, 21));
+    EXPECT_EQ(ui.scaleLengthEdit->geometry(), QRect(120, 8, 121, 21));
+    EXPECT_EQ(ui.calculateButton->geometry(), QRect(136, 104, 105, 25));
+    EXPECT_EQ(ui.stringCountList->geometry(), QRect(120, 80, 121, 21));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AnchorTest,

@@ -23,6 +23,7 @@
 #include "main_window.h"
 #include "message_boxes.h"
 #include "reporting.h"
+#include "window_controls.h"
 
 namespace grifograf::test {
 namespace {
@@ -98,7 +99,7 @@ std::optional<SeenBox> openAbout(MainWindow& window) {
             box->close();
         }
     });
-    window.aboutAction->trigger();
+    controlNamed<QAction>(window, "N2")->trigger();
     return seen;
 }
 

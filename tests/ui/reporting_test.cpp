@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <new>
 #include <stdexcept>
 
 #include "application.h"
@@ -71,6 +72,8 @@ TEST(ApplicationGuard, EveryFailureEscapingAnEventIsReportedAndTheLoopGoesOn) {
         {[] { throw EConvertError("'x' is not a valid floating point value"); },
          "'x' is not a valid floating point value"},
         {[] { throw std::runtime_error("standard"); }, "standard"},
+        // Memory that ran out, as a bitmap over its budget says it.
+        {[] { throw std::bad_alloc(); }, "Out of system resources"},
         {[] { throw 42; }, ""},
     };
     for (const Case& c : cases) {
@@ -82,7 +85,7 @@ TEST(ApplicationGuard, EveryFailureEscapingAnEventIsReportedAndTheLoopGoesOn) {
         EXPECT_EQ(reporter.messages, std::vector<std::string>(2, c.message));
         reporter.messages.clear();
     }
-    EXPECT_EQ(receiver.handled, 8);
+    EXPECT_EQ(receiver.handled, 10);
 }
 
 TEST(ProgramRun, AFailureWhileMakingTheWindowIsShownAndTheExitCodeIsZero) {
@@ -92,6 +95,7 @@ TEST(ProgramRun, AFailureWhileMakingTheWindowIsShownAndTheExitCodeIsZero) {
     };
     const Case cases[] = {
         {[] { throw EOutOfResources(); }, "Out of system resources"},
+        {[] { throw std::bad_alloc(); }, "Out of system resources"},
         {[] { throw 7; }, ""},
     };
     for (const Case& c : cases) {
@@ -163,6 +167,7 @@ struct SeenBox {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::Question;
     QStringList buttons;
+    QStringList allButtons;  // the details button too
     QString detailedText;
     Qt::TextFormat format = Qt::AutoText;
     bool applicationModal = false;
@@ -187,6 +192,11 @@ SeenBox readBox(const std::function<void()>& open) {
             box->parentWidget() == nullptr && box->windowModality() == Qt::ApplicationModal;
         for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
+        }
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                seen.allButtons << button->text();
+            }
         }
         QTest::keyClick(box, Qt::Key_Escape);
         seen.closedByEscape = box.isNull() || !box->isVisible();
@@ -260,19 +270,50 @@ QString notAValue(const QString& quoted) {
     return "'" + quoted + QStringLiteral("' is not a valid floating point value.");
 }
 
+// A run of characters without a space the box shows is at most this long.
+constexpr qsizetype LongestRun = 50;
+const QChar BreakOpportunity(0x200B);
+
+qsizetype longestRun(const QString& text) {
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() || c == BreakOpportunity ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+QString withoutBreaks(QString text) {
+    return text.remove(BreakOpportunity);
+}
+
+// Up to 2500 characters, a message is shown whole, a long run without a
+// space given places to wrap.
 TEST(MessageBoxText, OrdinaryMessagesAreShownAsTheyAreWithoutDetails) {
     const QString cases[] = {
         QStringLiteral("Floating point division by zero."),
         notAValue(QString(64, u'7')),
+        notAValue(QString(65, u'7')),
+        notAValue("a" + QStringLiteral("\U0001F3B8").repeated(40)),
         QStringLiteral("Cannot create file /home/u/") + QString(300, u'x') + ".bmp.",
+        notAValue(QStringLiteral("12,5 мм ab ").repeated(200)),
+        notAValue(QString(2461, u'7')),
         QString(),
     };
     for (const QString& text : cases) {
+        SCOPED_TRACE(text.size());
         const auto box = makeMessageBox(QMessageBox::Critical, "grifograf", text);
-        EXPECT_EQ(box->text().toStdString(), text.toStdString());
+        EXPECT_EQ(withoutBreaks(box->text()).toStdString(), text.toStdString());
+        EXPECT_LE(longestRun(box->text()), LongestRun);
         EXPECT_EQ(box->detailedText().toStdString(), "");
         EXPECT_EQ(box->buttons().size(), 1);
     }
+    // Runs short enough are left exactly as they are.
+    EXPECT_EQ(
+        makeMessageBox(QMessageBox::Critical, "grifograf", notAValue(QString(48, u'7')))->text(),
+        notAValue(QString(48, u'7')));
+    EXPECT_EQ(notAValue(QString(2461, u'7')).size(), 2500);
 }
 
 TEST(MessageBoxText, ALongTextIsShortenedInTheMiddleAndGivenWholeAsDetails) {
@@ -282,17 +323,19 @@ TEST(MessageBoxText, ALongTextIsShortenedInTheMiddleAndGivenWholeAsDetails) {
         QString text;
         QString shown;
     } cases[] = {
-        {notAValue(pasted), notAValue(QString(32, u'1') + u'…' + QString(32, u'2'))},
-        {notAValue(QString(65, u'7')), notAValue(QString(32, u'7') + u'…' + QString(32, u'7'))},
+        {notAValue(pasted), notAValue(QString(1230, u'1') + u'…' + QString(1230, u'2'))},
+        {notAValue(QString(2462, u'7')),
+         notAValue(QString(1230, u'7') + u'…' + QString(1230, u'7'))},
         // The cut never splits a character written as a surrogate pair.
-        {notAValue("a" + guitar.repeated(40)),
-         notAValue("a" + guitar.repeated(15) + u'…' + guitar.repeated(16))},
-        {"Cannot create file /" + QString(600, u'x') + ".bmp.",
-         "Cannot create file /" + QString(180, u'x') + u'…' + QString(195, u'x') + ".bmp."},
+        {notAValue("a" + guitar.repeated(2000)),
+         notAValue("a" + guitar.repeated(614) + u'…' + guitar.repeated(615))},
+        {"Cannot create file /" + QString(6000, u'x') + ".bmp.",
+         "Cannot create file /" + QString(1230, u'x') + u'…' + QString(1245, u'x') + ".bmp."},
     };
     for (const auto& c : cases) {
         const auto box = makeMessageBox(QMessageBox::Critical, "grifograf", c.text);
-        EXPECT_EQ(box->text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(withoutBreaks(box->text()).toStdString(), c.shown.toStdString());
+        EXPECT_LE(longestRun(box->text()), LongestRun);
         EXPECT_TRUE(box->detailedText() == c.text);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
     }
@@ -301,18 +344,21 @@ TEST(MessageBoxText, ALongTextIsShortenedInTheMiddleAndGivenWholeAsDetails) {
 class LongTextTest : public FormFixture {};
 
 TEST_F(LongTextTest, TheReporterGetsTheWholeMessageAndTheRealBoxShowsItShortened) {
-    MainWindow& f = show();
+    show();
     const QString pasted = QString(1 << 20, u'7');
-    f.scaleLengthEdit->setText(pasted);
-    f.calculateButton->click();
+    ui.scaleLengthEdit->setText(pasted);
+    ui.calculateButton->click();
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_TRUE(errors()[0] == notAValue(pasted)) << "the message is not whole";
 
     QtMessageShower real;
     const SeenBox seen = readBox([&] { real.showError("grifograf", errors().at(0)); });
-    EXPECT_EQ(seen.text.toStdString(),
-              notAValue(QString(32, u'7') + u'…' + QString(32, u'7')).toStdString());
+    EXPECT_EQ(withoutBreaks(seen.text).toStdString(),
+              notAValue(QString(1230, u'7') + u'…' + QString(1230, u'7')).toStdString());
     EXPECT_TRUE(seen.detailedText == notAValue(pasted)) << "the details are not the message";
+    // Qt's own button, in Russian.
+    EXPECT_EQ(seen.allButtons,
+              (QStringList{QStringLiteral("OK"), QStringLiteral("Показать подробности...")}));
     EXPECT_TRUE(seen.closedByEscape);
 }
 

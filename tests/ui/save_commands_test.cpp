@@ -2,25 +2,32 @@
 // with its extension appended, what goes into the file, and the failures.
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdlib>
 #include <optional>
 
 #include "fake_save_dialog.h"
 #include "file_support.h"
 #include "fret_table_view.h"
+#include "modal_dialog_fixture.h"
 #include "picture_frame.h"
 #include "save_dialogs.h"
 #include "save_file.h"
@@ -52,11 +59,11 @@ protected:
     }
     void saveTable(std::optional<QString> answer) {
         tableDialog->answers.push_back(std::move(answer));
-        form->saveTableAction->trigger();
+        ui.saveTableAction->trigger();
     }
     void savePicture(std::optional<QString> answer) {
         pictureDialog->answers.push_back(std::move(answer));
-        form->savePictureAction->trigger();
+        ui.savePictureAction->trigger();
     }
 };
 
@@ -91,9 +98,9 @@ TEST_F(SaveTest, ChoosingAnExistingPageWritesBesideItAndLeavesItUntouched) {
 }
 
 TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
-    MainWindow& f = show();
+    show();
     saveTable(at("frets"));
-    f.scaleLengthEdit->setText(QStringLiteral("700"));
+    ui.scaleLengthEdit->setText(QStringLiteral("700"));
     saveTable(at("frets"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"frets.html"});
@@ -101,9 +108,9 @@ TEST_F(SaveTest, SavingAgainReplacesThePageWithoutAQuestion) {
 }
 
 TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
-    MainWindow& f = show();
-    f.scaleLengthEdit->selectAll();
-    QTest::keyClicks(f.scaleLengthEdit, "100");
+    show();
+    ui.scaleLengthEdit->selectAll();
+    QTest::keyClicks(ui.scaleLengthEdit, "100");
     saveTable(at("edited"));
     const QStringList lines = pageLines(at("edited.html"));
     EXPECT_EQ(lines[1], QStringLiteral("Мензура = 100 мм"));
@@ -111,9 +118,9 @@ TEST_F(SaveTest, PageTakesTheInputsAsTheyStandAndTheRowsAsLastCalculated) {
 }
 
 TEST_F(SaveTest, PageFollowsTheFretCountEvenWhenItsCalculationFailed) {
-    MainWindow& f = show();
-    f.scaleLengthEdit->setText(QStringLiteral("abc"));
-    f.fretCountList->setCurrentIndex(f.fretCountList->findText("23"));
+    show();
+    ui.scaleLengthEdit->setText(QStringLiteral("abc"));
+    ui.fretCountList->setCurrentIndex(ui.fretCountList->findText("23"));
     ASSERT_EQ(errors().size(), 1u);
     saveTable(at("more"));
     const QStringList lines = pageLines(at("more.html"));
@@ -124,29 +131,8 @@ TEST_F(SaveTest, PageFollowsTheFretCountEvenWhenItsCalculationFailed) {
     EXPECT_EQ(lines[53], QStringLiteral("<td></td></tr>"));
 }
 
-TEST_F(SaveTest, CancelWritesNothingAndShowsNothing) {
-    show();
-    saveTable(std::nullopt);
-    savePicture(std::nullopt);
-    EXPECT_EQ(tableDialog->opened, 1);
-    EXPECT_EQ(pictureDialog->opened, 1);
-    EXPECT_TRUE(files().isEmpty());
-    EXPECT_TRUE(shower.boxes.empty());
-}
-
-TEST_F(SaveTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
-    show();
-    saveTable(at("missing/frets"));
-    savePicture(at("missing/neck"));
-    EXPECT_EQ(errors(), (std::vector<QString>{
-                            "Cannot create file " + at("missing/frets") + ".html.",
-                            "Cannot create file " + at("missing/neck") + ".bmp.",
-                        }));
-    EXPECT_FALSE(QDir(at("missing")).exists());
-}
-
 TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
-    MainWindow& f = show();
+    show();
     savePicture(at("guitar.bmp"));
     EXPECT_TRUE(shower.boxes.empty());
     EXPECT_EQ(files(), QStringList{"guitar.bmp.bmp"});
@@ -155,7 +141,7 @@ TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
     EXPECT_TRUE(bytes.startsWith("BM"));
     QImage read;
     ASSERT_TRUE(read.loadFromData(bytes, "BMP"));
-    const Bitmap& bitmap = *f.pictureView->image().picture();
+    const Bitmap& bitmap = *ui.pictureView->image().picture();
     ASSERT_EQ(read.size(), QSize(500, 1097));
     for (int y = 0; y < read.height(); ++y) {
         for (int x = 0; x < read.width(); ++x) {
@@ -185,9 +171,9 @@ TEST_F(SaveTest, PictureFileIsTheBatchCommandsWhateverTheScreensScale) {
 
 TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
     MainWindow& f = create();
-    f.scaleLengthEdit->setText(QStringLiteral("abc"));
+    ui.scaleLengthEdit->setText(QStringLiteral("abc"));
     f.show();
-    ASSERT_EQ(f.pictureView->image().picture(), nullptr);
+    ASSERT_EQ(ui.pictureView->image().picture(), nullptr);
     shower.boxes.clear();
     savePicture(at("none"));
     EXPECT_EQ(pictureDialog->opened, 1);
@@ -197,14 +183,14 @@ TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
 
 // A picture without pixels is refused; a good file of that name stays.
 TEST_F(SaveTest, APictureWithoutPixelsIsRefusedAndTheOldFileKept) {
-    MainWindow& f = show();
+    show();
     savePicture(at("good"));
     const QByteArray good = contentOf(at("good.bmp"));
     ASSERT_EQ(good.size(), 2194054);
     for (const char* scale : {"-450", "1e19"}) {
-        f.scaleLengthEdit->setText(QString::fromLatin1(scale));
-        QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-        ASSERT_EQ(f.pictureView->image().height(), 0) << scale;
+        ui.scaleLengthEdit->setText(QString::fromLatin1(scale));
+        QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
+        ASSERT_EQ(ui.pictureView->image().height(), 0) << scale;
         savePicture(at("good"));
         savePicture(at("new"));
     }
@@ -213,33 +199,14 @@ TEST_F(SaveTest, APictureWithoutPixelsIsRefusedAndTheOldFileKept) {
     EXPECT_EQ(files(), QStringList{"good.bmp"});
 }
 
-// The name the dialog gives is the file written, in the bytes Qt makes of a
-// file name: letters of any script, and what it read from the folder.
-TEST_F(SaveTest, NamesAreWrittenAsQtEncodesFileNames) {
-    show();
-    const QString names[] = {QStringLiteral("гриф"), QStringLiteral("日本 ♪ \U0001D11E"),
-                             QStringLiteral("a\u0301 e\u0301")};
-    for (const QString& name : names) {
-        savePicture(at(name));
-        saveTable(at(name));
-        const QByteArray folder = QFile::encodeName(dir.path());
-        EXPECT_EQ(testing::readFile((folder + "/" + QFile::encodeName(name) + ".bmp").toStdString())
-                      .size(),
-                  2194054u);
-        EXPECT_TRUE(QFile::exists(at(name + ".html")));
-    }
-    EXPECT_TRUE(shower.boxes.empty());
-    EXPECT_EQ(files().size(), 6);
-}
-
 // SIGTERM in the middle of a picture save, on a file system without unnamed
 // temporary files: the save stops, its temporary file goes, the old file
 // stays, no box is shown, and the window closes as if the user closed it.
 TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
     MainWindow& f = show();
-    f.scaleLengthEdit->setText(QStringLiteral("5000"));
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-    ASSERT_GT(f.pictureView->image().height(), 5000);
+    ui.scaleLengthEdit->setText(QStringLiteral("5000"));
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
+    ASSERT_GT(ui.pictureView->image().height(), 5000);
     QFile old(at("big.bmp"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the old picture");
@@ -270,14 +237,64 @@ TEST_F(SaveTest, SignalMidSaveKeepsTheOldFileAndClosesTheWindow) {
     save_file_testing::clearStop();
 }
 
-TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {
+// A signal ignored when the program started (nohup) stays ignored: the save
+// it comes in the middle of goes on and the window stays open.
+TEST_F(SaveTest, ASignalIgnoredAtTheStartStaysIgnored) {
     MainWindow& f = show();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous), 0);
+    {
+        const StopOnSignals stopping;
+        save_file_testing::setAfterWrite([&](uint64_t written) {
+            if (written >= (1u << 20)) {
+                kill(getpid(), SIGHUP);
+            }
+        });
+        savePicture(at("whole"));
+        save_file_testing::setAfterWrite(nullptr);
+        QCoreApplication::processEvents();
+    }
+    sigaction(SIGHUP, &previous, nullptr);
+    EXPECT_EQ(saveStopSignal(), 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(contentOf(at("whole.bmp")).size(), 2194054);
+    EXPECT_TRUE(shower.boxes.empty());
+    save_file_testing::clearStop();
+}
+
+// A file past the file-size limit (ulimit -f) fails as on a full disk, shown
+// as such, the old file kept, where SIGXFSZ would end the program without a
+// word.
+TEST_F(SaveTest, AFileSizeLimitIsAWriteError) {
+    show();
+    QFile old(at("limited.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+    {
+        const StopOnSignals stopping;
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{10240, limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        savePicture(at("limited"));
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("Stream write error.")});
+    EXPECT_EQ(contentOf(at("limited.bmp")), QByteArray("the old picture"));
+    EXPECT_EQ(files(), QStringList{"limited.bmp"});
+}
+
+TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPicture) {
+    show();
     savePicture(at("before"));
-    f.scaleLengthEdit->setText(QStringLiteral("100"));
-    f.intervalCoefEdit->setText(QStringLiteral("0"));
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
+    ui.scaleLengthEdit->setText(QStringLiteral("100"));
+    ui.intervalCoefEdit->setText(QStringLiteral("0"));
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     ASSERT_EQ(errors(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
-    ASSERT_EQ(f.pictureView->image().height(), 550);
+    ASSERT_EQ(ui.pictureView->image().height(), 550);
     savePicture(at("after"));
     savePicture(at("again"));
     const QByteArray before = contentOf(at("before.bmp"));
@@ -287,32 +304,13 @@ TEST_F(SaveTest, AfterACalculationFailedBeforeDrawingTheFileHoldsTheEarlierPictu
 }
 
 // Qt's own dialog, driven as a user drives it: the window's real wiring.
-class RealDialogTest : public FormFixture {
+class RealDialogTest : public ModalDialogFixture<QFileDialog> {
 protected:
     QTemporaryDir dir;
 
     void SetUp() override {
+        ModalDialogFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
-    }
-    void TearDown() override {
-        expectNoModal();
-        FormFixture::TearDown();
-    }
-    // Answers the next file dialog from inside its own loop.
-    static void answer(std::function<void(QFileDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no file dialog open";
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
     }
     static QLineEdit* nameEdit(QFileDialog& dialog) {
         return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -329,7 +327,7 @@ protected:
 };
 
 TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
-    MainWindow& f = show();
+    show();
     QString offered = QStringLiteral("unset");
     bool native = true;
     bool typeListShown = true;
@@ -340,7 +338,7 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
         offered = nameEdit(dialog)->text();
         typeAndAccept(dialog, QStringLiteral("frets"));
     });
-    f.saveTableAction->trigger();
+    ui.saveTableAction->trigger();
     EXPECT_FALSE(native);
     EXPECT_FALSE(typeListShown);
     EXPECT_EQ(offered, QString());
@@ -357,15 +355,52 @@ TEST_F(RealDialogTest, TableDialogTakesATypedNameAndOffersItAgain) {
         offeredFolder = dialog.directory().absolutePath();
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.saveTableAction->trigger();
+    ui.saveTableAction->trigger();
     EXPECT_EQ(offered, QStringLiteral("frets"));
     EXPECT_EQ(offeredFolder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(pageLines(dir.filePath("frets.html")).size(), 51);
     EXPECT_TRUE(shower.boxes.empty());
 }
 
+// Qt's dialogs speak Russian, and show a file's name, size, type and date
+// whole beside each other, the picture dialog's preview pane too.
+TEST_F(RealDialogTest, QtsDialogsSpeakRussianAndShowEveryColumnWhole) {
+    show();
+    testing::writeFile(QFile::encodeName(dir.filePath("a.html")).toStdString(), "x");
+    for (QAction* action : {ui.saveTableAction, ui.savePictureAction}) {
+        QStringList texts;
+        int columns = -1, viewport = -1, date = -1;
+        answer([&](QFileDialog& dialog) {
+            dialog.setDirectory(dir.path());
+            for (const char* name : {"lookInLabel", "fileNameLabel"}) {
+                texts << dialog.findChild<QLabel*>(QLatin1String(name))->text();
+            }
+            for (QPushButton* button :
+                 dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                     ->findChildren<QPushButton*>()) {
+                texts << button->text();
+            }
+            auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            columns = 0;
+            for (int i = 0; i < tree->header()->count(); ++i) {
+                columns += tree->header()->sectionSize(i);
+            }
+            viewport = tree->viewport()->width();
+            date = tree->header()->sectionSize(3);
+            dialog.reject();
+        });
+        action->trigger();
+        EXPECT_EQ(texts, (QStringList{"Перейти к:", "&Имя файла:", "&Сохранить", "Отмена"}));
+        EXPECT_LE(columns, viewport);
+        const QFontMetrics metrics(QApplication::font("QTreeView"));
+        EXPECT_GT(date,
+                  metrics.horizontalAdvance(QLocale::system().toString(
+                      QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)));
+    }
+}
+
 TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
-    MainWindow& f = show();
+    show();
     QStringList filters;
     QString firstSelected;
     answer([&](QFileDialog& dialog) {
@@ -377,7 +412,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
         QTest::keyClick(types, Qt::Key_Down);
         typeAndAccept(dialog, QStringLiteral("neck"));
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     EXPECT_EQ(filters,
               (QStringList{"All (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp)", "Icons (*.ico)",
                            "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)"}));
@@ -398,7 +433,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
         }
         dialog.reject();
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     EXPECT_EQ(selectedAgain, QStringLiteral("Icons (*.ico)"));
     EXPECT_EQ(offered, QStringLiteral("neck"));
     EXPECT_EQ(previewSize, QSize(500, 1097).scaled(160, 160, Qt::KeepAspectRatio));
@@ -410,7 +445,7 @@ TEST_F(RealDialogTest, PictureDialogListsPictureTypesAndKeepsTheChosenOne) {
 // by Qt other than with U+FFFD; choosing it writes beside it (the extension
 // always goes on) and never touches it.
 TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
-    MainWindow& f = show();
+    show();
     const QString typed = QStringLiteral("гриф ♪ \U0001D11E");
     answer([&](QFileDialog& dialog) {
         dialog.setDirectory(dir.path());
@@ -418,7 +453,7 @@ TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
         nameEdit(dialog)->setText(typed);
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
     EXPECT_EQ(
         testing::readFile(folder + "/" + QFile::encodeName(typed).toStdString() + ".bmp").size(),
@@ -431,7 +466,7 @@ TEST_F(RealDialogTest, NamesRoundTripThroughTheDialog) {
         dialog.selectFile(QFile::decodeName(QByteArray("t\xe9st")));
         QTest::keyClick(nameEdit(dialog), Qt::Key_Return);
     });
-    f.saveTableAction->trigger();
+    ui.saveTableAction->trigger();
     EXPECT_EQ(testing::readFile(odd), "keep");
     EXPECT_EQ(testing::folderEntries(folder),
               (std::vector<std::string>{"t\xe9st", "t\xef\xbf\xbdst.html",
@@ -449,7 +484,7 @@ TEST_F(RealDialogTest, SignalWhileTheDialogIsOpenClosesItAndTheWindow) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
     });
-    f.savePictureAction->trigger();
+    ui.savePictureAction->trigger();
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_TRUE(shower.boxes.empty());

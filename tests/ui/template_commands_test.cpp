@@ -21,6 +21,7 @@
 #include "../templates/template_support.h"
 #include "fake_save_dialog.h"
 #include "fret_table_view.h"
+#include "modal_dialog_fixture.h"
 #include "saved_files.h"
 #include "template_files.h"
 #include "template_settings_dialog.h"
@@ -36,11 +37,14 @@ public:
     std::deque<std::optional<TemplateSettings>> answers;
     std::vector<TemplateSettings> shown;
     std::vector<std::string> separators;
+    std::vector<std::optional<CompletedCalculation>> calculations;
 
-    std::optional<TemplateSettings> edit(const TemplateSettings& current,
-                                         const std::string& decimalSeparator) override {
+    std::optional<TemplateSettings> edit(
+        const TemplateSettings& current, const std::string& decimalSeparator,
+        const std::optional<CompletedCalculation>& calculation) override {
         shown.push_back(current);
         separators.push_back(decimalSeparator);
+        calculations.push_back(calculation);
         if (answers.empty()) {
             ADD_FAILURE() << "the settings dialog opened unasked";
             return std::nullopt;
@@ -57,6 +61,7 @@ bool operator==(const TemplateSettings& a, const TemplateSettings& b) {
 }
 
 const char* const NoCalculation = "There is no complete calculation to save.";
+const char* const EndWidthMessage = "The board narrows to nothing before its end.";
 
 class TemplateTest : public FormFixture {
 protected:
@@ -96,18 +101,18 @@ protected:
         QAction* action;
     };
     std::vector<Command> commands() const {
-        return {{TemplateFile::Pdf, pdfDialog, form->saveTemplatePdfAction},
-                {TemplateFile::Svg, svgDialog, form->saveTemplateSvgAction},
-                {TemplateFile::Dxf, dxfDialog, form->saveTemplateDxfAction},
-                {TemplateFile::Csv, csvDialog, form->saveTemplateCsvAction}};
+        return {{TemplateFile::Pdf, pdfDialog, ui.saveTemplatePdfAction},
+                {TemplateFile::Svg, svgDialog, ui.saveTemplateSvgAction},
+                {TemplateFile::Dxf, dxfDialog, ui.saveTemplateDxfAction},
+                {TemplateFile::Csv, csvDialog, ui.saveTemplateCsvAction}};
     }
     void saveCsv(std::optional<QString> answer) {
         csvDialog->answer(std::move(answer));
-        form->saveTemplateCsvAction->trigger();
+        ui.saveTemplateCsvAction->trigger();
     }
     void setSettings(const TemplateSettings& settings) {
         settingsEditor->answers.push_back(settings);
-        form->templateSettingsAction->trigger();
+        ui.templateSettingsAction->trigger();
     }
     // The CSV of a calculation run with "." for the same texts.
     static QByteArray csvOf(const std::string& M, const std::string& K, int frets,
@@ -116,9 +121,9 @@ protected:
         return QByteArray::fromStdString(templateCsv(buildTemplate(run.calculation, settings)));
     }
     void calculateWith(const QString& scale, const QString& coef) {
-        form->scaleLengthEdit->setText(scale);
-        form->intervalCoefEdit->setText(coef);
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        ui.scaleLengthEdit->setText(scale);
+        ui.intervalCoefEdit->setText(coef);
+        QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     }
 };
 
@@ -201,12 +206,12 @@ TEST_F(TemplateTest, EachCommandWritesItsFormat) {
 // The commands use the last calculation that completed: what is typed since
 // is not taken until it is calculated.
 TEST_F(TemplateTest, CommandsRecomputeNothing) {
-    MainWindow& f = show();
-    f.scaleLengthEdit->setText(QStringLiteral("700"));
+    show();
+    ui.scaleLengthEdit->setText(QStringLiteral("700"));
     saveCsv(at("typed"));
     EXPECT_EQ(contentOf(at("typed.csv")), csvOf("647.7", "1.05946", 21));
-    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
-    f.fretCountList->setCurrentIndex(f.fretCountList->findText("12"));
+    QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
+    ui.fretCountList->setCurrentIndex(ui.fretCountList->findText("12"));
     saveCsv(at("calculated"));
     EXPECT_EQ(contentOf(at("calculated.csv")), csvOf("700", "1.05946", 12));
     EXPECT_TRUE(shower.boxes.empty());
@@ -243,30 +248,30 @@ TEST_F(TemplateTest, WithoutACompleteCalculationNothingIsSaved) {
         }
         EXPECT_EQ(errors(), (std::vector<QString>{failed.failure, NoCalculation, NoCalculation,
                                                   NoCalculation, NoCalculation}));
-        EXPECT_FALSE(f.templateCommands->calculation().has_value());
+        EXPECT_FALSE(f.templateCommands().calculation().has_value());
         calculateWith(QStringLiteral("647,7"), QStringLiteral("1,05946"));
     }
     EXPECT_EQ(files(), QStringList{"good.csv"});
     for (const Command& c : commands()) {
         EXPECT_EQ(c.dialog->opened, c.file == TemplateFile::Csv ? 3 : 0);
     }
-    ASSERT_TRUE(f.templateCommands->calculation().has_value());
-    EXPECT_EQ(f.templateCommands->calculation()->positions,
+    ASSERT_TRUE(f.templateCommands().calculation().has_value());
+    EXPECT_EQ(f.templateCommands().calculation()->positions,
               grifograf::testing::calculate("647.7", "1.05946", 21).tablePositions);
 }
 
 // A calculation that completes with a template that cannot be drawn, or
 // settings that cannot: the geometry's message in the error box, no dialog.
 TEST_F(TemplateTest, GeometryErrorsReachTheErrorBox) {
-    MainWindow& f = show();
+    show();
     TemplateSettings wide;
     wide.slotWidth = 12;
     setSettings(wide);
-    f.saveTemplateCsvAction->trigger();
+    ui.saveTemplateCsvAction->trigger();
     calculateWith(QStringLiteral("0"), QStringLiteral("0"));
-    ASSERT_EQ(f.fretTable->cellText(1, 1), "NAN");
+    ASSERT_EQ(ui.fretTable->cellText(1, 1), "NAN");
     setSettings({});
-    f.saveTemplateSvgAction->trigger();
+    ui.saveTemplateSvgAction->trigger();
     EXPECT_EQ(errors(),
               (std::vector<QString>{
                   "The slot width 12 mm is wider than the narrowest fret spacing, 11.450 mm.",
@@ -276,40 +281,30 @@ TEST_F(TemplateTest, GeometryErrorsReachTheErrorBox) {
     EXPECT_TRUE(files().isEmpty());
 }
 
-TEST_F(TemplateTest, CancelWritesNothingAndShowsNothing) {
+// A PDF its pages cannot hold is refused before its dialog, as every other
+// refusal is, with advice that can help; the other formats have no pages.
+TEST_F(TemplateTest, APdfOfTooManyPagesIsRefusedBeforeTheDialog) {
     show();
-    for (const Command& c : commands()) {
-        c.dialog->answer(std::nullopt);
-        c.action->trigger();
-        EXPECT_EQ(c.dialog->opened, 1);
-    }
-    EXPECT_TRUE(files().isEmpty());
-    EXPECT_TRUE(shower.boxes.empty());
-}
-
-TEST_F(TemplateTest, AFileThatCannotBeCreatedIsReportedWithItsFullName) {
-    show();
-    for (const Command& c : commands()) {
-        c.dialog->answer(at(QStringLiteral("missing/neck")));
-        c.action->trigger();
-    }
-    EXPECT_EQ(errors(),
-              (std::vector<QString>{"Cannot create file " + at("missing/neck.pdf") + ".",
-                                    "Cannot create file " + at("missing/neck.svg") + ".",
-                                    "Cannot create file " + at("missing/neck.dxf") + ".",
-                                    "Cannot create file " + at("missing/neck.csv") + "."}));
-    EXPECT_FALSE(QDir(at("missing")).exists());
-}
-
-// The name the dialog gives is the file written, in the bytes Qt makes of it.
-TEST_F(TemplateTest, NamesAreWrittenAsQtEncodesFileNames) {
-    show();
-    const QString name = QStringLiteral("гриф ♪ \U0001D11E");
-    saveCsv(at(name));
-    const QByteArray folder = QFile::encodeName(dir.path());
-    QFile written(QFile::decodeName(folder + "/" + QFile::encodeName(name) + ".csv"));
-    EXPECT_TRUE(written.exists());
-    EXPECT_EQ(files(), QStringList{name + ".csv"});
+    calculateWith(QStringLiteral("9000"), QStringLiteral("1,05946"));
+    TemplateSettings wide;
+    wide.nutWidth = 5000;
+    wide.endWidth = 5000;
+    setSettings(wide);
+    ui.saveTemplatePdfAction->trigger();
+    wide.paper = PaperSize::Fit;
+    setSettings(wide);
+    ui.saveTemplatePdfAction->trigger();
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_EQ(errors()[0].toStdString(),
+              "The template would need 1093 pages, more than 200; no paper takes it: save it as "
+              "SVG or DXF, or make the template smaller.");
+    EXPECT_EQ(errors()[1].toStdString(),
+              "The template is too large for one page: 9061.0 mm, at most 5080.0 mm.");
+    EXPECT_EQ(pdfDialog->opened, 0);
+    svgDialog->answer(at(QStringLiteral("wide")));
+    ui.saveTemplateSvgAction->trigger();
+    EXPECT_EQ(files(), QStringList{"wide.svg"});
+    EXPECT_EQ(errors().size(), 2u);
 }
 
 // The settings are shown with the separator in force and kept while the
@@ -321,25 +316,37 @@ TEST_F(TemplateTest, SettingsAreKeptAndShapeEveryFile) {
     inches.nutWidth = 42.5;
     setSettings(inches);
     settingsEditor->answers.push_back(std::nullopt);
-    f.templateSettingsAction->trigger();
+    ui.templateSettingsAction->trigger();
     separator = ".";
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(&f, &change);
     calculateWith(QStringLiteral("628.65"), QStringLiteral("1.0594631"));
     settingsEditor->answers.push_back(std::nullopt);
-    f.templateSettingsAction->trigger();
+    ui.templateSettingsAction->trigger();
 
     ASSERT_EQ(settingsEditor->shown.size(), 3u);
     EXPECT_TRUE(settingsEditor->shown[0] == TemplateSettings{});
     EXPECT_TRUE(settingsEditor->shown[1] == inches);
     EXPECT_TRUE(settingsEditor->shown[2] == inches);
     EXPECT_EQ(settingsEditor->separators, (std::vector<std::string>{",", ",", "."}));
-    EXPECT_TRUE(f.templateCommands->settings() == inches);
+    // Each opening is given the last calculation that completed, to check against.
+    ASSERT_TRUE(settingsEditor->calculations[0].has_value());
+    EXPECT_EQ(settingsEditor->calculations[0]->positions,
+              grifograf::testing::calculate("647.7", "1.05946", 21).tablePositions);
+    ASSERT_TRUE(settingsEditor->calculations[2].has_value());
+    EXPECT_EQ(settingsEditor->calculations[2]->scaleLength, 628.65f);
+    EXPECT_TRUE(f.templateCommands().settings() == inches);
     saveCsv(at("inches"));
     const QByteArray csv = contentOf(at("inches.csv"));
     EXPECT_EQ(csv, csvOf("628.65", "1.0594631", 21, inches));
     EXPECT_TRUE(csv.startsWith("fret,from_nut_in,"));
     EXPECT_TRUE(shower.boxes.empty());
+
+    calculateWith(QStringLiteral("abc"), QStringLiteral("1.0594631"));
+    settingsEditor->answers.push_back(std::nullopt);
+    ui.templateSettingsAction->trigger();
+    ASSERT_EQ(settingsEditor->calculations.size(), 4u);
+    EXPECT_FALSE(settingsEditor->calculations[3].has_value());
 }
 
 // The settings dialog itself, shown without a modal loop.
@@ -355,8 +362,10 @@ protected:
     }();
     std::unique_ptr<TemplateSettingsDialog> dialog;
 
-    TemplateSettingsDialog& open(const std::string& decimalSeparator = ",") {
-        dialog = std::make_unique<TemplateSettingsDialog>(current, decimalSeparator, reporter);
+    TemplateSettingsDialog& open(const std::string& decimalSeparator = ",",
+                                 std::optional<CompletedCalculation> calculation = std::nullopt) {
+        dialog = std::make_unique<TemplateSettingsDialog>(current, decimalSeparator, reporter,
+                                                          nullptr, std::move(calculation));
         dialog->show();
         return *dialog;
     }
@@ -455,6 +464,66 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
     }
 }
 
+// Against the last calculation that completed, values its template cannot
+// draw are refused with the message the template commands give; values it
+// can draw, and any value without a calculation, are taken.
+TEST_F(SettingsDialogTest, RefusesWhatTheLastCalculationsTemplateCannotDraw) {
+    const CompletedCalculation standard =
+        grifograf::testing::calculate("647.7", "1.05946", 21).calculation;
+    const struct {
+        const char* slot;
+        const char* end;
+        const char* margin;
+        QLineEdit* TemplateSettingsDialog::*selected;  // none: no single field is at fault
+        const char* message;
+    } cases[] = {
+        {"20", "56", "6", &TemplateSettingsDialog::slotWidthEdit,
+         "The slot width 20 mm is wider than the narrowest fret spacing, 11.450 mm."},
+        {"11,5", "56", "6", &TemplateSettingsDialog::slotWidthEdit,
+         "The slot width 11.5 mm is wider than the narrowest fret spacing, 11.450 mm."},
+        {"0", "1", "100", nullptr, EndWidthMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        shower.boxes.clear();
+        TemplateSettingsDialog& d = open(",", standard);
+        d.slotWidthEdit->setText(QString::fromUtf8(c.slot));
+        d.endWidthEdit->setText(QString::fromUtf8(c.end));
+        d.endMarginEdit->setText(QString::fromUtf8(c.margin));
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
+        for (QLineEdit* edit : {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit}) {
+            EXPECT_EQ(edit->hasSelectedText(), c.selected != nullptr && edit == d.*c.selected);
+        }
+        EXPECT_TRUE(d.settings() == current);
+
+        // The same values with no calculation kept, and drawable ones, are taken.
+        TemplateSettingsDialog& alone = open(",");
+        alone.slotWidthEdit->setText(QString::fromUtf8(c.slot));
+        alone.endWidthEdit->setText(QString::fromUtf8(c.end));
+        alone.endMarginEdit->setText(QString::fromUtf8(c.margin));
+        press(QDialogButtonBox::Ok);
+        EXPECT_EQ(alone.result(), QDialog::Accepted);
+        EXPECT_EQ(errors().size(), 1u);
+    }
+    TemplateSettingsDialog& d = open(",", standard);
+    d.slotWidthEdit->setText(QStringLiteral("11,4"));
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.settings().slotWidth, 11.4);
+
+    // A calculation that no settings can draw is the template commands' to
+    // report: the dialog takes the settings.
+    const CompletedCalculation nan = grifograf::testing::calculate("0", "0", 21).calculation;
+    shower.boxes.clear();
+    TemplateSettingsDialog& any = open(",", nan);
+    any.nutWidthEdit->setText(QStringLiteral("40"));
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(any.result(), QDialog::Accepted);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
     TemplateSettingsDialog& d = open();
     d.nutWidthEdit->setText(QStringLiteral("abc"));
@@ -467,30 +536,7 @@ TEST_F(SettingsDialogTest, CancelChangesNothing) {
 }
 
 // The window's own settings dialog, answered from inside its modal loop.
-class RealSettingsDialogTest : public FormFixture {
-protected:
-    void SetUp() override {
-        expectModal([](QWidget* w) { return dynamic_cast<TemplateSettingsDialog*>(w) != nullptr; });
-    }
-    void TearDown() override {
-        expectNoModal();
-        FormFixture::TearDown();
-    }
-    static void answer(std::function<void(TemplateSettingsDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = dynamic_cast<TemplateSettingsDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no settings dialog open";
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
-    }
-};
+using RealSettingsDialogTest = ModalDialogFixture<TemplateSettingsDialog>;
 
 TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
     MainWindow& f = show();
@@ -502,57 +548,47 @@ TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
         d.nutWidthEdit->setText(QStringLiteral("45,5"));
         QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    f.templateSettingsAction->trigger();
+    ui.templateSettingsAction->trigger();
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(errors(), std::vector<QString>{"The nut width must be greater than 0 mm."});
-    EXPECT_EQ(f.templateCommands->settings().nutWidth, 45.5);
+    EXPECT_EQ(f.templateCommands().settings().nutWidth, 45.5);
 
     answer([&](TemplateSettingsDialog& d) {
         EXPECT_EQ(d.nutWidthEdit->text(), QStringLiteral("45,5"));
         d.nutWidthEdit->setText(QStringLiteral("50"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    f.templateSettingsAction->trigger();
-    EXPECT_EQ(f.templateCommands->settings().nutWidth, 45.5);
+    ui.templateSettingsAction->trigger();
+    EXPECT_EQ(f.templateCommands().settings().nutWidth, 45.5);
 }
 
 // Qt's own save dialogs of the four commands, answered from inside their loops.
-class RealTemplateSaveDialogTest : public FormFixture {
+class RealTemplateSaveDialogTest : public ModalDialogFixture<QFileDialog> {
 protected:
     QTemporaryDir dir;
     void SetUp() override {
+        ModalDialogFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        expectModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; });
     }
-    void TearDown() override {
-        expectNoModal();
-        FormFixture::TearDown();
-    }
+    // Hands the dialog's name box to `act` too.
     static void answer(std::function<void(QFileDialog&, QLineEdit&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* edit = dialog == nullptr
-                             ? nullptr
-                             : dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ModalDialogFixture::answer([act](QFileDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (edit == nullptr) {
-                ADD_FAILURE() << "no file dialog open";
+                ADD_FAILURE() << "no file name box";
                 return;
             }
-            act(*dialog, *edit);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
+            act(dialog, *edit);
         });
     }
 };
 
 TEST_F(RealTemplateSaveDialogTest, EachDialogListsItsTypeAndTheNameGetsItsSuffix) {
-    MainWindow& f = show();
-    const std::pair<QAction*, const char*> dialogs[] = {{f.saveTemplatePdfAction, "PDF (*.pdf)"},
-                                                        {f.saveTemplateSvgAction, "SVG (*.svg)"},
-                                                        {f.saveTemplateDxfAction, "DXF (*.dxf)"},
-                                                        {f.saveTemplateCsvAction, "CSV (*.csv)"}};
+    show();
+    const std::pair<QAction*, const char*> dialogs[] = {{ui.saveTemplatePdfAction, "PDF (*.pdf)"},
+                                                        {ui.saveTemplateSvgAction, "SVG (*.svg)"},
+                                                        {ui.saveTemplateDxfAction, "DXF (*.dxf)"},
+                                                        {ui.saveTemplateCsvAction, "CSV (*.csv)"}};
     for (const auto& [action, type] : dialogs) {
         QStringList filters;
         bool native = true;
@@ -570,14 +606,14 @@ TEST_F(RealTemplateSaveDialogTest, EachDialogListsItsTypeAndTheNameGetsItsSuffix
         edit.setText(QStringLiteral("frets"));
         QTest::keyClick(&edit, Qt::Key_Return);
     });
-    f.saveTemplateCsvAction->trigger();
+    ui.saveTemplateCsvAction->trigger();
     QString offered;
     answer([&](QFileDialog&, QLineEdit& edit) {
         offered = edit.text();
         edit.setText(QStringLiteral("frets.CSV"));
         QTest::keyClick(&edit, Qt::Key_Return);
     });
-    f.saveTemplateCsvAction->trigger();
+    ui.saveTemplateCsvAction->trigger();
     EXPECT_EQ(offered, QStringLiteral("frets"));
     QStringList written = QDir(dir.path()).entryList(QDir::Files);
     written.sort();

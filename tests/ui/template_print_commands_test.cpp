@@ -33,9 +33,9 @@ protected:
     }
     QString at(const QString& name) const { return dir.filePath(name); }
     void calculateWith(const QString& scale) {
-        form->scaleLengthEdit->setText(scale);
-        form->intervalCoefEdit->setText("1,05946");
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        ui.scaleLengthEdit->setText(scale);
+        ui.intervalCoefEdit->setText("1,05946");
+        QTest::mouseClick(ui.calculateButton, Qt::LeftButton);
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(PrintCommandTest, PrintAndPreviewTheLastCompletedCalculation) {
         printer.setOutputFileName(at("printed.pdf"));
         return true;
     };
-    form->printTemplateAction->trigger();
+    ui.printTemplateAction->trigger();
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(dialogs->choices, 1);
     saveTemplatePdf(at("saved.pdf").toStdString(), g);
@@ -74,7 +74,7 @@ TEST_F(PrintCommandTest, PrintAndPreviewTheLastCompletedCalculation) {
         paint(printer);
         ++painted;
     };
-    form->previewTemplateAction->trigger();
+    ui.previewTemplateAction->trigger();
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(painted, 1);
     EXPECT_EQ(grifograf::testing::pdfPages(at("preview.pdf")).size(), static_cast<size_t>(pages));
@@ -85,8 +85,8 @@ TEST_F(PrintCommandTest, AfterAFailedCalculationShowTheErrorBoxAndPrintNothing) 
     calculateWith("647,7");
     calculateWith("abc");
     const size_t before = errors().size();
-    form->previewTemplateAction->trigger();
-    form->printTemplateAction->trigger();
+    ui.previewTemplateAction->trigger();
+    ui.printTemplateAction->trigger();
     const auto shown = errors();
     ASSERT_EQ(shown.size(), before + 2);
     EXPECT_EQ(shown[before], "There is no complete calculation to save.");

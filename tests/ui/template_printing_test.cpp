@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -224,7 +225,8 @@ TEST_F(TemplatePrinting, APrintableAreaTooSmallIsRefusedAndNothingPrinted) {
     }
     EXPECT_FALSE(QFile::exists(path("printed.pdf")));
 
-    // Chosen in the preview: it shows nothing, and the command fails once it closes.
+    // Printed from the preview on it: nothing printed, and the command fails once
+    // the preview closes.
     dialogs.onPreview = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
         toA6(printer);
         paint(printer);
@@ -236,6 +238,88 @@ TEST_F(TemplatePrinting, APrintableAreaTooSmallIsRefusedAndNothingPrinted) {
         EXPECT_EQ(e.what(), message);
     }
     EXPECT_FALSE(QFile::exists(path("printed.pdf")));
+}
+
+// Another paper chosen in Qt's own preview: one too small says so at once, on
+// the preview's one page; one that fits shows the pages again, and printing
+// on it from the preview ends the command without a failure.
+TEST_F(TemplatePrinting, APaperTooSmallInThePreviewSaysSoAtOnceAndIsForgottenOnceOneFits) {
+    const TemplateGeometry g = templateOn(PaperSize::A4);
+    int onA4 = -1, onA6 = -1, onA5 = -1;
+    QPrinter a5(QPrinter::HighResolution);
+    a5.setPageSize(QPageSize(QPageSize::A5));
+    test::expectModal([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w); });
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_TRUE(widget);
+        onA4 = widget->pageCount();
+        QPrinter& printer = *dialog->printer();
+        printer.setPageSize(QPageSize(QPageSize::A6));
+        widget->updatePreview();
+        onA6 = widget->pageCount();
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        a5.setPageMargins(printer.pageLayout().margins(), printer.pageLayout().units());
+        widget->updatePreview();
+        onA5 = widget->pageCount();
+        toFile(printer, path("printed.pdf"));
+        widget->print();
+        dialog->reject();
+    });
+    QtTemplatePrintDialogs dialogs(nullptr);
+    EXPECT_NO_THROW(previewTemplate(g, dialogs));
+    test::expectNoModal();
+    EXPECT_EQ(onA4, TemplatePages(g, *paperSheet(PaperSize::A4)).pageCount());
+    EXPECT_EQ(onA6, 1);
+    const int pagesOnA5 = printerPages(a5, g).pageCount();
+    EXPECT_EQ(onA5, pagesOnA5);
+    EXPECT_EQ(testing::pdfPages(path("printed.pdf")).size(), static_cast<size_t>(pagesOnA5));
+}
+
+// The page the preview shows for a paper too small: the error box's words.
+TEST_F(TemplatePrinting, TheRefusalPageSaysWhy) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A6));
+    toFile(printer, path("refusal.pdf"));
+    paintRefusal(printer,
+                 "The printable area of the page, 105.0 × 148.0 mm, is too small for the template");
+    ASSERT_EQ(testing::pdfPages(path("refusal.pdf")).size(), 1u);
+    EXPECT_EQ(testing::pdfText(path("refusal.pdf")).simplified(),
+              QStringLiteral("The printable area of the page, 105.0 × 148.0 mm, is too small for "
+                             "the template."));
+}
+
+// Printed to a file while the system's scratch folder cannot be written: the
+// scratch file goes beside the target instead, and nothing of it is left.
+TEST_F(TemplatePrinting, AnUnwritableScratchFolderStillPrintsToTheFile) {
+    const TemplateGeometry g = templateOn(PaperSize::A4);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    QFile notAFolder(path("file"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    // A file, a missing folder (which Qt's scratch folder turns into none):
+    // no scratch file can go there, not even for root.
+    for (const QString& scratch : {path("file"), path("no/such/folder")}) {
+        SCOPED_TRACE(scratch.toStdString());
+        qputenv("TMPDIR", scratch.toUtf8());
+        dialogs.onChoose = [&](QPrinter& printer) {
+            toFile(printer, path("printed.pdf"));
+            return true;
+        };
+        EXPECT_NO_THROW(printTemplate(g, dialogs));
+        EXPECT_EQ(testing::pdfPages(path("printed.pdf")).size(),
+                  static_cast<size_t>(TemplatePages(g, *paperSheet(PaperSize::A4)).pageCount()));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"file", "printed.pdf"}));
+        QFile::remove(path("printed.pdf"));
+    }
+    if (tmpdir.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", tmpdir);
+    }
 }
 
 TEST_F(TemplatePrinting, ACancelledDialogPrintsNothingAndABadOutputIsReported) {

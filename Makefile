@@ -4,8 +4,10 @@
 #   make run       build and start the window
 #   make test      everything below: check, wasm, web-test, sanitize, fuzz
 #   make check     build and run the test suite
-#   make wasm      build calc/ and its tests as WebAssembly (emscripten), run them
-#                  under node and compare their outputs with the native build's
+#   make wasm      build calc/, picture/, export/ and the template's geometry, CSV
+#                  and DXF with their tests as WebAssembly (emscripten), run them
+#                  under node and compare the case printers' outputs with the
+#                  native build's
 #   make web       build the browser page into build-web/site and serve it on
 #                  http://127.0.0.1:8080 (WEB_PORT)
 #   make web-site  build the page alone
@@ -55,17 +57,21 @@ test: check wasm web-test sanitize fuzz
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-wasm: build
-	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
+WASM_CONFIGURE = $(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
 	  -DGRIFOGRAF_NATIVE_CALC_CASES=$(CURDIR)/$(BUILD)/tests/calc/calc_cases \
+	  -DGRIFOGRAF_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
+	  -DGRIFOGRAF_DXFLIB_SOURCE=$(CURDIR)/.cache/dxflib \
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
+
+wasm: build
+	$(WASM_CONFIGURE)
 	$(WASM_ENV) cmake --build $(WASM_BUILD)
 	ctest --test-dir $(WASM_BUILD) --output-on-failure -j$(JOBS)
 
-# The page's core: the web/core target of the WebAssembly tree alone.
-web-core: setup
-	@[ -f $(WASM_BUILD)/build.ninja ] || $(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
-	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
+# The page's core: the web/core target of the WebAssembly tree alone (which
+# takes the picture's glyph table from the native build).
+web-core: build
+	@[ -f $(WASM_BUILD)/build.ninja ] || $(WASM_CONFIGURE)
 	$(WASM_ENV) cmake --build $(WASM_BUILD) --target grifograf_core
 
 web-site: web-core

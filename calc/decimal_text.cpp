@@ -1,207 +1,209 @@
 #include "decimal_text.h"
 
+#include <locale.h>
+
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
 namespace grifograf {
 
-namespace detail {
-
 namespace {
 
-// The digits and decimal exponent of `value` rounded to `digits` significant
-// digits by printf (exact, ties to even): value ≈ d.ddd × 10^exponent.
-struct Rounded {
-    std::string digits;
+// The "C" locale for this thread while a number is written or read.
+class CLocale {
+public:
+    CLocale() : previous_(uselocale(cLocale())) {}
+    ~CLocale() { uselocale(previous_); }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+private:
+    static locale_t cLocale() {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        return locale;
+    }
+    locale_t previous_;
+};
+
+// A value's shortest decimal digits: value = 0.d1d2d3... × 10^(exponent + 1),
+// that is d1.d2d3... × 10^exponent.
+struct Digits {
+    bool negative = false;
+    std::string digits;  // no leading zero, except "0" itself
     int exponent = 0;
 };
 
-Rounded roundedTo(double value, int digits) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    const std::string_view text(buffer);
-    const size_t e = text.find('e');
-    Rounded rounded;
-    for (const char c : text.substr(0, e)) {
-        if (c >= '0' && c <= '9') {
-            rounded.digits += c;
-        }
-    }
-    rounded.exponent = std::atoi(buffer + e + 1);
-    return rounded;
-}
-
-// One unit more or less in the last digit.
-Rounded stepped(Rounded rounded, int step) {
-    std::string& d = rounded.digits;
-    if (step > 0) {
-        size_t i = d.size();
-        while (i > 0 && d[i - 1] == '9') {
-            d[--i] = '0';
-        }
-        if (i == 0) {
-            d.insert(d.begin(), '1');
-            d.pop_back();
-            ++rounded.exponent;
-        } else {
-            ++d[i - 1];
-        }
-    } else {
-        size_t i = d.size();
-        while (i > 0 && d[i - 1] == '0') {
-            d[--i] = '9';
-        }
-        if (i == 0) {
-            return {};
-        }
-        --d[i - 1];
-        if (d.front() == '0') {
-            if (d.size() == 1) {
-                return {};
-            }
-            d.erase(d.begin());
-            d.push_back('9');
-            --rounded.exponent;
-        }
-    }
-    return rounded;
-}
-
 template <typename Number>
-Number readBack(const Rounded& rounded) {
-    const std::string text =
-        rounded.digits + "e" +
-        std::to_string(rounded.exponent - static_cast<int>(rounded.digits.size()) + 1);
-    if constexpr (sizeof(Number) == sizeof(float)) {
-        return std::strtof(text.c_str(), nullptr);
-    } else {
-        return std::strtod(text.c_str(), nullptr);
-    }
+Number readBack(const char* text);
+template <>
+double readBack<double>(const char* text) {
+    return std::strtod(text, nullptr);
+}
+template <>
+float readBack<float>(const char* text) {
+    return std::strtof(text, nullptr);
 }
 
-// `exact` is the value itself: a whole number too long for its shortest
-// digits is written with all of its own, as std::to_chars does.
-std::string layout(bool negative, Rounded rounded, double exact) {
-    std::string& d = rounded.digits;
-    while (d.size() > 1 && d.back() == '0') {
-        d.pop_back();
-    }
-    const int x = rounded.exponent;
-    const int count = static_cast<int>(d.size());
-    std::string scientific = d.substr(0, 1);
-    if (count > 1) {
-        scientific += "." + d.substr(1);
-    }
-    const int magnitude = std::abs(x);
-    scientific +=
-        std::string(x < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
-    std::string fixed;
-    if (x >= count - 1) {
-        char whole[400];
-        std::snprintf(whole, sizeof whole, "%.0f", exact);
-        fixed = whole;
-    } else if (x >= 0) {
-        fixed =
-            d.substr(0, static_cast<size_t>(x + 1)) + "." + d.substr(static_cast<size_t>(x + 1));
-    } else {
-        fixed = "0." + std::string(static_cast<size_t>(-x - 1), '0') + d;
-    }
-    return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
-}
-
+// The fewest significant digits, correctly rounded, that read back to the value.
 template <typename Number>
-std::string shortest(Number value, int maxDigits) {
-    const bool negative = std::signbit(value);
-    if (std::isnan(value)) {
-        return negative ? "-nan" : "nan";
-    }
-    if (std::isinf(value)) {
-        return negative ? "-inf" : "inf";
-    }
-    if (value == 0) {
-        return negative ? "-0" : "0";
-    }
-    const Number magnitude = std::fabs(value);
-    for (int digits = 1; digits < maxDigits; ++digits) {
-        // The nearest digits first; at a power of two, whose gap below is
-        // half the gap above, a neighbour can read back where they do not.
-        const Rounded nearest = roundedTo(magnitude, digits);
-        if (readBack<Number>(nearest) == magnitude) {
-            return layout(negative, nearest, magnitude);
-        }
-        for (const int step : {1, -1}) {
-            const Rounded other = stepped(nearest, step);
-            if (!other.digits.empty() && other.digits.size() == nearest.digits.size() &&
-                readBack<Number>(other) == magnitude) {
-                return layout(negative, other, magnitude);
-            }
+Digits shortestDigits(Number value, int mostDigits) {
+    const CLocale c;
+    char text[64];
+    for (int count = 1;; ++count) {
+        std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
+        if (count >= mostDigits || readBack<Number>(text) == value) {
+            break;
         }
     }
-    return layout(negative, roundedTo(magnitude, maxDigits), magnitude);
-}
-
-}  // namespace
-
-std::string shortestDecimalPortable(double value) {
-    return shortest(value, 17);
-}
-
-std::string shortestDecimalPortable(float value) {
-    return shortest(value, 9);
-}
-
-std::string fixedDecimalPortable(double value, int decimals) {
-    if (std::isnan(value)) {
-        return std::signbit(value) ? "-nan" : "nan";
+    Digits d;
+    const char* p = text;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
     }
-    if (std::isinf(value)) {
-        return std::signbit(value) ? "-inf" : "inf";
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            d.digits += *p;
+        }
     }
-    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    text.pop_back();
+    d.exponent = std::atoi(p + 1);
+    // Trailing zeros add nothing ("1.0e+02" cannot be shortest, but "0e+00" is).
+    while (d.digits.size() > 1 && d.digits.back() == '0') {
+        d.digits.pop_back();
+    }
+    return d;
+}
+
+// The fixed form of the shortest digits; where they would need zeros added
+// before the point, the value is a whole number and is written exactly, as
+// std::to_chars writes it ("3544089755670310551552", not "...600000"): the
+// same length.
+std::string fixedForm(const Digits& d, double value) {
+    std::string text = d.negative ? "-" : "";
+    const int count = static_cast<int>(d.digits.size());
+    if (d.exponent + 1 > count) {
+        const CLocale c;
+        char exact[400];
+        std::snprintf(exact, sizeof exact, "%.0f", value);
+        return exact;
+    }
+    if (d.exponent < 0) {
+        text += "0.";
+        text.append(static_cast<size_t>(-d.exponent - 1), '0');
+        text += d.digits;
+    } else if (d.exponent + 1 == count) {
+        text += d.digits;
+    } else {
+        text += d.digits.substr(0, static_cast<size_t>(d.exponent) + 1);
+        text += '.';
+        text += d.digits.substr(static_cast<size_t>(d.exponent) + 1);
+    }
     return text;
 }
 
-}  // namespace detail
-
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-
-namespace {
-template <typename Number, typename... Format>
-std::string viaToChars(Number value, Format... format) {
-    char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format...).ptr;
-    return std::string(buffer, end);
+std::string scientificForm(const Digits& d) {
+    std::string text = d.negative ? "-" : "";
+    text += d.digits.front();
+    if (d.digits.size() > 1) {
+        text += '.';
+        text += d.digits.substr(1);
+    }
+    const int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
+    text += d.exponent < 0 ? "e-" : "e+";
+    if (magnitude < 10) {
+        text += '0';
+    }
+    text += std::to_string(magnitude);
+    return text;
 }
+
+template <typename Number>
+std::string shortest(Number value, int mostDigits) {
+    if (value != value) {
+        return "nan";
+    }
+    if (value - value != 0) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    const Digits d = shortestDigits(value, mostDigits);
+    std::string fixed = fixedForm(d, static_cast<double>(value));
+    std::string scientific = scientificForm(d);
+    return scientific.size() < fixed.size() ? scientific : fixed;
+}
+
 }  // namespace
 
-std::string shortestDecimal(double value) {
-    return viaToChars(value);
-}
-std::string shortestDecimal(float value) {
-    return viaToChars(value);
-}
-std::string fixedDecimal(double value, int decimals) {
-    return viaToChars(value, std::chars_format::fixed, decimals);
+namespace portable {
+
+std::string shortestText(double value) {
+    return shortest(value, 17);
 }
 
+std::string shortestText(float value) {
+    return shortest(value, 9);
+}
+
+std::string shortestFixedText(double value) {
+    if (value != value || value - value != 0) {
+        return shortestText(value);
+    }
+    return fixedForm(shortestDigits(value, 17), value);
+}
+
+std::string fixedDecimalsText(double value, int decimals) {
+    const CLocale c;
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace portable
+
+#if defined(__cpp_lib_to_chars)
+namespace {
+
+template <typename... Format>
+std::string toChars(double value, Format... format) {
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, format...).ptr);
+}
+
+}  // namespace
+
+std::string shortestText(double value) {
+    return toChars(value);
+}
+
+std::string shortestText(float value) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string shortestFixedText(double value) {
+    return toChars(value, std::chars_format::fixed);
+}
+
+std::string fixedDecimalsText(double value, int decimals) {
+    return toChars(value, std::chars_format::fixed, decimals);
+}
 #else
-
-std::string shortestDecimal(double value) {
-    return detail::shortestDecimalPortable(value);
-}
-std::string shortestDecimal(float value) {
-    return detail::shortestDecimalPortable(value);
-}
-std::string fixedDecimal(double value, int decimals) {
-    return detail::fixedDecimalPortable(value, decimals);
+std::string shortestText(double value) {
+    return portable::shortestText(value);
 }
 
+std::string shortestText(float value) {
+    return portable::shortestText(value);
+}
+
+std::string shortestFixedText(double value) {
+    return portable::shortestFixedText(value);
+}
+
+std::string fixedDecimalsText(double value, int decimals) {
+    return portable::fixedDecimalsText(value, decimals);
+}
 #endif
 
 }  // namespace grifograf

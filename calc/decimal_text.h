@@ -1,29 +1,32 @@
 #pragma once
-// Plain decimal texts of floating-point values, "." as the point, the same on
-// every platform: what std::to_chars writes, for the standard libraries that
-// lack its floating-point forms (emscripten's libc++ among them).
+// Numbers as decimal texts, the same on every platform and in every locale:
+// "." as the decimal point, correctly rounded, as std::to_chars writes them.
+// Where the C++ library has no floating-point to_chars (the WebAssembly
+// build), the same texts are made through the C library's exact printf and
+// strtod in the "C" locale (`portable`, slower); a native test holds the two
+// to each other and the WebAssembly stage compares the files they make.
 
 #include <string>
 
 namespace grifograf {
 
-// The shortest text that reads back to the same value, in the fixed or the
-// scientific form ("1e-04", "1.5e+21"), whichever is shorter, the fixed form
-// on a tie: std::to_chars(first, last, value).
-std::string shortestDecimal(double value);
-std::string shortestDecimal(float value);
+// The shortest text that reads back to the same value, in fixed or
+// scientific form, whichever is shorter (fixed on a tie): "647.7", "1e+39".
+std::string shortestText(double value);
+std::string shortestText(float value);
 
-// `decimals` digits after the point, correctly rounded (ties to even on the
-// exact value): std::to_chars(first, last, value, std::chars_format::fixed,
-// decimals).
-std::string fixedDecimal(double value, int decimals);
+// The shortest text in fixed form that reads back to the same double:
+// "36.35125732421875", "0.0001", "-21.5", "100".
+std::string shortestFixedText(double value);
 
-namespace detail {
-// The portable forms, built from printf and strtod on every platform so that
-// the native tests can hold them to std::to_chars.
-std::string shortestDecimalPortable(double value);
-std::string shortestDecimalPortable(float value);
-std::string fixedDecimalPortable(double value, int decimals);
-}  // namespace detail
+// Fixed form with exactly `decimals` decimals, correctly rounded: "323.85".
+std::string fixedDecimalsText(double value, int decimals);
+
+namespace portable {
+std::string shortestText(double value);
+std::string shortestText(float value);
+std::string shortestFixedText(double value);
+std::string fixedDecimalsText(double value, int decimals);
+}  // namespace portable
 
 }  // namespace grifograf

@@ -1,12 +1,12 @@
 #include "equal_temperament.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "exceptions.h"
+#include "extended.h"
 #include "number_text.h"
 
 namespace grifograf {
@@ -107,7 +107,7 @@ float equalTemperamentCoefficient(int steps, double ratio) {
     // The double root is within an ulp or two of the exact one, so the nearest
     // float is the rounded guess or a close neighbour: the midpoints between
     // neighbours, compared exactly with the root, decide.
-    const auto odd = [](float f) { return (std::bit_cast<uint32_t>(f) & 1) != 0; };
+    const auto odd = [](float f) { return (bitCast<uint32_t>(f) & 1) != 0; };
     // The sign of midpoint - root, from midpoint^steps - ratio.
     const auto side = [&](float low, float high) {
         return comparePower((double{low} + double{high}) / 2, steps, ratio);

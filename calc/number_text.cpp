@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "decimal_text.h"
 #include "exceptions.h"
 
 namespace grifograf {
@@ -532,9 +533,7 @@ std::string FloatToStrF(Extended x, int precision, int digits, std::string_view 
 }
 
 std::string settingText(double value, std::string_view decimalSeparator) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string text(buffer, end);
+    std::string text = shortestText(value);
     if (const size_t point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, decimalSeparator);
     }

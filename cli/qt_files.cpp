@@ -1,5 +1,8 @@
 #include "qt_files.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "bitmap_file.h"
 #include "fretboard.h"
 #include "table_page.h"
@@ -19,6 +22,11 @@ void QtFileWriters::beforeDrawing() {
 FretCalcResult QtFileWriters::calculateAndDraw(const CalculationInputs& inputs,
                                                const std::string& separator, FretTableTarget& table,
                                                FretSpacing& spacing) {
+    // The fret numbers in the application's text colour, as the window draws them.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        image_.setWindowTextColor(QGuiApplication::palette().color(QPalette::WindowText).rgb() &
+                                  0xFFFFFF);
+    }
     return runCalculationCommand(inputs, separator, table, image_, spacing);
 }
 

@@ -1,10 +1,12 @@
 #include "save_file.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/magic.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -138,8 +140,13 @@ struct Target {
 };
 
 bool inProcFileSystem(const std::string& folder) {
+#if defined(__linux__)
     struct statfs fs {};
     return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+#else
+    (void)folder;  // no proc file system without a Linux kernel (WebAssembly)
+    return false;
+#endif
 }
 
 // A link in /proc such as /proc/self/fd/1 (which /dev/stdout and /dev/fd/1

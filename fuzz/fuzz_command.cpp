@@ -2,7 +2,6 @@
 // fret and string count the lists offer. It either completes, with the table
 // and the picture consistent with each other, or raises one of the
 // calculation's failures with its exact message.
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,13 +21,6 @@ bool isConvertMessage(const std::string& message, const std::string& text) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static int qtArgc = 1;
-    static QGuiApplication application(qtArgc, *argv);
-    (void)argc;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {

@@ -1,11 +1,11 @@
 #include "canvas.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "glyph_table.h"
 
 namespace grifograf {
 
@@ -99,13 +99,12 @@ int64_t discHalfRun(int64_t penWidth, int64_t dy) {
 
 }  // namespace
 
-uint32_t colorToRgb(uint32_t color) {
+uint32_t colorToRgb(uint32_t color, uint32_t windowText) {
     if ((color & SystemColorFlag) == 0) {
         return color & 0xFFFFFF;
     }
-    if ((color & 0xFF) == COLOR_WINDOWTEXT &&
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        return QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+    if ((color & 0xFF) == COLOR_WINDOWTEXT) {
+        return windowText & 0xFFFFFF;
     }
     return ColorBlack;
 }
@@ -144,10 +143,10 @@ void Canvas::rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     const int64_t right = std::max(X1, X2);
     const int64_t top = std::min(Y1, Y2);
     const int64_t bottom = std::max(Y1, Y2);
-    const uint32_t fillColor = colorToRgb(brush.color);
+    const uint32_t fillColor = colorToRgb(brush.color, windowTextColor);
     fill(left, top, right, bottom, fillColor);
 
-    const uint32_t frameColor = colorToRgb(pen.color);
+    const uint32_t frameColor = colorToRgb(pen.color, windowTextColor);
     if (frameColor == fillColor) {
         return;  // the frame would repaint the fill's own colour
     }
@@ -170,7 +169,7 @@ void Canvas::lineTo(int32_t X, int32_t Y) {
     if (!drawable()) {
         return;
     }
-    const uint32_t color = colorToRgb(pen.color);
+    const uint32_t color = colorToRgb(pen.color, windowTextColor);
     const int64_t width = bitmap_->width();
     const int64_t height = bitmap_->height();
     if (pen.width <= 1) {
@@ -210,32 +209,38 @@ void Canvas::lineTo(int32_t X, int32_t Y) {
     });
 }
 
-const TextShape& Canvas::shape(const std::string& text) {
-    return shapes_.shape(font.name, font.size, text);
-}
-
 void Canvas::textOut(int32_t X, int32_t Y, const std::string& text) {
     if (!drawable()) {
         return;
     }
-    const TextShape& cell = shape(text);
-    fill(X, Y, int64_t{X} + cell.width, int64_t{Y} + cell.height, colorToRgb(brush.color));
-    const uint32_t color = colorToRgb(font.color);
-    for (const TextShape::Pixel& ink : cell.ink) {
-        const int64_t x = int64_t{X} + ink.x;
-        const int64_t y = int64_t{Y} + ink.y;
-        if (x >= 0 && y >= 0 && x < bitmap_->width() && y < bitmap_->height()) {
-            bitmap_->scanLine(static_cast<int32_t>(y))[x] = color;
+    const int64_t width = textWidth(text);
+    fill(X, Y, int64_t{X} + width, int64_t{Y} + glyphFont().height,
+         colorToRgb(brush.color, windowTextColor));
+    const uint32_t color = colorToRgb(font.color, windowTextColor);
+    const GlyphPixel* pixels = glyphPixels();
+    int64_t advance64 = 0;
+    for (const char c : text) {
+        const Glyph& glyph = digitGlyph(c);
+        const int64_t left = int64_t{X} + glyphLeft(advance64);
+        for (const GlyphPixel* ink = pixels + glyph.first;
+             ink != pixels + glyph.first + glyph.count; ++ink) {
+            const int64_t x = left + ink->x;
+            const int64_t y = int64_t{Y} + ink->y;
+            if (x >= 0 && y >= 0 && x < bitmap_->width() && y < bitmap_->height()) {
+                bitmap_->scanLine(static_cast<int32_t>(y))[x] = color;
+            }
         }
+        advance64 += glyph.advance64;
     }
 }
 
-int32_t Canvas::textWidth(const std::string& text) {
-    return shape(text).width;
+int32_t Canvas::textWidth(const std::string& text) const {
+    return glyphTextWidth(text);
 }
 
-int32_t Canvas::textHeight(const std::string& text) {
-    return shape(text).height;
+int32_t Canvas::textHeight(const std::string& text) const {
+    glyphTextWidth(text);  // the same refusal of a character with no glyph
+    return glyphFont().height;
 }
 
 }  // namespace grifograf

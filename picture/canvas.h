@@ -5,13 +5,14 @@
 //     ──► pixels of the bitmap, each left alone or set to one colour
 //
 // No operation blends or smooths, and every operation is clipped to the bitmap:
-// on a bitmap with no pixels each one does nothing, without error.
+// on a bitmap with no pixels each one does nothing, without error. Text is
+// drawn from the glyph table of the picture's font (glyph_table.h): no font of
+// the system is read.
 
 #include <cstdint>
 #include <string>
 
 #include "bitmap.h"
-#include "text_shapes.h"
 
 namespace grifograf {
 
@@ -19,9 +20,9 @@ namespace grifograf {
 // colour and is looked up when it is drawn.
 constexpr uint32_t ColorWindowText = 0x80000008;
 
-// The 0x00RRGGBB value of a colour; a system colour is taken from the
-// application's palette (black without a QGuiApplication).
-uint32_t colorToRgb(uint32_t color);
+// The 0x00RRGGBB value of a colour: the window-text colour is `windowText`
+// (0x00RRGGBB), any other system colour black.
+uint32_t colorToRgb(uint32_t color, uint32_t windowText);
 
 struct CanvasPen {
     uint32_t color = ColorBlack;
@@ -32,9 +33,8 @@ struct CanvasBrush {
     uint32_t color = ColorWhite;
 };
 
+// The picture's font is fixed (picture_font.h); only its colour is chosen.
 struct CanvasFont {
-    std::string name = "MS Sans Serif";
-    int32_t size = 8;  // points
     uint32_t color = ColorWindowText;
 };
 
@@ -50,6 +50,9 @@ public:
     CanvasPen pen;
     CanvasBrush brush;
     CanvasFont font;
+    // What ColorWindowText stands for, 0x00RRGGBB: the program's window-text
+    // colour, handed in by whoever draws (black unless told).
+    uint32_t windowTextColor = ColorBlack;
 
     // Fills every pixel with X1 <= x < X2 and Y1 <= y < Y2 with the brush and
     // frames that area with the pen, pen.width pixels thick inside its edge; so
@@ -80,13 +83,12 @@ public:
     void textOut(int32_t X, int32_t Y, const std::string& text);
 
     // The sum of the text's character advances and the font's cell height.
-    // Text needs a QGuiApplication: without one, measuring a text (and drawing
-    // one on a bitmap with pixels) raises EInvalidOperation.
-    int32_t textWidth(const std::string& text);
-    int32_t textHeight(const std::string& text);
+    // Text is digits only: measuring any other character (or drawing one on a
+    // bitmap with pixels) raises Exception.
+    int32_t textWidth(const std::string& text) const;
+    int32_t textHeight(const std::string& text) const;
 
 private:
-    const TextShape& shape(const std::string& text);
     // Sets the pixels x1 <= x < x2, y1 <= y < y2 that lie inside the bitmap.
     void fill(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t color);
     bool drawable() const { return bitmap_ != nullptr && bitmap_->hasPixels(); }
@@ -94,7 +96,6 @@ private:
     Bitmap* bitmap_ = nullptr;
     int32_t penX_ = 0;
     int32_t penY_ = 0;
-    TextShapes shapes_;
 };
 
 }  // namespace grifograf

@@ -32,6 +32,9 @@ public:
     // The bitmap's canvas, made with the bitmap where there is none yet. Its
     // pen, brush and font stay from one command to the next.
     Canvas& canvas();
+    // What the canvas draws for ColorWindowText (0x00RRGGBB), set without
+    // making a bitmap.
+    void setWindowTextColor(uint32_t rgb) { canvas_.windowTextColor = rgb; }
 
     // Called after the size or the pixels changed, so a widget can repaint.
     std::function<void()> onChanged;

@@ -1,3 +1,4 @@
+#include "save_file.h"
 #include "template_files.h"
 
 namespace grifograf {
@@ -13,6 +14,10 @@ std::string templateCsv(const TemplateGeometry& geometry) {
                "," + value(row.toSaddle) + "\r\n";
     }
     return csv;
+}
+
+void saveTemplateCsv(const std::string& fileName, const TemplateGeometry& geometry) {
+    saveFileReplacing(fileName, templateCsv(geometry));
 }
 
 }  // namespace grifograf

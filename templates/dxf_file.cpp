@@ -14,15 +14,14 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
-#include <QString>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "code_page.h"
+#include "decimal_text.h"
 #include "save_file.h"
 #include "template_files.h"
 #include "vector_layout.h"
@@ -82,14 +81,10 @@ public:
         if (value == 0) {
             value = 0;  // no "-0.0"
         }
-        char text[400];
-        char* end =
-            std::to_chars(text, text + sizeof text - 3, value, std::chars_format::fixed).ptr;
-        if (std::find(text, end, '.') == end) {
-            *end++ = '.';
-            *end++ = '0';
+        std::string text = shortestFixedText(value);
+        if (text.find('.') == std::string::npos) {
+            text += ".0";
         }
-        *end = '\0';
         dxfString(gc, text);
     }
 
@@ -119,40 +114,24 @@ DL_Attributes onLayer(const char* layer) {
 // character it cannot hold is written as \U+XXXX, each of its UTF-16 units,
 // as CAD programs write it.
 constexpr const char* CodePage = "ANSI_1251";
-constexpr const char* CodePageEncoding = "windows-1251";
 
-// The characters of bytes 0x80..0xFF in Windows-1251, as the library decodes them.
-const std::map<char16_t, char>& codePageBytes() {
-    static const std::map<char16_t, char> bytes = [] {
-        std::map<char16_t, char> map;
-        for (int byte = 0x80; byte < 0x100; ++byte) {
-            QStringDecoder decoder(CodePageEncoding);
-            const char c = static_cast<char>(byte);
-            const QString decoded = decoder.decode(QByteArrayView(&c, 1));
-            if (!decoder.hasError() && decoded.size() == 1) {
-                map.emplace(decoded.front().unicode(), c);
-            }
-        }
-        return map;
-    }();
-    return bytes;
+// A character outside the code page, as \U+XXXX for each of its UTF-16 units.
+void appendUnicodeEscape(std::string& out, char32_t character) {
+    const auto appendUnit = [&](uint32_t unit) {
+        const std::string digits = hexText(unit);
+        out += "\\U+" + std::string(4 - digits.size(), '0') + digits;
+    };
+    if (character > 0xFFFF) {
+        const uint32_t offset = static_cast<uint32_t>(character) - 0x10000;
+        appendUnit(0xD800 + (offset >> 10));
+        appendUnit(0xDC00 + (offset & 0x3FF));
+    } else {
+        appendUnit(static_cast<uint32_t>(character));
+    }
 }
 
 std::string dxfText(const std::string& utf8) {
-    const auto& bytes = codePageBytes();
-    std::string out;
-    for (const QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (const auto byte = bytes.find(unit); byte != bytes.end()) {
-            out += byte->second;
-        } else {
-            const std::string digits = hexText(unit);
-            out += "\\U+" + std::string(4 - digits.size(), '0') + digits;
-        }
-    }
-    return out;
+    return windows1251Text(utf8, appendUnicodeEscape);
 }
 
 void writeTables(DL_Dxf& dxf, DxfText& w) {

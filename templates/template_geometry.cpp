@@ -1,6 +1,7 @@
 #include "template_geometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "decimal_text.h"
@@ -9,12 +10,6 @@
 namespace grifograf {
 
 namespace {
-
-// Shortest text that reads back to the same value.
-template <typename Number>
-std::string shortestText(Number value) {
-    return shortestDecimal(value);
-}
 
 // A setting or M in the title block: as given in mm, or to 0.001 in.
 template <typename Number>
@@ -219,7 +214,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
 }
 
 std::string fixedText(double value, int decimals) {
-    std::string text = fixedDecimal(value, decimals);
+    std::string text = fixedDecimalsText(value, decimals);
     // A value that rounds to zero is "0.00", never "-0.00".
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +13,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "application.h"
@@ -29,7 +32,6 @@
 #include "reporting.h"
 #include "save_dialogs.h"
 #include "table_page.h"
-#include "text_shapes.h"
 
 #ifndef GRIFOGRAF_CONTACT
 #error "GRIFOGRAF_CONTACT must name the contact address of the About box"
@@ -85,6 +87,14 @@ protected:
 };
 
 }  // namespace
+
+int32_t fontPixelSize(int32_t pointSize) {
+    qreal dpi = 96;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        dpi = screen->logicalDotsPerInchY();
+    }
+    return static_cast<int32_t>(std::lround(pointSize * dpi / 72));
+}
 
 WindowServices standardWindowServices(FailureReporter& reporter, MessageShower& messages) {
     return WindowServices{reporter, messages, systemDecimalSeparator};
@@ -272,6 +282,9 @@ void MainWindow::calculate() {
     // while this one runs, and none after it fails.
     templateCommands_->forgetCalculation();
     const CalculationInputs inputs = currentInputs();
+    // The fret numbers take the window's text colour as it is now.
+    pictureView_->image().setWindowTextColor(
+        QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
     const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable_,
                                                         pictureView_->image(), fretSpacing_);
     templateCommands_->keepCalculation(

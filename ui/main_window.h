@@ -57,6 +57,11 @@ class PictureView;
 class PictureFrame;
 class FretTableView;
 
+// The character height in pixels of a font of `pointSize` points on the
+// screen: pointSize × dots per inch / 72, to the nearest pixel. For the
+// window's controls.
+int32_t fontPixelSize(int32_t pointSize);
+
 // What the window needs from outside; tests hand in their own.
 struct WindowServices {
     FailureReporter& reporter;

@@ -3,7 +3,6 @@
 // filling its 500 x 1097 pixels of 4 bytes once.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -117,8 +116,7 @@ void BM_DrawFretboard50Frets(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFretboard50Frets);
 
-// The first command of a program: a new image, so a new bitmap and every
-// number's glyphs made through the font engine.
+// The first command of a program: a new image, so a new bitmap.
 void BM_FirstCommandDefaults(benchmark::State& state) {
     FretSpacing spacing{};
     const CalculationInputs inputs{"647,7", "1,05946", "21", "6"};
@@ -135,16 +133,4 @@ BENCHMARK(BM_FirstCommandDefaults);
 }  // namespace
 }  // namespace grifograf
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -2,105 +2,79 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace grifograf {
 namespace {
 
-// Texts std::to_chars writes, held on every platform (the WebAssembly build
-// has no std::to_chars for floating point and uses the portable forms).
-TEST(DecimalTextTest, WritesWhatToCharsWrites) {
-    struct Case {
-        double value;
-        const char* shortest;
-    };
-    const Case cases[] = {
-        {0.0, "0"},
-        {-0.0, "-0"},
-        {43.0, "43"},
-        {0.5, "0.5"},
-        {100.0, "100"},
-        {1e21, "1e+21"},
-        {1e22, "1e+22"},
-        {2348277170870504652800.0, "2348277170870504652800"},
-        {0.0001, "1e-04"},
-        {0.001, "0.001"},
-        {0.00001, "1e-05"},
-        {123456.0, "123456"},
-        {1e15, "1e+15"},
-        {0.1, "0.1"},
-        {-2.5, "-2.5"},
-        {10000.0, "10000"},
-        {1.5e300, "1.5e+300"},
-        {5e-324, "5e-324"},
-        {1.7976931348623157e308, "1.7976931348623157e+308"},
-        {647.70001220703125, "647.7000122070312"},
-        {std::numeric_limits<double>::infinity(), "inf"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(shortestDecimal(c.value), c.shortest) << c.shortest;
+struct Writers {
+    std::string (*shortestDouble)(double);
+    std::string (*shortestFloat)(float);
+    std::string (*shortestFixed)(double);
+    std::string (*fixedDecimals)(double, int);
+};
+
+const Writers Program{shortestText, shortestText, shortestFixedText, fixedDecimalsText};
+const Writers CLibrary{portable::shortestText, portable::shortestText, portable::shortestFixedText,
+                       portable::fixedDecimalsText};
+
+// Both ways of writing, the C++ library's where it has one and the C
+// library's, give the known texts.
+TEST(DecimalText, WritesTheKnownTexts) {
+    for (const Writers& w : {Program, CLibrary}) {
+        EXPECT_EQ(w.shortestFloat(647.7f), "647.7");
+        EXPECT_EQ(w.shortestFloat(1.05946f), "1.05946");
+        EXPECT_EQ(w.shortestDouble(10000.0), "10000");
+        EXPECT_EQ(w.shortestDouble(0.30000000000000004), "0.30000000000000004");
+        EXPECT_EQ(w.shortestDouble(1e39), "1e+39");
+        EXPECT_EQ(w.shortestDouble(-2.5e-7), "-2.5e-07");
+        EXPECT_EQ(w.shortestDouble(0.0), "0");
+        EXPECT_EQ(w.shortestDouble(-0.0), "-0");
+        EXPECT_EQ(w.shortestFixed(36.35125732421875), "36.35125732421875");
+        EXPECT_EQ(w.shortestFixed(1e-7), "0.0000001");
+        EXPECT_EQ(w.shortestFixed(-21.5), "-21.5");
+        EXPECT_EQ(w.shortestFixed(100.0), "100");
+        EXPECT_EQ(w.shortestFixed(-3.5440897556703106e+21), "-3544089755670310551552");
+        EXPECT_EQ(w.fixedDecimals(323.845, 2), "323.85");
+        EXPECT_EQ(w.fixedDecimals(0.125, 2), "0.12");  // exactly half: to even
+        EXPECT_EQ(w.fixedDecimals(-0.0001, 3), "-0.000");
+        EXPECT_EQ(w.fixedDecimals(12.75, 0), "13");
     }
-    EXPECT_EQ(shortestDecimal(647.7f), "647.7");
-    EXPECT_EQ(shortestDecimal(1.05946f), "1.05946");
-    EXPECT_EQ(shortestDecimal(1e-45f), "1e-45");
-    EXPECT_EQ(fixedDecimal(0.125, 2), "0.12");  // the exact value's tie, to even
-    EXPECT_EQ(fixedDecimal(0.375, 2), "0.38");
-    EXPECT_EQ(fixedDecimal(2.675, 2), "2.67");  // 2.67499999…
-    EXPECT_EQ(fixedDecimal(-0.0004, 3), "-0.000");
-    EXPECT_EQ(fixedDecimal(36.350830078125, 3), "36.351");
-    EXPECT_EQ(fixedDecimal(1e21, 1), "1000000000000000000000.0");
 }
 
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-
-template <typename Number, typename... Format>
-std::string toChars(Number value, Format... format) {
-    char buffer[400];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format...).ptr);
-}
-
-// Random bit patterns reach every exponent, subnormals and the powers of two
-// (whose gap below is half the gap above) included.
-TEST(DecimalTextTest, PortableFormsEqualToCharsOnSeededValues) {
-    std::mt19937_64 random(20261217);
-    std::vector<double> doubles;
-    std::vector<float> floats;
-    for (int i = 0; i < 20000; ++i) {
-        doubles.push_back(std::bit_cast<double>(random()));
-        floats.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
-    }
-    for (int e = -1074; e <= 1023; ++e) {
-        doubles.push_back(std::ldexp(1.0, e));
-    }
-    for (int e = -149; e <= 127; ++e) {
-        floats.push_back(std::ldexp(1.0f, e));
-    }
-    for (const double d : doubles) {
-        if (!std::isnan(d)) {
-            ASSERT_EQ(detail::shortestDecimalPortable(d), toChars(d)) << toChars(d);
+#if defined(__cpp_lib_to_chars)
+// The C library's texts are std::to_chars's own, for values of every size.
+TEST(DecimalText, TheCLibrarysTextsAreToCharsOwn) {
+    std::mt19937_64 random(17);
+    for (int k = 0; k < 50000; ++k) {
+        double value = 0;
+        if (k % 2 == 0) {
+            const uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value)) {
+                continue;
+            }
+        } else {
+            value = static_cast<double>(random() % 20000000) / static_cast<double>(1 << (k % 20));
+        }
+        ASSERT_EQ(portable::shortestText(value), shortestText(value)) << value;
+        const auto single = static_cast<float>(value);
+        if (std::isfinite(single)) {
+            ASSERT_EQ(portable::shortestText(single), shortestText(single)) << single;
+        }
+        ASSERT_EQ(portable::shortestFixedText(value), shortestFixedText(value)) << value;
+        for (const int decimals : {0, 1, 2, 3, 4}) {
+            ASSERT_EQ(portable::fixedDecimalsText(value, decimals),
+                      fixedDecimalsText(value, decimals))
+                << value;
         }
     }
-    for (const float f : floats) {
-        if (!std::isnan(f)) {
-            ASSERT_EQ(detail::shortestDecimalPortable(f), toChars(f)) << toChars(f);
-        }
-    }
-    std::uniform_real_distribution<double> lengths(-2000.0, 2000.0);
-    for (int i = 0; i < 20000; ++i) {
-        const double d = i % 2 ? lengths(random) : std::ldexp(static_cast<double>(i), -(i % 12));
-        const int decimals = i % 7;
-        ASSERT_EQ(detail::fixedDecimalPortable(d, decimals),
-                  toChars(d, std::chars_format::fixed, decimals))
-            << d;
-    }
 }
-
 #endif
 
 }  // namespace

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "exceptions.h"
+#include "extended.h"
 
 namespace grifograf {
 namespace {
 
 float fromBits(uint32_t bits) {
-    return std::bit_cast<float>(bits);
+    return bitCast<float>(bits);
 }
 
 // The expected floats were found by comparing candidates with the root
@@ -37,7 +37,7 @@ TEST(EqualTemperament, GivesTheFloatNearestTheExactRoot) {
     };
     for (const Case& c : cases) {
         const float K = equalTemperamentCoefficient(c.steps, c.ratio);
-        EXPECT_EQ(std::bit_cast<uint32_t>(K), c.bits) << c.steps << "/" << c.ratio;
+        EXPECT_EQ(bitCast<uint32_t>(K), c.bits) << c.steps << "/" << c.ratio;
         EXPECT_EQ(coefficientText(K, "."), c.text) << c.steps << "/" << c.ratio;
     }
 }
@@ -89,7 +89,7 @@ TEST(EqualTemperament, RefusesWhatHasNoCoefficient) {
             EXPECT_EQ(e.message(), c.message) << c.steps << "/" << c.ratio;
         }
     }
-    EXPECT_EQ(std::bit_cast<uint32_t>(equalTemperamentCoefficient(1000, 1000)), 0x3f80e323u);
+    EXPECT_EQ(bitCast<uint32_t>(equalTemperamentCoefficient(1000, 1000)), 0x3f80e323u);
 }
 
 // The deviations were worked out to 80 decimal digits outside this program;

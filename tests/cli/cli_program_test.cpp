@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -239,6 +240,32 @@ TEST_F(CliProcess, InheritedDisplayPlatformChangesNothing) {
         const Ended drawn = run({{"--bmp", path("drawn.bmp")}, environment});
         EXPECT_EQ(drawn.exitCode(), 0) << name << drawn.err;
         EXPECT_EQ(drawn.err, "") << name;
+        EXPECT_TRUE(readFile(path("drawn.bmp")) == plain) << name;
+    }
+}
+
+// The fret numbers come from the program's own glyph table: no fonts at all,
+// another fontconfig or any DPI setting draws the same picture.
+TEST_F(CliProcess, FontsAndDpiOfTheSystemChangeNothingInThePicture) {
+    ASSERT_EQ(run({{"--bmp", path("plain.bmp")}, {}}).exitCode(), 0);
+    const std::string plain = readFile(path("plain.bmp"));
+    ASSERT_EQ(plain.size(), 2194054u);
+    {
+        std::ofstream config(path("empty.conf"));
+        config << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                  "<fontconfig></fontconfig>\n";
+    }
+    const std::vector<std::string> environments[] = {
+        {"FONTCONFIG_FILE=" + path("empty.conf")},
+        {"FONTCONFIG_FILE=" + path("nonesuch.conf"), "FONTCONFIG_PATH=" + path("")},
+        {"QT_FONT_DPI=200"},
+        {"QT_SCALE_FACTOR=2.5"},
+        {"XDG_DATA_HOME=" + path(""), "HOME=" + path(""), "QT_FONT_DPI=72"},
+    };
+    for (const auto& environment : environments) {
+        const std::string name = environment.front();
+        const Ended drawn = run({{"--bmp", path("drawn.bmp")}, environment});
+        EXPECT_EQ(drawn.exitCode(), 0) << name << drawn.err;
         EXPECT_TRUE(readFile(path("drawn.bmp")) == plain) << name;
     }
 }

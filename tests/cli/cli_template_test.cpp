@@ -138,7 +138,8 @@ TEST_F(CliTemplate, RefusedPagesOrPictureLeaveEveryFileAsItWas) {
     } cases[] = {
         {everyFile() + std::vector<std::string>{"--scale", "10000", "--nut-width", "3000",
                                                 "--end-width", "3000"},
-         "The template would need 749 pages, more than 200; choose a larger paper.\n"},
+         "The template would need 749 pages, more than 200; no paper takes it: save it as SVG "
+         "or DXF, or make the template smaller.\n"},
         {everyFile() + std::vector<std::string>{"--scale", "6000", "--paper", "fit"},
          "The template is too large for one page: 6061.0 mm, at most 5080.0 mm.\n"},
         // No template asked for: the picture alone is refused, after the

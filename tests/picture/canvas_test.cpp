@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QPalette>
-#include <QScreen>
+#include <chrono>
 #include <climits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "exceptions.h"
+#include "glyph_table.h"
+#include "picture_font.h"
 #include "pixel_probes.h"
 
 namespace grifograf {
@@ -332,14 +333,16 @@ TEST(CanvasLine, LinesEndAtTheRightAndBottomEdges) {
 }
 
 TEST(CanvasText, MeasuresTheSubstituteFaceAtEightPoints) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
-    EXPECT_EQ(fontPixelSize(8), 11);
     // The picture's own size, whatever the screen says.
     EXPECT_EQ(pictureFontPixelSize(8), 11);
     EXPECT_EQ(pictureFontPixelSize(12), 16);
-    Canvas canvas;
-    EXPECT_EQ(canvas.font.name, "MS Sans Serif");
-    EXPECT_EQ(canvas.font.size, 8);
+    EXPECT_STREQ(PictureFontName, "MS Sans Serif");
+    EXPECT_EQ(PictureFontPointSize, 8);
+    EXPECT_STREQ(glyphFont().family, "DejaVu Sans");
+    EXPECT_EQ(glyphFont().pixelSize, 11);
+    EXPECT_EQ(glyphFont().ascent, 10);
+    EXPECT_EQ(glyphFont().descent, 3);
+    const Canvas canvas;
     EXPECT_EQ(canvas.textHeight("0"), 13);
     EXPECT_EQ(canvas.textHeight("21"), 13);
     EXPECT_EQ(canvas.textWidth("0"), 7);
@@ -369,7 +372,36 @@ TEST(CanvasText, FillsAnOpaqueCellThenDrawsTheGlyphs) {
             }
         }
     }
-    EXPECT_EQ(inCell, (std::set<uint32_t>{ColorWhite, colorToRgb(ColorWindowText)}));
+    EXPECT_EQ(inCell, (std::set<uint32_t>{ColorWhite, ColorBlack}));
+}
+
+TEST(CanvasText, GlyphsTakeTheWindowTextColourHandedIn) {
+    Bitmap bitmap = whiteBitmap(20, 16);
+    Canvas canvas(bitmap);
+    canvas.windowTextColor = 0x123456;
+    canvas.textOut(2, 1, "7");
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 20; ++x) {
+            colours.insert(bitmap.pixel(x, y));
+        }
+    }
+    EXPECT_EQ(colours, (std::set<uint32_t>{ColorWhite, 0x123456}));
+    // A colour of its own is drawn as it is, whatever the window's.
+    canvas.font.color = Red;
+    canvas.textOut(2, 1, "7");
+    EXPECT_EQ(bitmap.pixel(2 + 1, 1 + 2), Red);
+}
+
+TEST(CanvasText, OnlyDigitsHaveGlyphs) {
+    Bitmap bitmap = whiteBitmap(20, 16);
+    Canvas canvas(bitmap);
+    for (const char* text : {"a", "1.5", "-1", " "}) {
+        EXPECT_THROW(canvas.textWidth(text), Exception) << text;
+        EXPECT_THROW(canvas.textHeight(text), Exception) << text;
+        EXPECT_THROW(canvas.textOut(0, 0, text), Exception) << text;
+    }
+    EXPECT_EQ(canvas.textWidth(""), 0);
 }
 
 TEST(CanvasText, GlyphsAreQtsOwnForEveryFretNumber) {
@@ -423,7 +455,8 @@ TEST(CanvasText, GlyphsStopAtTheRightAndBottomEdges) {
         bool ink = false;
         for (int32_t y = 1; y < 14; ++y) {
             for (int32_t x = 12 - canvas.textWidth(text) / 2; x < 12; ++x) {
-                ink = ink || bitmap.pixel(x, y) == colorToRgb(ColorWindowText);
+                ink = ink ||
+                      bitmap.pixel(x, y) == colorToRgb(ColorWindowText, canvas.windowTextColor);
             }
         }
         EXPECT_EQ(bitmap.pixel(11, 1), ColorSilver);
@@ -431,12 +464,12 @@ TEST(CanvasText, GlyphsStopAtTheRightAndBottomEdges) {
     }
 }
 
-TEST(CanvasText, WindowTextIsThePalettesColour) {
-    EXPECT_EQ(colorToRgb(ColorWindowText),
-              QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
-    EXPECT_EQ(colorToRgb(ColorWindowText), ColorBlack);  // the default scheme
-    EXPECT_EQ(colorToRgb(ColorSilver), ColorSilver);
+TEST(CanvasText, WindowTextIsTheColourHandedIn) {
+    EXPECT_EQ(colorToRgb(ColorWindowText, 0xABCDEF), 0xABCDEFu);
+    EXPECT_EQ(colorToRgb(ColorSilver, 0xABCDEF), ColorSilver);
+    EXPECT_EQ(colorToRgb(0x80000005, 0xABCDEF), ColorBlack);  // another system colour
     EXPECT_EQ(CanvasFont{}.color, ColorWindowText);
+    EXPECT_EQ(Canvas{}.windowTextColor, ColorBlack);
 }
 
 TEST(Canvas, StartsWithABlackOnePixelPenAndAWhiteBrush) {

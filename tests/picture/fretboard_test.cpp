@@ -293,7 +293,7 @@ TEST_F(FretboardTest, DefaultsStringsRunFromTheNutToTheBridge) {
 
 TEST_F(FretboardTest, PictureHoldsOnlyWhiteSilverBlackAndTheTextColour) {
     run();
-    const std::set<uint32_t> allowed = {White, Silver, Black, colorToRgb(ColorWindowText)};
+    const std::set<uint32_t> allowed = {White, Silver, Black, ColorBlack};
     std::set<uint32_t> found;
     for (int32_t y = 0; y < bitmap().height(); ++y) {
         found.insert(bitmap().scanLine(y), bitmap().scanLine(y) + bitmap().width());

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <cstdio>
 #include <map>
 
@@ -18,6 +14,25 @@ std::string Hex(uint32_t color) {
     std::snprintf(text, sizeof text, "%06X", color);
     return text;
 }
+
+// The digits of the picture's font as Qt draws them (DejaVu Sans, 11 pixels,
+// monochrome): each glyph 7 pixels wide from the left of its place, in a cell
+// 13 pixels tall, ink only on rows 2 to 9, which are given here, '#' for ink. Recorded once from
+// Qt's drawing; the picture_qt_tests hold the glyph table to Qt itself.
+// clang-format off
+const char* const DigitRows[10][8] = {
+    {"..###..", ".##.##.", ".#...#.", ".#...#.", ".#...#.", ".#...#.", ".##.##.", "..###.."},  // 0
+    {".###...", "...#...", "...#...", "...#...", "...#...", "...#...", "...#...", ".#####."},  // 1
+    {"..###..", ".#...#.", ".....#.", ".....#.", "....#..", "...#...", "..#....", ".#####."},  // 2
+    {"..###..", ".#...#.", ".....#.", "..###..", ".....#.", ".....#.", ".#...#.", "..###.."},  // 3
+    {"....#..", "...##..", "..#.#..", ".#..#..", "#...#..", "######.", "....#..", "....#.."},  // 4
+    {".####..", ".#.....", ".#.....", ".####..", ".....#.", ".....#.", ".....#.", ".####.."},  // 5
+    {"...###.", "..#....", ".#.....", ".####..", ".#...#.", ".#...#.", ".#...#.", "..###.."},  // 6
+    {".#####.", ".....#.", "....#..", "....#..", "...#...", "...#...", "...#...", "..#...."},  // 7
+    {"..###..", ".#...#.", ".#...#.", "..###..", ".#...#.", ".#...#.", ".#...#.", "..###.."},  // 8
+    {"..###..", ".#...#.", ".#...#.", ".#...#.", "..####.", ".....#.", "....#..", ".###..."},  // 9
+};
+// clang-format on
 
 }  // namespace
 
@@ -53,34 +68,39 @@ Bitmap whiteBitmap(int32_t width, int32_t height) {
 
 void expectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, int32_t y,
                     int32_t rows) {
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setKerning(false);
-    // Hinted as on an unscaled screen, so the reference holds under any scale.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    const QFontMetrics metrics(font);
-    const QString qtext = QString::fromStdString(text);
-    QImage cell(metrics.horizontalAdvance(qtext), metrics.height(), QImage::Format_RGB32);
-    cell.fill(Qt::white);
-    {
-        QPainter painter(&cell);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(0, metrics.ascent(), qtext);
+    constexpr int32_t CellHeight = 13;
+    constexpr int32_t Advance64 = 447;  // 6.984375 pixels; the cell rounds their sum
+    constexpr int32_t GlyphWidth = 7;
+    constexpr int32_t FirstInkRow = 2;
+    const auto count = static_cast<int32_t>(text.size());
+    const int32_t width = (count * Advance64 + 32) / 64;
+    // The cell as Qt draws it: each digit's glyph at its advances so far,
+    // taken down to a whole pixel.
+    std::vector<std::string> expected(CellHeight, std::string(static_cast<size_t>(width), '.'));
+    for (int32_t k = 0; k < count; ++k) {
+        ASSERT_TRUE(text[k] >= '0' && text[k] <= '9') << "text \"" << text << "\"";
+        const auto& digit = DigitRows[text[k] - '0'];
+        const int32_t left = k * Advance64 / 64;
+        for (int32_t row = 0; row < 8; ++row) {
+            for (int32_t dx = 0; dx < GlyphWidth; ++dx) {
+                if (digit[row][dx] == '#') {
+                    expected[FirstInkRow + row][left + dx] = '#';
+                }
+            }
+        }
     }
-    const int32_t compared = rows < 0 ? cell.height() : rows;
+    const int32_t compared = rows < 0 ? CellHeight : rows;
     int mismatches = 0;
     int ink = 0;
     for (int32_t dy = 0; dy < compared; ++dy) {
-        for (int32_t dx = 0; dx < cell.width(); ++dx) {
-            const uint32_t expected = cell.pixel(dx, dy) & 0xFFFFFF;
-            ink += expected == ColorBlack;
-            if (bitmap.pixel(x + dx, y + dy) != expected && ++mismatches <= 5) {
+        for (int32_t dx = 0; dx < width; ++dx) {
+            const bool inked = expected[dy][dx] == '#';
+            const uint32_t colour = inked ? ColorBlack : ColorWhite;
+            ink += inked;
+            if (bitmap.pixel(x + dx, y + dy) != colour && ++mismatches <= 5) {
                 ADD_FAILURE() << "text \"" << text << "\" at (" << x << ", " << y << "): pixel ("
                               << x + dx << ", " << y + dy << ") is "
-                              << Hex(bitmap.pixel(x + dx, y + dy)) << ", Qt draws "
-                              << Hex(expected);
+                              << Hex(bitmap.pixel(x + dx, y + dy)) << ", Qt draws " << Hex(colour);
             }
         }
     }

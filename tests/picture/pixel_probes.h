@@ -1,6 +1,6 @@
 #pragma once
 // Reading pictures back in tests: single pixels against expected colours,
-// small bitmaps as rows of characters, and text cells against Qt's own drawing.
+// small bitmaps as rows of characters, and text cells against the font's digits.
 
 #include <cstdint>
 #include <string>
@@ -27,8 +27,9 @@ std::vector<std::string> rows(const Bitmap& bitmap);
 Bitmap whiteBitmap(int32_t width, int32_t height);
 
 // Checks that the text's cell, with its top-left corner at (x, y), holds
-// exactly what Qt draws by itself for the text in black on a white cell, in the
-// font asked for by name at 11 pixels without smoothing or kerning. Only the
+// exactly what Qt draws for the text (digits) in black on a white cell, in the
+// picture's font at 11 pixels without smoothing or kerning, as recorded here
+// from Qt's drawing once. Only the
 // cell's first `rows` rows are compared (all of them when negative), for a cell
 // whose bottom a later one covers.
 void expectTextCell(const Bitmap& bitmap, const std::string& text, int32_t x, int32_t y,

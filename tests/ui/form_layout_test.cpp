@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -187,6 +189,8 @@ TEST_F(LayoutTest, WindowOpensAtItsDesignedPlaceWithItsCaptionAndFont) {
     EXPECT_EQ(f.font().pixelSize(), 11);
     EXPECT_EQ(f.font().families().value(0), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(f.centralWidget()->backgroundRole(), QPalette::Button);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
+    EXPECT_EQ(fontPixelSize(8), 11);
 }
 
 TEST_F(LayoutTest, EditBoxesTakeATextOfAnyLength) {

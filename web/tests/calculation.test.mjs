@@ -34,6 +34,7 @@ for (const locale of ['ru-RU', 'en-US']) {
     test('every table, message and picture equals grifograf-cli\'s for the same inputs', async () => {
       const { page, context, errors } = await openPage(session, { locale });
       const drawn = (await offeredFiles(page)).includes('bmp');
+      assert.ok(drawn, 'the page draws no picture');
       const cases = calculationCases();
       assert.ok(cases.length >= 20);
       let pictures = 0;
@@ -51,7 +52,7 @@ for (const locale of ['ru-RU', 'en-US']) {
           ++pictures;
         }
       }
-      if (drawn) assert.ok(pictures >= 20, `${pictures} pictures compared`);
+      assert.ok(pictures >= 20, `${pictures} pictures compared`);
       assert.deepEqual(errors, []);
       await context.close();
     });

@@ -71,7 +71,7 @@ export const AllTexts: Record<Language, Texts> = {
     endWidth: 'Ширина у последнего лада, мм:',
     endMargin: 'Запас за последним ладом, мм:',
     slotWidth: 'Ширина прорези, мм (0 — осевые линии):',
-    paper: 'Бумага для pdf:',
+    paper: 'Бумага для печати:',
     units: 'Единицы подписей и csv:',
     paperNames: {
       a4: 'A4 (210 × 297 мм)',
@@ -119,7 +119,7 @@ export const AllTexts: Record<Language, Texts> = {
     endWidth: 'Width at the last fret, mm:',
     endMargin: 'Board beyond the last fret, mm:',
     slotWidth: 'Slot width, mm (0: centre lines):',
-    paper: 'Paper for the PDF:',
+    paper: 'Paper for printing:',
     units: 'Units of the labels and the CSV:',
     paperNames: {
       a4: 'A4 (210 × 297 mm)',

@@ -31,7 +31,7 @@ FretCalcResult QtFileWriters::calculateAndDraw(const CalculationInputs& inputs,
 }
 
 void QtFileWriters::checkPicture() {
-    if (const Bitmap* picture = image_.picture(); picture == nullptr || !picture->hasPixels()) {
+    if (const Bitmap* picture = image_.drawnBitmap(); picture == nullptr || !picture->hasPixels()) {
         throw Exception(EmptyPictureMessage);
     }
 }
@@ -42,7 +42,7 @@ void QtFileWriters::layOutTemplatePdf(const TemplateGeometry& geometry) {
 }
 
 void QtFileWriters::savePicture(const std::string& fileName) {
-    savePictureFile(fileName, *image_.picture());
+    savePictureFile(fileName, *image_.drawnBitmap());
 }
 
 void QtFileWriters::saveTablePage(const std::string& fileName, const CalculationInputs& inputs,

@@ -15,7 +15,7 @@ namespace grifograf {
 namespace {
 
 constexpr uint16_t BitsPerPixel = 32;
-constexpr uint32_t BI_RGB = 0;  // uncompressed
+constexpr uint32_t BiRgb = 0;  // uncompressed
 
 struct BitmapFileHeader {
     static constexpr uint32_t Size = 14;
@@ -34,7 +34,7 @@ struct BitmapInfoHeader {
     int32_t biHeight = 0;
     uint16_t biPlanes = 1;
     uint16_t biBitCount = BitsPerPixel;
-    uint32_t biCompression = BI_RGB;
+    uint32_t biCompression = BiRgb;
     uint32_t biSizeImage = 0;
     int32_t biXPelsPerMeter = 0;
     int32_t biYPelsPerMeter = 0;

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grifograf::FretSpacing spacing{};
     try {
         const auto result = grifograf::runCalculationCommand(inputs, ",", grid, image, spacing);
-        const grifograf::Bitmap* bitmap = image.picture();
+        const grifograf::Bitmap* bitmap = image.drawnBitmap();
         const int32_t height = grifograf::pictureHeight(result.ScaleLength);
         if (bitmap == nullptr || image.width() != 500 || image.height() != height ||
             grid.rowCount() != frets + 1 || grid.cell(1, frets).empty()) {

@@ -60,7 +60,7 @@ struct Outline {
 // EOutOfResources here, with the image resized and the old bitmap intact.
 void sizeImage(Image& image) {
     image.setWidth(RightMargin + NeckLeft + NeckWidth);
-    Bitmap& bitmap = image.pictureBitmap();
+    Bitmap& bitmap = image.bitmapForDrawing();
     bitmap.setWidth(image.width());
     bitmap.setHeight(image.height());
 }

@@ -12,7 +12,7 @@ void Image::setHeight(int32_t height) {
     notifyChanged();
 }
 
-Bitmap& Image::pictureBitmap() {
+Bitmap& Image::bitmapForDrawing() {
     if (!bitmap_) {
         bitmap_.emplace();
     }
@@ -21,7 +21,7 @@ Bitmap& Image::pictureBitmap() {
 
 Canvas& Image::canvas() {
     // Bound on every use, so that a copied or moved image draws on its own bitmap.
-    canvas_.setBitmap(pictureBitmap());
+    canvas_.setBitmap(bitmapForDrawing());
     return canvas_;
 }
 

@@ -26,9 +26,9 @@ public:
     void setHeight(int32_t height);
 
     // Null until the first drawing.
-    const Bitmap* picture() const { return bitmap_ ? &*bitmap_ : nullptr; }
+    const Bitmap* drawnBitmap() const { return bitmap_ ? &*bitmap_ : nullptr; }
     // The picture's bitmap, made empty (0 x 0) where there is none yet.
-    Bitmap& pictureBitmap();
+    Bitmap& bitmapForDrawing();
     // The bitmap's canvas, made with the bitmap where there is none yet. Its
     // pen, brush and font stay from one command to the next.
     Canvas& canvas();

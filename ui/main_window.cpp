@@ -188,6 +188,7 @@ void MainWindow::createControls(QWidget* client) {
         return control;
     };
 
+    // The label's "M" is a Latin letter, as the program has always shown it.
     label("Label1", 45, 11, QStringLiteral("Mензура; M = "));
     scaleLengthEdit_ = edit("Edit1", {120, 8, 121, 21}, defaultScaleLengthText(decimalSeparator_));
     label("Label3", 248, 11, QStringLiteral("мм"));
@@ -291,7 +292,7 @@ void MainWindow::calculate() {
         completedCalculation(inputs, decimalSeparator_, result, fretSpacing_));
 }
 
-void MainWindow::firstShow() {
+void MainWindow::writeHeadersAndCalculate() {
     fretTable_->setCell(0, 0, "1 столбец");
     fretTable_->setCell(1, 0, "2 столбец");
     calculate();
@@ -323,7 +324,7 @@ void MainWindow::savePicture() {
     // The extension goes on whatever the name ends with and whatever type was listed.
     const std::string fileName =
         QFile::encodeName(pictureDialog_->fileName() + ".bmp").toStdString();
-    const Bitmap* picture = pictureView_->image().picture();
+    const Bitmap* picture = pictureView_->image().drawnBitmap();
     if (picture == nullptr) {
         return;
     }
@@ -351,11 +352,11 @@ void MainWindow::editTemplateSettings() {
 }
 
 void MainWindow::showTemplatePreview() {
-    previewTemplate(templateCommands_->geometry(), *printDialogs_);
+    previewTemplate(templateCommands_->buildGeometry(), *printDialogs_);
 }
 
 void MainWindow::printTemplatePages() {
-    printTemplate(templateCommands_->geometry(), *printDialogs_);
+    printTemplate(templateCommands_->buildGeometry(), *printDialogs_);
 }
 
 void MainWindow::showAbout() {
@@ -370,7 +371,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // Sent before the window reaches the screen; minimising and restoring
     // send spontaneous show events, which run nothing.
     if (!event->spontaneous()) {
-        guarded([this] { firstShow(); });
+        guarded([this] { writeHeadersAndCalculate(); });
     }
     QMainWindow::showEvent(event);
 }

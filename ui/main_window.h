@@ -113,7 +113,7 @@ private:
 
     // The handlers.
     void calculate();
-    void firstShow();
+    void writeHeadersAndCalculate();
     void stringCountChanged();
     void fretCountChanged();
     void saveTable();

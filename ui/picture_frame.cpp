@@ -41,7 +41,7 @@ void PictureView::followImage() {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
-    const Bitmap* bitmap = image_.picture();
+    const Bitmap* bitmap = image_.drawnBitmap();
     if (bitmap == nullptr || !bitmap->hasPixels()) {
         return;
     }

@@ -50,7 +50,7 @@ TemplateDialogs standardTemplateDialogs(TemplateDialogs given, QWidget* owner,
 
 TemplateCommands::TemplateCommands(TemplateDialogs dialogs) : dialogs_(std::move(dialogs)) {}
 
-TemplateGeometry TemplateCommands::geometry() const {
+TemplateGeometry TemplateCommands::buildGeometry() const {
     if (!calculation_) {
         throw Exception(NoCalculationToSave);
     }
@@ -72,7 +72,7 @@ SaveFileDialog& TemplateCommands::dialog(TemplateFile file) const {
 }
 
 void TemplateCommands::save(TemplateFile file) {
-    const TemplateGeometry drawing = geometry();
+    const TemplateGeometry drawing = buildGeometry();
     if (file == TemplateFile::Pdf) {
         // The pages are laid out before the dialog too: a template they cannot
         // hold (too many pages, a fitted page too large, no font) is refused

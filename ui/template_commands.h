@@ -4,7 +4,7 @@
 //
 //   calculate() ──► forgetCalculation() ──► runCalculationCommand
 //               ──completed──► keepCalculation(completedCalculation(...))
-//   pdf1, svg1, dxf1, csv1 ──► geometry(): buildTemplate(the calculation kept, the settings)
+//   pdf1, svg1, dxf1, csv1 ──► buildGeometry(): buildTemplate(the calculation kept, the settings)
 //       (pdf1: and its pages, TemplatePages) ──► the format's save dialog ──► templateFileName
 //       (suffix unless the name has it) ──► saveTemplatePdf / Svg / Dxf / Csv
 //   templateSettings1 ──► TemplateSettingsEditor ──► the settings, kept while the program runs
@@ -67,7 +67,7 @@ public:
     // template command (saving, and printing) draws. Raises an Exception
     // NoCalculationToSave without a calculation, and ETemplateError for one
     // that cannot be drawn.
-    TemplateGeometry geometry() const;
+    TemplateGeometry buildGeometry() const;
 
     // Builds the template first (and for the PDF lays out its pages), so that
     // a refusal comes before any dialog; then asks for the name and saves. A

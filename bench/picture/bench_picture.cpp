@@ -76,7 +76,7 @@ void RunCommands(benchmark::State& state, const char* fretCount) {
     const CalculationInputs inputs{"647,7", "1,05946", fretCount, "6"};
     for (auto _ : state) {
         runCalculationCommand(inputs, ",", table, image, spacing);
-        benchmark::DoNotOptimize(image.picture()->scanLine(0));
+        benchmark::DoNotOptimize(image.drawnBitmap()->scanLine(0));
         benchmark::ClobberMemory();
     }
 }
@@ -101,7 +101,7 @@ void DrawOnly(benchmark::State& state, const char* fretCount) {
         CalcFretTable({"647,7", "1,05946", fretCount, "6"}, ",", table, sizer, spacing);
     for (auto _ : state) {
         DrawFretboard(image, result, "6", spacing);
-        benchmark::DoNotOptimize(image.picture()->scanLine(0));
+        benchmark::DoNotOptimize(image.drawnBitmap()->scanLine(0));
         benchmark::ClobberMemory();
     }
 }
@@ -124,7 +124,7 @@ void BM_FirstCommandDefaults(benchmark::State& state) {
         Image image(InitialPictureWidth, InitialPictureHeight);
         GridCells table(2, 5);
         runCalculationCommand(inputs, ",", table, image, spacing);
-        benchmark::DoNotOptimize(image.picture()->scanLine(0));
+        benchmark::DoNotOptimize(image.drawnBitmap()->scanLine(0));
         benchmark::ClobberMemory();
     }
 }

@@ -208,8 +208,8 @@ void writeCase(Output& out, size_t number, const Case& c) {
     out.part("table", cells);
     out.text("image " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
              "\n");
-    if (image.picture() != nullptr) {
-        out.part("bmp", bitmapRuns(encodeBitmapFile(*image.picture())));
+    if (image.drawnBitmap() != nullptr) {
+        out.part("bmp", bitmapRuns(encodeBitmapFile(*image.drawnBitmap())));
     }
     try {
         out.part("html", encodeTablePage(tablePageLines(in, table)));

@@ -35,7 +35,7 @@ protected:
              const std::string& n = "21", const std::string& strings = "6") {
         runCalculationCommand({m, k, n, strings}, ",", table, image, spacing);
     }
-    const Bitmap& bitmap() const { return *image.picture(); }
+    const Bitmap& bitmap() const { return *image.drawnBitmap(); }
 };
 
 // The black columns of row y between x 195 and 305, left of the fingerboard to right of it.
@@ -124,7 +124,7 @@ TEST_F(FretboardTest, TheHeightIsSetBeforeTheCoefficientIsRead) {
                      Exception);
         EXPECT_EQ(fresh.height(), c.height);
         EXPECT_EQ(fresh.width(), InitialPictureWidth);
-        EXPECT_EQ(fresh.picture(), nullptr);
+        EXPECT_EQ(fresh.drawnBitmap(), nullptr);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(FretboardTest, DefaultsSizeTheImageAndItsBitmap) {
     run();
     EXPECT_EQ(image.width(), 500);
     EXPECT_EQ(image.height(), 1097);
-    ASSERT_NE(image.picture(), nullptr);
+    ASSERT_NE(image.drawnBitmap(), nullptr);
     EXPECT_EQ(bitmap().width(), 500);
     EXPECT_EQ(bitmap().height(), 1097);
 }
@@ -441,7 +441,7 @@ TEST_F(FretboardTest, ScaleLengthOfMinus450GivesAnImageWithoutPixels) {
     Image fresh(InitialPictureWidth, InitialPictureHeight);
     runCalculationCommand({"-450", "1,05946", "21", "6"}, ",", table, fresh, spacing);
     EXPECT_EQ(fresh.height(), 0);
-    EXPECT_FALSE(fresh.picture()->hasPixels());
+    EXPECT_FALSE(fresh.drawnBitmap()->hasPixels());
 }
 
 TEST_F(FretboardTest, SameInputsGiveTheSamePicture) {
@@ -454,7 +454,7 @@ TEST_F(FretboardTest, SameInputsGiveTheSamePicture) {
 
     Image fresh(InitialPictureWidth, InitialPictureHeight);
     runCalculationCommand({"647,7", "1,05946", "21", "6"}, ",", table, fresh, spacing);
-    EXPECT_TRUE(samePixels(*fresh.picture(), first));
+    EXPECT_TRUE(samePixels(*fresh.drawnBitmap(), first));
 }
 
 TEST_F(FretboardTest, ChangingOnlyTheCountsKeepsTheSizeAndRepaints) {
@@ -480,7 +480,7 @@ TEST_F(FretboardTest, ChangingOnlyTheCountsKeepsTheSizeAndRepaints) {
 TEST_F(FretboardTest, AShorterPictureIsWhiteToItsLastRowAndColumn) {
     run();
     for (int32_t y = 0; y < bitmap().height(); ++y) {
-        image.pictureBitmap().setPixel(499, y, 0xFF0000);
+        image.bitmapForDrawing().setPixel(499, y, 0xFF0000);
     }
     const std::set<int32_t> stale = withBodySides(stringBands({208, 224, 241, 258, 274, 291}));
     ASSERT_EQ(blackColumns(bitmap(), 949), stale);
@@ -534,7 +534,7 @@ TEST_F(FretboardTest, TooLargeABitmapKeepsTheOldOneAndTheNewSize) {
         EOutOfResources);
     EXPECT_EQ(fresh.width(), 500);
     EXPECT_EQ(fresh.height(), 200450);
-    EXPECT_FALSE(fresh.picture()->hasPixels());
+    EXPECT_FALSE(fresh.drawnBitmap()->hasPixels());
 }
 
 TEST_F(FretboardTest, StringCountBeyondTheListIsRefused) {
@@ -550,7 +550,7 @@ TEST_F(FretboardTest, StringCountBeyondTheListIsRefused) {
 TEST_F(FretboardTest, WatchersHearOfTheFinishedPicture) {
     std::vector<uint32_t> seen;
     image.onChanged = [&] {
-        seen.push_back(image.picture() ? image.picture()->pixel(250, 386) : White);
+        seen.push_back(image.drawnBitmap() ? image.drawnBitmap()->pixel(250, 386) : White);
     };
     run();
     ASSERT_FALSE(seen.empty());

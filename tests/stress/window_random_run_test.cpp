@@ -731,7 +731,7 @@ protected:
     }
 
     void checkPicture(const QString& path) {
-        const Bitmap& bitmap = *ui.pictureView->image().picture();
+        const Bitmap& bitmap = *ui.pictureView->image().drawnBitmap();
         const QByteArray bytes = contentOf(path);
         const qsizetype size =
             bitmap.hasPixels() ? 54 + qsizetype{4} * bitmap.width() * bitmap.height() : 0;
@@ -835,10 +835,11 @@ protected:
                     widgetExtent(11 + int64_t{expected.imageWidth}));
         expectEqual("the scrolled height", ui.pictureFrame->widget()->height(),
                     widgetExtent(11 + int64_t{expected.imageHeight}));
-        expectEqual("a bitmap made", image.picture() != nullptr, expected.hasPicture);
-        if (image.picture() != nullptr) {
-            expectEqual("the bitmap's width", image.picture()->width(), PictureWidth);
-            expectEqual("the bitmap's height", image.picture()->height(), expected.bitmapHeight);
+        expectEqual("a bitmap made", image.drawnBitmap() != nullptr, expected.hasPicture);
+        if (image.drawnBitmap() != nullptr) {
+            expectEqual("the bitmap's width", image.drawnBitmap()->width(), PictureWidth);
+            expectEqual("the bitmap's height", image.drawnBitmap()->height(),
+                        expected.bitmapHeight);
         }
 
         // Anchored controls keep their distances to the client area's edges.

@@ -63,7 +63,7 @@ protected:
     }
     // Pixels of column x from y0 up to y1 that are black, as runs.
     int blackRunsDown(int x, int y0, int y1) const {
-        const Bitmap* bitmap = ui.pictureView->image().picture();
+        const Bitmap* bitmap = ui.pictureView->image().drawnBitmap();
         int runs = 0;
         bool inRun = false;
         for (int y = y0; y <= y1; ++y) {
@@ -74,7 +74,7 @@ protected:
         return runs;
     }
     int blackRunsAcross(int y, int x0, int x1) const {
-        const Bitmap* bitmap = ui.pictureView->image().picture();
+        const Bitmap* bitmap = ui.pictureView->image().drawnBitmap();
         int runs = 0;
         bool inRun = false;
         for (int x = x0; x <= x1; ++x) {
@@ -98,14 +98,14 @@ TEST_F(CommandTest, ShowingTheWindowWritesTheHeadersAndRunsTheFirstCalculation) 
     EXPECT_EQ(ui.fretTable->cellText(0, 21), "21");
     EXPECT_EQ(ui.pictureView->image().width(), 500);
     EXPECT_EQ(ui.pictureView->image().height(), 1097);
-    ASSERT_NE(ui.pictureView->image().picture(), nullptr);
-    EXPECT_EQ(ui.pictureView->image().picture()->height(), 1097);
+    ASSERT_NE(ui.pictureView->image().drawnBitmap(), nullptr);
+    EXPECT_EQ(ui.pictureView->image().drawnBitmap()->height(), 1097);
     EXPECT_EQ(f.focusWidget(), ui.scaleLengthEdit);
 }
 
 TEST_F(CommandTest, TheFirstPictureShowsTwentyOneFretsAndSixStrings) {
     show();
-    const Bitmap* bitmap = ui.pictureView->image().picture();
+    const Bitmap* bitmap = ui.pictureView->image().drawnBitmap();
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->pixel(215, 370), ColorSilver);
     // Down the fingerboard between the first two strings: the nut, then the frets.
@@ -119,7 +119,7 @@ TEST_F(CommandTest, ChoosingAStringCountRedrawsWithThatManyStrings) {
     pickWithMouse(ui.stringCountList, "4");
     EXPECT_EQ(ui.stringCountList->currentText(), QStringLiteral("4"));
     EXPECT_EQ(blackRunsAcross(900, 200, 300), 4);
-    EXPECT_EQ(ui.pictureView->image().picture()->pixel(237, 900), ColorBlack);
+    EXPECT_EQ(ui.pictureView->image().drawnBitmap()->pixel(237, 900), ColorBlack);
 }
 
 TEST_F(CommandTest, ChoosingTwelveFretsRecalculatesAtOnce) {
@@ -352,7 +352,7 @@ TEST_F(CommandTest, EnterOnAFocusedButtonClicksIt) {
 
 TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount) {
     show();
-    const Bitmap before = *ui.pictureView->image().picture();
+    const Bitmap before = *ui.pictureView->image().drawnBitmap();
     ui.intervalCoefEdit->setText("0");
     QTest::keyClick(ui.fretCountList, Qt::Key_Down);
 
@@ -364,7 +364,7 @@ TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount)
     EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 23);
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
     EXPECT_EQ(ui.fretTable->cellText(1, 22), "");
-    const Bitmap& after = *ui.pictureView->image().picture();
+    const Bitmap& after = *ui.pictureView->image().drawnBitmap();
     ASSERT_EQ(after.height(), before.height());
     EXPECT_TRUE(std::equal(after.scanLine(0), after.scanLine(0) + 500 * 1097, before.scanLine(0)));
 
@@ -385,8 +385,8 @@ TEST_F(CommandTest, ZeroCoefficientReportsDivisionByZeroAfterSettingTheRowCount)
         EXPECT_EQ(ui.fretTable->cellText(0, r), freshUi.fretTable->cellText(0, r));
         EXPECT_EQ(ui.fretTable->cellText(1, r), freshUi.fretTable->cellText(1, r));
     }
-    const Bitmap& mine = *ui.pictureView->image().picture();
-    const Bitmap& theirs = *freshUi.pictureView->image().picture();
+    const Bitmap& mine = *ui.pictureView->image().drawnBitmap();
+    const Bitmap& theirs = *freshUi.pictureView->image().drawnBitmap();
     ASSERT_EQ(mine.height(), theirs.height());
     EXPECT_TRUE(std::equal(mine.scanLine(0), mine.scanLine(0) + 500 * 1097, theirs.scanLine(0)));
 }
@@ -408,7 +408,7 @@ TEST_F(CommandTest, UnreadableScaleLengthAtStartLeavesTheInitialTableAndNoPictur
     EXPECT_EQ(ui.fretTable->cellText(0, 0), "1 столбец");
     EXPECT_EQ(ui.fretTable->cellText(1, 0), "2 столбец");
     EXPECT_EQ(column(1, 1, 4), std::vector<std::string>(4, ""));
-    EXPECT_EQ(ui.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(ui.pictureView->image().drawnBitmap(), nullptr);
     EXPECT_EQ(ui.pictureView->size(), QSize(270, 310));
 }
 
@@ -425,7 +425,7 @@ TEST_F(CommandTest, ZeroScaleLengthAndCoefficientReportNothing) {
 
 TEST_F(CommandTest, RestoringTheWindowRunsNothing) {
     MainWindow& f = show();
-    const Bitmap before = *ui.pictureView->image().picture();
+    const Bitmap before = *ui.pictureView->image().drawnBitmap();
     auto spy = spyCalculations();
     ui.scaleLengthEdit->setText("100");
     // What the window system sends when a minimised window comes back;
@@ -435,7 +435,7 @@ TEST_F(CommandTest, RestoringTheWindowRunsNothing) {
     qApp->notify(&f, &restored);
     EXPECT_EQ(calculations(*spy), 0);
     EXPECT_EQ(column(1, 1, 21), DefaultDistances);
-    const Bitmap& after = *ui.pictureView->image().picture();
+    const Bitmap& after = *ui.pictureView->image().drawnBitmap();
     ASSERT_EQ(after.height(), before.height());
     EXPECT_TRUE(std::equal(after.scanLine(0), after.scanLine(0) + 500 * 1097, before.scanLine(0)));
     EXPECT_TRUE(shower.boxes.empty());

@@ -323,7 +323,7 @@ TEST_F(LayoutTest, CreatingTheWindowRunsNoCommand) {
     create();
     EXPECT_EQ(ui.fretTable->rowCountWithHeader(), 5);
     EXPECT_EQ(ui.fretTable->cellText(0, 0), "");
-    EXPECT_EQ(ui.pictureView->image().picture(), nullptr);
+    EXPECT_EQ(ui.pictureView->image().drawnBitmap(), nullptr);
     EXPECT_EQ(ui.pictureView->image().width(), 270);
     EXPECT_EQ(ui.pictureView->image().height(), 310);
     EXPECT_EQ(ui.pictureView->size(), QSize(270, 310));

@@ -20,7 +20,7 @@ TEST(PictureView, PaintsTheBitmapUnscaledFromItsTopLeftCorner) {
     EXPECT_EQ(frame.widget()->size(), QSize(281, 321));
 
     // A bitmap smaller than the control, with a pattern no scaling keeps.
-    Bitmap& bitmap = image->image().pictureBitmap();
+    Bitmap& bitmap = image->image().bitmapForDrawing();
     bitmap.setWidth(7);
     bitmap.setHeight(5);
     for (int y = 0; y < 5; ++y) {
@@ -94,7 +94,7 @@ TEST(PictureView, ShowsNothingBeforeTheFirstDrawing) {
     palette.setColor(QPalette::Button, QColor(0x10, 0x20, 0x30));
     frame.setPalette(palette);
     frame.show();
-    ASSERT_EQ(image->image().picture(), nullptr);
+    ASSERT_EQ(image->image().drawnBitmap(), nullptr);
     const QImage shown = frame.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {

@@ -141,7 +141,7 @@ TEST_F(SaveTest, PictureFileIsTheBitmapAsTheImageHoldsIt) {
     EXPECT_TRUE(bytes.startsWith("BM"));
     QImage read;
     ASSERT_TRUE(read.loadFromData(bytes, "BMP"));
-    const Bitmap& bitmap = *ui.pictureView->image().picture();
+    const Bitmap& bitmap = *ui.pictureView->image().drawnBitmap();
     ASSERT_EQ(read.size(), QSize(500, 1097));
     for (int y = 0; y < read.height(); ++y) {
         for (int x = 0; x < read.width(); ++x) {
@@ -173,7 +173,7 @@ TEST_F(SaveTest, NoPictureYetMeansNoFileAndNoMessage) {
     MainWindow& f = create();
     ui.scaleLengthEdit->setText(QStringLiteral("abc"));
     f.show();
-    ASSERT_EQ(ui.pictureView->image().picture(), nullptr);
+    ASSERT_EQ(ui.pictureView->image().drawnBitmap(), nullptr);
     shower.boxes.clear();
     savePicture(at("none"));
     EXPECT_EQ(pictureDialog->opened, 1);

@@ -41,6 +41,7 @@ FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view d
     // The table's positions are summed from +0, the picture's fret lines from
     // the nut's 350: two single-precision sums that round differently, each
     // as its reader has always shown it.
+    FretCalcResult result{M, N, 0, K, {}};
     float L = M;
     float P = +0.0f;
     for (int32_t r = 1; r <= N; ++r) {
@@ -48,11 +49,13 @@ FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view d
         spacing[static_cast<size_t>(r - 1)] = checked(L - a);
         P = checked(P + spacing[static_cast<size_t>(r - 1)]);
         L = a;
+        result.FretPositions[static_cast<size_t>(r - 1)] = P;
         table.fretComputed(r, spacing[static_cast<size_t>(r - 1)], P);
         table.setCell(0, r, IntToStr(r));
         table.setCell(1, r, FloatToStrF(P, 4, 1, decimalSeparator));
     }
-    return FretCalcResult{M, N, P};
+    result.LastFretPos = P;
+    return result;
 }
 
 FretCalcResult CalcFretTable(const CalculationInputs& inputs, std::string_view decimalSeparator,

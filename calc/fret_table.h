@@ -25,9 +25,13 @@ namespace grifograf {
 using FretSpacing = std::array<float, MaxFrets>;
 
 struct FretCalcResult {
-    float ScaleLength = 0;  // M as read, before the loop
-    int32_t FretCount = 0;  // N
-    float LastFretPos = 0;  // distance from the nut to fret N
+    float ScaleLength = 0;   // M as read, before the loop
+    int32_t FretCount = 0;   // N
+    float LastFretPos = 0;   // distance from the nut to fret N
+    float IntervalCoef = 0;  // K as read
+    // Entry i is fret i + 1's distance from the nut: the running sum from +0,
+    // the value its table row shows. Entries from FretCount on are 0.
+    std::array<float, MaxFrets> FretPositions{};
 };
 
 // Where the calculation writes its rows: a string grid of two columns.

@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -33,6 +35,23 @@ constexpr const char* Usage =
     "                     [--end-width MM] [--end-margin MM] [--slot-width MM]\n"
     "       grifograf-cli --help | --version\n";
 
+// "  --csv FILE     " and its kind's help, for each kind of template file.
+std::string templateFileHelp() {
+    std::string text;
+    for (const TemplateFileKind& kind : TemplateFileKinds) {
+        std::string_view help = kind.help;
+        std::string head = "  --" + std::string(kind.name) + " FILE";
+        head.resize(17, ' ');
+        for (size_t end; (end = help.find('\n')) != std::string_view::npos;
+             help.remove_prefix(end + 1)) {
+            text += head + std::string(help.substr(0, end)) + "\n";
+            head.assign(17, ' ');
+        }
+        text += head + std::string(help) + "\n";
+    }
+    return text;
+}
+
 std::string helpText(const std::string& separator) {
     const TemplateSettings defaults;
     return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
@@ -56,17 +75,14 @@ std::string helpText(const std::string& separator) {
            "  --html FILE    also save the table page to FILE, as named (Windows-1251)\n"
            "  --bmp FILE     also draw the picture and save it to FILE, as named\n"
            "\n"
-           "The full-size template of the board, each file under exactly the name given:\n"
-           "  --csv FILE     the positions table (fret, from the nut, from the previous\n"
-           "                 fret, to the saddle), \".\" as the decimal point\n"
-           "  --svg FILE     the drawing, 1 user unit = 1 mm\n"
-           "  --dxf FILE     the drawing for CAD/CAM (AutoCAD 2000, millimetres)\n"
-           "  --pdf FILE     pages to print at 100 %, each with a calibration ruler\n"
-           "  --paper NAME   the PDF's paper: a4, letter, legal, a3, or fit for one page\n"
+           "The full-size template of the board, each file under exactly the name given:\n" +
+           templateFileHelp() + "  --paper NAME   the PDF's paper: " + namesOf(Papers, true) +
+           " for one page\n"
            "                 the size of the drawing (default " +
            std::string(paperName(defaults.paper)) +
            ")\n"
-           "  --units U      mm or in, for the labels and the CSV (default " +
+           "  --units U      " +
+           namesOf(Units) + ", for the labels and the CSV (default " +
            std::string(unitsName(defaults.units)) +
            ")\n"
            "  --nut-width MM   board width at the nut (default " +
@@ -99,10 +115,8 @@ struct Options {
     bool json = false;
     std::optional<std::string> html;
     std::optional<std::string> bmp;
-    std::optional<std::string> csv;
-    std::optional<std::string> svg;
-    std::optional<std::string> dxf;
-    std::optional<std::string> pdf;
+    // Each template file's name, in the order of TemplateFileKinds.
+    std::array<std::optional<std::string>, TemplateFileKinds.size()> templateFiles;
     TemplateSettings settings;
     bool help = false;
     bool version = false;
@@ -213,24 +227,44 @@ const LengthOption* lengthOption(const std::string& name) {
     return nullptr;
 }
 
-bool wantsTemplate(const Options& options) {
-    return options.csv || options.svg || options.dxf || options.pdf;
+// The template file kind an option names ("--svg"), or -1.
+int templateFileOption(std::string_view option) {
+    for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
+        if (option.substr(0, 2) == "--" && option.substr(2) == TemplateFileKinds[i].name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
-// Every file but the CSV is drawn or written through Qt.
+bool wantsTemplate(const Options& options) {
+    return std::any_of(options.templateFiles.begin(), options.templateFiles.end(),
+                       [](const auto& file) { return file.has_value(); });
+}
+
+// The table page and the picture are drawn or written through Qt, and so are
+// the template files that the Qt program writes.
 bool needsQt(const Options& options) {
-    return options.html || options.bmp || options.svg || options.dxf || options.pdf;
+    for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
+        if (options.templateFiles[i] && TemplateFileKinds[i].qtProgram) {
+            return true;
+        }
+    }
+    return options.html || options.bmp;
 }
 
 // Two outputs that name one file would replace it twice, and the first would
 // be lost: refused before anything runs. A device, a FIFO or one of the
 // command's own descriptors takes both, in place.
 void refuseOneFileTwice(const Options& options) {
-    const std::pair<const char*, const std::optional<std::string>&> outputs[] = {
-        {"--html", options.html}, {"--bmp", options.bmp}, {"--csv", options.csv},
-        {"--svg", options.svg},   {"--dxf", options.dxf}, {"--pdf", options.pdf}};
+    std::vector<std::pair<std::string, const std::optional<std::string>&>> outputs{
+        {"--html", options.html}, {"--bmp", options.bmp}};
+    for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
+        outputs.emplace_back("--" + std::string(TemplateFileKinds[i].name),
+                             options.templateFiles[i]);
+    }
     struct Named {
-        const char* option;
+        std::string option;
         const std::string& fileName;
         std::string key;
     };
@@ -242,8 +276,8 @@ void refuseOneFileTwice(const Options& options) {
         std::string key = replacedFileKey(*fileName);
         for (const Named& earlier : named) {
             if (!key.empty() && key == earlier.key) {
-                throw UsageError{std::string(earlier.option) + " '" + earlier.fileName + "' and " +
-                                 option + " '" + *fileName + "' name the same file"};
+                throw UsageError{earlier.option + " '" + earlier.fileName + "' and " + option +
+                                 " '" + *fileName + "' name the same file"};
             }
         }
         named.push_back({option, *fileName, std::move(key)});
@@ -296,26 +330,20 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             options.html = value();
         } else if (name == "--bmp") {
             options.bmp = value();
-        } else if (name == "--csv") {
-            options.csv = value();
-        } else if (name == "--svg") {
-            options.svg = value();
-        } else if (name == "--dxf") {
-            options.dxf = value();
-        } else if (name == "--pdf") {
-            options.pdf = value();
+        } else if (const int kind = templateFileOption(name); kind >= 0) {
+            options.templateFiles[static_cast<size_t>(kind)] = value();
         } else if (name == "--paper") {
             const std::string paper = value();
             const auto known = paperFromName(paper);
             if (!known) {
-                throw UsageError{"--paper takes a4, letter, legal, a3 or fit, not '" + paper + "'"};
+                throw UsageError{"--paper takes " + namesOf(Papers) + ", not '" + paper + "'"};
             }
             options.settings.paper = *known;
         } else if (name == "--units") {
             const std::string units = value();
             const auto known = unitsFromName(units);
             if (!known) {
-                throw UsageError{"--units takes mm or in, not '" + units + "'"};
+                throw UsageError{"--units takes " + namesOf(Units) + ", not '" + units + "'"};
             }
             options.settings.units = *known;
         } else if (const LengthOption* length = lengthOption(name)) {
@@ -442,7 +470,7 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         // The picture is drawn only when it is wanted: the table alone needs
         // the calculation's first half. The picture's glyphs and the PDF's
         // fonts need the application object; the other files do not.
-        if (options.bmp || options.pdf) {
+        if (options.bmp || options.templateFiles[templateFileIndex(TemplateFile::Pdf)]) {
             qt->beforeDrawing();
         }
         const FretCalcResult result =
@@ -451,15 +479,14 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         // A template that cannot be drawn is refused before any file is written.
         std::optional<TemplateGeometry> geometry;
         if (wantsTemplate(options)) {
-            geometry = buildTemplate(
-                completedCalculation(inputs, options.separator, result, spacing), options.settings);
+            geometry = buildTemplate(completedCalculation(result), options.settings);
         }
         // So are an empty picture and PDF pages that cannot be laid out: a
         // refusal leaves every file as it was.
         if (options.bmp) {
             qt->checkPicture();
         }
-        if (options.pdf) {
+        if (options.templateFiles[templateFileIndex(TemplateFile::Pdf)]) {
             qt->layOutTemplatePdf(*geometry);
         }
         if (options.html) {
@@ -470,17 +497,15 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             saving = *options.bmp;
             qt->savePicture(*options.bmp);
         }
-        const std::pair<const std::optional<std::string>&,
-                        std::function<void(const std::string&, const TemplateGeometry&)>>
-            templateFiles[] = {
-                {options.csv, saveTemplateCsv},
-                {options.svg, [qt](auto& name, auto& g) { qt->saveTemplateSvg(name, g); }},
-                {options.dxf, [qt](auto& name, auto& g) { qt->saveTemplateDxf(name, g); }},
-                {options.pdf, [qt](auto& name, auto& g) { qt->saveTemplatePdf(name, g); }}};
-        for (const auto& [fileName, save] : templateFiles) {
-            if (fileName) {
+        for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
+            if (const auto& fileName = options.templateFiles[i]) {
                 saving = *fileName;
-                save(*fileName, *geometry);
+                const TemplateFileKind& kind = TemplateFileKinds[i];
+                if (kind.qtProgram) {
+                    qt->saveTemplateFile(kind.file, *fileName, *geometry);
+                } else {
+                    saveTemplateFileWithoutQt(kind.file, *fileName, *geometry);
+                }
             }
         }
         saving.clear();

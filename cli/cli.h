@@ -55,9 +55,9 @@ public:
     virtual void savePicture(const std::string& fileName) = 0;
     virtual void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
                                const GridCells& table) = 0;
-    virtual void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) = 0;
-    virtual void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) = 0;
-    virtual void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) = 0;
+    // A template file of a kind the Qt program writes (TemplateFileKind::qtProgram).
+    virtual void saveTemplateFile(TemplateFile file, const std::string& fileName,
+                                  const TemplateGeometry& geometry) = 0;
 };
 
 // Runs the command with its arguments (without the program name), each as

@@ -50,19 +50,13 @@ void QtFileWriters::saveTablePage(const std::string& fileName, const Calculation
     grifograf::saveTablePage(fileName, inputs, table);
 }
 
-void QtFileWriters::saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplateSvg(fileName, geometry);
-}
-
-void QtFileWriters::saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) {
-    grifograf::saveTemplateDxf(fileName, geometry);
-}
-
-void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
-    if (pdfPages_) {
+void QtFileWriters::saveTemplateFile(TemplateFile file, const std::string& fileName,
+                                     const TemplateGeometry& geometry) {
+    // The PDF's pages were laid out before any file was written.
+    if (file == TemplateFile::Pdf && pdfPages_) {
         grifograf::saveTemplatePdf(fileName, geometry, *pdfPages_);
     } else {
-        grifograf::saveTemplatePdf(fileName, geometry);
+        grifograf::saveTemplateFile(file, fileName, geometry);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the batch command draws and writes through Qt, for grifograf-cli-qt:
 // the picture (QtGui's glyphs), the table page (QtCore's Windows-1251), the
-// template's SVG (QtCore's XML), DXF (QtCore's Windows-1251) and PDF (QtGui).
+// template's DXF (QtCore's Windows-1251) and PDF (QtGui), and its SVG (plain
+// C++, kept with the other drawings: TemplateFileKind::qtProgram).
 // grifograf-cli links none of it and hands every run that needs it over.
 
 #include <functional>
@@ -27,9 +28,8 @@ public:
     void savePicture(const std::string& fileName) override;
     void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
                        const GridCells& table) override;
-    void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) override;
-    void saveTemplateDxf(const std::string& fileName, const TemplateGeometry& geometry) override;
-    void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) override;
+    void saveTemplateFile(TemplateFile file, const std::string& fileName,
+                          const TemplateGeometry& geometry) override;
 
 private:
     std::function<void()> beforeDrawing_;

@@ -5,8 +5,8 @@ namespace grifograf {
 
 std::string templateCsv(const TemplateGeometry& geometry) {
     const LengthUnit units = geometry.settings.units;
-    const std::string suffix = units == LengthUnit::Inches ? "_in" : "_mm";
-    const auto value = [units](double millimetres) { return lengthText(millimetres, units, 3, 4); };
+    const std::string suffix = "_" + std::string(unitOf(units).name);
+    const auto value = [units](double millimetres) { return fileLength(millimetres, units); };
     std::string csv =
         "fret,from_nut" + suffix + ",from_previous" + suffix + ",to_saddle" + suffix + "\r\n";
     for (const PositionRow& row : positionRows(geometry)) {

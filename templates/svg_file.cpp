@@ -12,14 +12,13 @@
 //     <g id="numbers">, <g id="positions">   number-N, position-N: the labels
 //     <g id="title-block">
 
-#include <QByteArray>
-#include <QString>
-#include <QXmlStreamWriter>
 #include <algorithm>
+#include <string>
 
 #include "save_file.h"
 #include "template_files.h"
 #include "vector_layout.h"
+#include "xml_text.h"
 
 namespace grifograf {
 
@@ -27,54 +26,35 @@ namespace {
 
 using namespace vector_layout;
 
-// A length or coordinate in the file: mm, 4 decimals, "." whatever the locale.
-QString mm(double value) {
-    return QString::fromStdString(fixedText(value, 4));
-}
+// Lengths and coordinates in the file: mm, 4 decimals, "." whatever the locale.
+constexpr int Decimals = 4;
 
-QString utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The geometry's point (x along the board, y across) on the page.
-struct PagePoint {
-    QString x;
-    QString y;
-};
-PagePoint onPage(const Point& p) {
-    return {mm(p.y), mm(p.x)};
-}
-
-void writeLine(QXmlStreamWriter& xml, const QString& id, const Line& line) {
-    const PagePoint from = onPage(line.from);
-    const PagePoint to = onPage(line.to);
-    xml.writeEmptyElement("line");
-    xml.writeAttribute("id", id);
-    xml.writeAttribute("x1", from.x);
-    xml.writeAttribute("y1", from.y);
-    xml.writeAttribute("x2", to.x);
-    xml.writeAttribute("y2", to.y);
+// The geometry's point (x along the board, y across) on the page: x across,
+// y down.
+void writeLine(XmlText& xml, std::string_view id, int number, const Line& line) {
+    xml.empty("line").beginAttribute("id").raw(id);
+    if (number > 0) {
+        xml.raw(std::to_string(number));
+    }
+    xml.endAttribute()
+        .attribute("x1", line.from.y, Decimals)
+        .attribute("y1", line.from.x, Decimals)
+        .attribute("x2", line.to.y, Decimals)
+        .attribute("y2", line.to.x, Decimals);
 }
 
 // A text of the group's font; at its own size where it has one.
-void writeText(QXmlStreamWriter& xml, const QString& id, double x, double y,
+void writeText(XmlText& xml, std::string_view id, int number, double x, double y,
                const std::string& text, double size = 0) {
-    xml.writeStartElement("text");
-    if (!id.isEmpty()) {
-        xml.writeAttribute("id", id);
+    xml.start("text");
+    if (!id.empty()) {
+        xml.beginAttribute("id").raw(id).raw(std::to_string(number)).endAttribute();
     }
-    xml.writeAttribute("x", mm(x));
-    xml.writeAttribute("y", mm(y));
+    xml.attribute("x", x, Decimals).attribute("y", y, Decimals);
     if (size > 0) {
-        xml.writeAttribute("font-size", mm(size));
+        xml.attribute("font-size", size, Decimals);
     }
-    xml.writeCharacters(utf8(text));
-    xml.writeEndElement();
-}
-
-void startGroup(QXmlStreamWriter& xml, const QString& id) {
-    xml.writeStartElement("g");
-    xml.writeAttribute("id", id);
+    xml.characters(text).end();
 }
 
 // What lies where on the page, in mm.
@@ -129,117 +109,130 @@ std::string templateSvg(const TemplateGeometry& g) {
     const double minY = -Margin;
     // One text for each number, so that width/height and the viewBox agree to
     // the last digit written.
-    const QString width = mm(layout.right - layout.left + 2 * Margin);
-    const QString height = mm(layout.bottom + 2 * Margin);
+    std::string width;
+    XmlText::appendNumber(width, layout.right - layout.left + 2 * Margin, Decimals);
+    std::string height;
+    XmlText::appendNumber(height, layout.bottom + 2 * Margin, Decimals);
 
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument();
-    xml.writeStartElement("svg");
-    xml.writeDefaultNamespace("http://www.w3.org/2000/svg");
-    xml.writeAttribute("version", "1.1");
-    xml.writeAttribute("width", width + "mm");
-    xml.writeAttribute("height", height + "mm");
-    xml.writeAttribute("viewBox", mm(minX) + " " + mm(minY) + " " + width + " " + height);
+    XmlText xml;
+    xml.start("svg")
+        .attribute("xmlns", "http://www.w3.org/2000/svg")
+        .attribute("version", "1.1")
+        .beginAttribute("width")
+        .raw(width)
+        .raw("mm")
+        .endAttribute()
+        .beginAttribute("height")
+        .raw(height)
+        .raw("mm")
+        .endAttribute()
+        .beginAttribute("viewBox")
+        .number(minX, Decimals)
+        .raw(" ")
+        .number(minY, Decimals)
+        .raw(" ")
+        .raw(width)
+        .raw(" ")
+        .raw(height)
+        .endAttribute();
     if (!g.titleLines.empty()) {
-        xml.writeTextElement("title", utf8(g.titleLines.front()));
+        xml.textElement("title", g.titleLines.front());
     }
 
-    startGroup(xml, "board");
-    xml.writeAttribute("fill", "none");
-    xml.writeAttribute("stroke", "black");
-    xml.writeAttribute("stroke-width", "0.2");
-    {
-        QString points;
-        for (const Point& corner : g.outline) {
-            const PagePoint p = onPage(corner);
-            points += (points.isEmpty() ? "" : " ") + p.x + "," + p.y;
-        }
-        xml.writeEmptyElement("polygon");
-        xml.writeAttribute("id", "outline");
-        xml.writeAttribute("points", points);
+    xml.start("g")
+        .attribute("id", "board")
+        .attribute("fill", "none")
+        .attribute("stroke", "black")
+        .attribute("stroke-width", "0.2");
+    xml.empty("polygon").attribute("id", "outline").beginAttribute("points");
+    for (size_t i = 0; i < g.outline.size(); ++i) {
+        xml.raw(i == 0 ? "" : " ")
+            .number(g.outline[i].y, Decimals)
+            .raw(",")
+            .number(g.outline[i].x, Decimals);
     }
-    writeLine(xml, "centre", g.centre);
-    xml.writeAttribute("stroke-width", "0.1");
-    xml.writeAttribute("stroke-dasharray", "4 1 1 1");
-    writeLine(xml, "nut", g.nut);
-    writeLine(xml, "saddle", g.saddle);
-    xml.writeEndElement();
+    xml.endAttribute();
+    writeLine(xml, "centre", 0, g.centre);
+    xml.attribute("stroke-width", "0.1").attribute("stroke-dasharray", "4 1 1 1");
+    writeLine(xml, "nut", 0, g.nut);
+    writeLine(xml, "saddle", 0, g.saddle);
+    xml.end();
 
-    startGroup(xml, "frets");
-    xml.writeAttribute("stroke", "black");
-    xml.writeAttribute("stroke-width", "0.1");
+    xml.start("g")
+        .attribute("id", "frets")
+        .attribute("stroke", "black")
+        .attribute("stroke-width", "0.1");
     for (const FretMark& fret : g.frets) {
-        writeLine(xml, "fret-" + QString::number(fret.fret), fret.line);
+        writeLine(xml, "fret-", fret.fret, fret.line);
     }
-    xml.writeEndElement();
+    xml.end();
 
     if (std::any_of(g.frets.begin(), g.frets.end(),
                     [](const FretMark& fret) { return fret.slot.has_value(); })) {
-        startGroup(xml, "slots");
-        xml.writeAttribute("fill", "none");
-        xml.writeAttribute("stroke", "red");
-        xml.writeAttribute("stroke-width", "0.1");
+        xml.start("g")
+            .attribute("id", "slots")
+            .attribute("fill", "none")
+            .attribute("stroke", "red")
+            .attribute("stroke-width", "0.1");
         for (const FretMark& fret : g.frets) {
             if (!fret.slot) {
                 continue;
             }
             // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
             const auto& r = *fret.slot;
-            xml.writeEmptyElement("rect");
-            xml.writeAttribute("id", "slot-" + QString::number(fret.fret));
-            xml.writeAttribute("x", mm(r[0].y));
-            xml.writeAttribute("y", mm(r[0].x));
-            xml.writeAttribute("width", mm(r[2].y - r[0].y));
-            xml.writeAttribute("height", mm(r[2].x - r[0].x));
+            xml.empty("rect")
+                .beginAttribute("id")
+                .raw("slot-")
+                .raw(std::to_string(fret.fret))
+                .endAttribute()
+                .attribute("x", r[0].y, Decimals)
+                .attribute("y", r[0].x, Decimals)
+                .attribute("width", r[2].y - r[0].y, Decimals)
+                .attribute("height", r[2].x - r[0].x, Decimals);
         }
-        xml.writeEndElement();
+        xml.end();
     }
 
     // A label's baseline sits 0.35 of its height below the fret, which
     // centres its digits on the line.
-    const QString fontFamily = "DejaVu Sans, sans-serif";
-    startGroup(xml, "numbers");
-    xml.writeAttribute("font-family", fontFamily);
-    xml.writeAttribute("text-anchor", "end");
+    constexpr std::string_view FontFamily = "DejaVu Sans, sans-serif";
+    xml.start("g")
+        .attribute("id", "numbers")
+        .attribute("font-family", FontFamily)
+        .attribute("text-anchor", "end");
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
         if (fret.labelPlace == LabelPlace::LeftOut) {
             continue;
         }
-        const double height = labelHeight(g, i);
-        writeText(xml, "number-" + QString::number(fret.fret), numberX(g, i),
-                  fret.position + 0.35 * height, fret.numberText, height);
+        const double size = labelHeight(g, i);
+        writeText(xml, "number-", fret.fret, numberX(g, i), fret.position + 0.35 * size,
+                  fret.numberText, size);
     }
-    xml.writeEndElement();
-    startGroup(xml, "positions");
-    xml.writeAttribute("font-family", fontFamily);
+    xml.end();
+    xml.start("g").attribute("id", "positions").attribute("font-family", FontFamily);
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
         if (fret.labelPlace == LabelPlace::LeftOut) {
             continue;
         }
-        const double height = labelHeight(g, i);
-        writeText(xml, "position-" + QString::number(fret.fret), positionX(g, i),
-                  fret.position + 0.35 * height, fret.positionText, height);
+        const double size = labelHeight(g, i);
+        writeText(xml, "position-", fret.fret, positionX(g, i), fret.position + 0.35 * size,
+                  fret.positionText, size);
     }
-    xml.writeEndElement();
+    xml.end();
 
-    startGroup(xml, "title-block");
-    xml.writeAttribute("font-family", fontFamily);
-    xml.writeAttribute("font-size", mm(TitleHeight));
+    xml.start("g")
+        .attribute("id", "title-block")
+        .attribute("font-family", FontFamily)
+        .attribute("font-size", TitleHeight, Decimals);
     double baseline = layout.firstTitleBaseline;
     for (const std::string& line : g.titleLines) {
-        writeText(xml, {}, layout.left, baseline, line);
+        writeText(xml, {}, 0, layout.left, baseline, line);
         baseline += TitleLineSpacing;
     }
-    xml.writeEndElement();
-
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return bytes.toStdString();
+    xml.end();
+    return xml.finish();
 }
 
 void saveTemplateSvg(const std::string& fileName, const TemplateGeometry& geometry) {

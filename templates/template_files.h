@@ -42,4 +42,12 @@ std::string templatePdf(const TemplateGeometry& geometry, const TemplatePages& p
 void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry,
                      const TemplatePages& pages);
 
+// The file of a kind (TemplateFileKinds) as its writer above saves it.
+void saveTemplateFile(TemplateFile file, const std::string& fileName,
+                      const TemplateGeometry& geometry);
+// The same for the kinds written without Qt (template_plain_files); false,
+// and nothing saved, for a kind that needs it.
+bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
+                               const TemplateGeometry& geometry);
+
 }  // namespace grifograf

@@ -14,10 +14,13 @@ namespace {
 // A setting or M in the title block: as given in mm, or to 0.001 in.
 template <typename Number>
 std::string titleLength(Number millimetres, LengthUnit units) {
-    if (units == LengthUnit::Inches) {
-        return fixedText(static_cast<double>(millimetres) / MillimetresPerInch, 3) + " дюйм.";
+    const Unit& unit = unitOf(units);
+    // Millimetres as given; another unit to its labels' decimals.
+    if (unit.millimetres != 1.0) {
+        return fixedText(static_cast<double>(millimetres) / unit.millimetres, unit.labelDecimals) +
+               " " + std::string(unit.shortName);
     }
-    return shortestText(millimetres) + " мм";
+    return shortestText(millimetres) + " " + std::string(unit.shortName);
 }
 
 std::vector<std::string> titleLines(const TemplateGeometry& g) {
@@ -32,8 +35,7 @@ std::vector<std::string> titleLines(const TemplateGeometry& g) {
                     "; за последним ладом " + titleLength(s.endMargin, s.units));
     lines.push_back(s.slotWidth > 0 ? "Прорези шириной " + titleLength(s.slotWidth, s.units)
                                     : std::string("Лады: осевые линии прорезей"));
-    lines.push_back(std::string("Расстояния от порожка, ") +
-                    (s.units == LengthUnit::Inches ? "в дюймах" : "в мм"));
+    lines.push_back("Расстояния от порожка, " + std::string(unitOf(s.units).inWords));
     return lines;
 }
 
@@ -57,19 +59,13 @@ void placeLabels(std::vector<FretMark>& frets, double M) {
 
 }  // namespace
 
-CompletedCalculation completedCalculation(const CalculationInputs& inputs,
-                                          std::string_view decimalSeparator,
-                                          const FretCalcResult& result,
-                                          const FretSpacing& spacing) {
+CompletedCalculation completedCalculation(const FretCalcResult& result) {
     CompletedCalculation calculation;
     calculation.scaleLength = result.ScaleLength;
-    calculation.intervalCoef = toSingle(StrToFloat(inputs.intervalCoef, decimalSeparator));
-    const int32_t frets = std::clamp(result.FretCount, 0, MaxFrets);
-    float P = +0.0f;
-    for (int32_t r = 0; r < frets; ++r) {
-        P = P + spacing[static_cast<size_t>(r)];
-        calculation.positions.push_back(P);
-    }
+    calculation.intervalCoef = result.IntervalCoef;
+    const auto frets = static_cast<size_t>(std::clamp(result.FretCount, 0, MaxFrets));
+    calculation.positions.assign(result.FretPositions.begin(),
+                                 result.FretPositions.begin() + static_cast<ptrdiff_t>(frets));
     return calculation;
 }
 
@@ -201,7 +197,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
             fret.slot = std::array<Point, 4>{Point{a, -h}, Point{b, -h}, Point{b, h}, Point{a, h}};
         }
         fret.numberText = IntToStr(fret.fret);
-        fret.positionText = lengthText(fret.position, settings.units, 2, 3);
+        fret.positionText = labelLength(fret.position, settings.units);
         g.frets.push_back(std::move(fret));
     }
     placeLabels(g.frets, M);
@@ -236,8 +232,18 @@ std::string fixedTextApart(double value, double bound, int decimals) {
 
 std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
                        int inchDecimals) {
-    return units == LengthUnit::Inches ? fixedText(millimetres / MillimetresPerInch, inchDecimals)
-                                       : fixedText(millimetres, millimetreDecimals);
+    return fixedText(millimetres / unitOf(units).millimetres,
+                     units == LengthUnit::Millimetres ? millimetreDecimals : inchDecimals);
+}
+
+std::string labelLength(double millimetres, LengthUnit units) {
+    const Unit& unit = unitOf(units);
+    return fixedText(millimetres / unit.millimetres, unit.labelDecimals);
+}
+
+std::string fileLength(double millimetres, LengthUnit units) {
+    const Unit& unit = unitOf(units);
+    return fixedText(millimetres / unit.millimetres, unit.fileDecimals);
 }
 
 std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
@@ -251,20 +257,8 @@ std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
     return rows;
 }
 
-namespace {
-struct PaperEntry {
-    PaperSize paper;
-    std::string_view name;
-};
-constexpr PaperEntry Papers[] = {{PaperSize::A4, "a4"},
-                                 {PaperSize::Letter, "letter"},
-                                 {PaperSize::Legal, "legal"},
-                                 {PaperSize::A3, "a3"},
-                                 {PaperSize::Fit, "fit"}};
-}  // namespace
-
 std::optional<PaperSize> paperFromName(std::string_view name) {
-    for (const PaperEntry& entry : Papers) {
+    for (const Paper& entry : Papers) {
         if (entry.name == name) {
             return entry.paper;
         }
@@ -273,26 +267,20 @@ std::optional<PaperSize> paperFromName(std::string_view name) {
 }
 
 std::string_view paperName(PaperSize paper) {
-    for (const PaperEntry& entry : Papers) {
-        if (entry.paper == paper) {
-            return entry.name;
-        }
-    }
-    return "a4";
+    return paperOf(paper).name;
 }
 
 std::optional<LengthUnit> unitsFromName(std::string_view name) {
-    if (name == "mm") {
-        return LengthUnit::Millimetres;
-    }
-    if (name == "in") {
-        return LengthUnit::Inches;
+    for (const Unit& entry : Units) {
+        if (entry.name == name) {
+            return entry.units;
+        }
     }
     return std::nullopt;
 }
 
 std::string_view unitsName(LengthUnit units) {
-    return units == LengthUnit::Inches ? "in" : "mm";
+    return unitOf(units).name;
 }
 
 }  // namespace grifograf

@@ -2,8 +2,8 @@
 // The full-size template: one drawing in millimetres that every template file
 // (PDF, SVG, DXF, CSV) walks, built from a completed calculation alone.
 //
-//   a completed calculation (M, K, the spacing table's N entries)
-//     ──running sums from +0, in single precision──► fret positions (the table's values)
+//   a completed calculation (M, K, the N positions it summed, the table's values)
+//     ──completedCalculation──► CompletedCalculation, taken as it stands
 //   + TemplateSettings (widths, end margin, slot width, paper, units)
 //     ──buildTemplate──► TemplateGeometry: nut, frets, outline, centre, saddle,
 //                        labels and the title block
@@ -22,13 +22,9 @@
 #include "exceptions.h"
 #include "fret_table.h"
 #include "inputs.h"
+#include "template_tables.h"
 
 namespace grifograf {
-
-enum class LengthUnit { Millimetres, Inches };
-enum class PaperSize { A4, Letter, Legal, A3, Fit };
-
-constexpr double MillimetresPerInch = 25.4;
 
 // The template's own settings; the calculation supplies the rest.
 struct TemplateSettings {
@@ -54,8 +50,8 @@ class ETemplateError : public Exception {
 struct CompletedCalculation {
     float scaleLength = 0;   // M
     float intervalCoef = 0;  // K
-    // Fret 1..N's distance from the nut: the running sums of the spacing
-    // table's first N entries from +0, the values the table shows.
+    // Fret 1..N's distance from the nut: the calculation's running sums of
+    // the spacing table from +0, the values the table shows.
     std::vector<float> positions;
 };
 
@@ -63,11 +59,9 @@ struct CompletedCalculation {
 // calculation has completed since the last one failed, or none has run.
 inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
 
-// Takes the calculation's result as it stands; K is read again from its text
-// as the calculation read it.
-CompletedCalculation completedCalculation(const CalculationInputs& inputs,
-                                          std::string_view decimalSeparator,
-                                          const FretCalcResult& result, const FretSpacing& spacing);
+// Takes the calculation's result as it stands: its M, its K and the
+// positions it summed.
+CompletedCalculation completedCalculation(const FretCalcResult& result);
 
 struct Point {
     double x = 0;
@@ -145,6 +139,10 @@ std::string fixedText(double value, int decimals);
 // text to lie on the same side of `bound` as the value does: a refusal never
 // says "5080.0 mm, at most 5080.0 mm".
 std::string fixedTextApart(double value, double bound, int decimals);
+// A value in mm written in `units` as a label and the printed table write it
+// (Unit::labelDecimals), and as the CSV writes it (Unit::fileDecimals).
+std::string labelLength(double millimetres, LengthUnit units);
+std::string fileLength(double millimetres, LengthUnit units);
 
 // One row of the positions table (the CSV and the printed table), in mm.
 struct PositionRow {
@@ -155,7 +153,7 @@ struct PositionRow {
 };
 std::vector<PositionRow> positionRows(const TemplateGeometry& geometry);
 
-// The names the batch command takes and the files record.
+// The names the batch command takes and the files record (Papers, Units).
 std::optional<PaperSize> paperFromName(std::string_view name);
 std::string_view paperName(PaperSize paper);
 std::optional<LengthUnit> unitsFromName(std::string_view name);

@@ -288,8 +288,7 @@ void MainWindow::calculate() {
         QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
     const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable_,
                                                         pictureView_->image(), fretSpacing_);
-    templateCommands_->keepCalculation(
-        completedCalculation(inputs, decimalSeparator_, result, fretSpacing_));
+    templateCommands_->keepCalculation(completedCalculation(result));
 }
 
 void MainWindow::writeHeadersAndCalculate() {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
+#include <utility>
 
 #include "exceptions.h"
 #include "template_files.h"
@@ -9,18 +11,44 @@
 
 namespace grifograf {
 
-QStringView templateSuffix(TemplateFile file) {
-    switch (file) {
-        case TemplateFile::Pdf:
-            return u".pdf";
-        case TemplateFile::Svg:
-            return u".svg";
-        case TemplateFile::Dxf:
-            return u".dxf";
-        case TemplateFile::Csv:
-            break;
+namespace {
+
+QString qtText(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Each kind's dialog among the commands' dialogs.
+std::unique_ptr<SaveFileDialog>& dialogOf(TemplateDialogs& dialogs, TemplateFile file) {
+    constexpr std::pair<TemplateFile, std::unique_ptr<SaveFileDialog> TemplateDialogs::*>
+        Members[] = {{TemplateFile::Pdf, &TemplateDialogs::pdf},
+                     {TemplateFile::Svg, &TemplateDialogs::svg},
+                     {TemplateFile::Dxf, &TemplateDialogs::dxf},
+                     {TemplateFile::Csv, &TemplateDialogs::csv}};
+    for (const auto& [kind, member] : Members) {
+        if (kind == file) {
+            return dialogs.*member;
+        }
     }
-    return u".csv";
+    return dialogs.csv;
+}
+
+}  // namespace
+
+QStringView templateSuffix(TemplateFile file) {
+    // Made once, so that the views stay valid.
+    static const auto suffixes = [] {
+        std::array<QString, TemplateFileKinds.size()> texts;
+        for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
+            texts[i] = qtText(TemplateFileKinds[i].suffix);
+        }
+        return texts;
+    }();
+    for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
+        if (TemplateFileKinds[i].file == file) {
+            return suffixes[i];
+        }
+    }
+    return suffixes.front();
 }
 
 QString templateFileName(const QString& chosen, QStringView suffix) {
@@ -33,15 +61,12 @@ QString templateFileName(const QString& chosen, QStringView suffix) {
 
 TemplateDialogs standardTemplateDialogs(TemplateDialogs given, QWidget* owner,
                                         FailureReporter& reporter) {
-    const auto make = [owner](std::unique_ptr<SaveFileDialog>& dialog, const char* type) {
+    for (const TemplateFileKind& kind : TemplateFileKinds) {
+        std::unique_ptr<SaveFileDialog>& dialog = dialogOf(given, kind.file);
         if (!dialog) {
-            dialog = std::make_unique<QtSaveDialog>(owner, QStringList{QLatin1String(type)});
+            dialog = std::make_unique<QtSaveDialog>(owner, QStringList{qtText(kind.filter)});
         }
-    };
-    make(given.pdf, "PDF (*.pdf)");
-    make(given.svg, "SVG (*.svg)");
-    make(given.dxf, "DXF (*.dxf)");
-    make(given.csv, "CSV (*.csv)");
+    }
     if (!given.settings) {
         given.settings = std::make_unique<QtTemplateSettingsEditor>(owner, reporter);
     }
@@ -58,17 +83,7 @@ TemplateGeometry TemplateCommands::buildGeometry() const {
 }
 
 SaveFileDialog& TemplateCommands::dialog(TemplateFile file) const {
-    switch (file) {
-        case TemplateFile::Pdf:
-            return *dialogs_.pdf;
-        case TemplateFile::Svg:
-            return *dialogs_.svg;
-        case TemplateFile::Dxf:
-            return *dialogs_.dxf;
-        case TemplateFile::Csv:
-            break;
-    }
-    return *dialogs_.csv;
+    return *dialogOf(const_cast<TemplateDialogs&>(dialogs_), file);
 }
 
 void TemplateCommands::save(TemplateFile file) {
@@ -86,20 +101,7 @@ void TemplateCommands::save(TemplateFile file) {
     // The name as the file system takes it, the way Qt makes names into bytes.
     const std::string fileName =
         QFile::encodeName(templateFileName(chooser.fileName(), templateSuffix(file))).toStdString();
-    switch (file) {
-        case TemplateFile::Pdf:
-            saveTemplatePdf(fileName, drawing);
-            break;
-        case TemplateFile::Svg:
-            saveTemplateSvg(fileName, drawing);
-            break;
-        case TemplateFile::Dxf:
-            saveTemplateDxf(fileName, drawing);
-            break;
-        case TemplateFile::Csv:
-            saveTemplateCsv(fileName, drawing);
-            break;
-    }
+    saveTemplateFile(file, fileName, drawing);
 }
 
 void TemplateCommands::editSettings(const std::string& decimalSeparator) {

@@ -26,9 +26,7 @@ namespace grifograf {
 
 class FailureReporter;
 
-enum class TemplateFile { Pdf, Svg, Dxf, Csv };
-
-// ".pdf", ".svg", ".dxf" or ".csv".
+// ".pdf", ".svg", ".dxf" or ".csv" (TemplateFileKinds).
 QStringView templateSuffix(TemplateFile file);
 
 // The name a template file is saved under: `chosen` as it stands when its

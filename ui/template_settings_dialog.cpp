@@ -15,27 +15,6 @@ namespace grifograf {
 
 namespace {
 
-struct PaperItem {
-    PaperSize paper;
-    const char* text;
-};
-const PaperItem PaperItems[] = {
-    {PaperSize::A4, "A4 (210 × 297 мм)"},
-    {PaperSize::Letter, "Letter (216 × 279 мм)"},
-    {PaperSize::Legal, "Legal (216 × 356 мм)"},
-    {PaperSize::A3, "A3 (297 × 420 мм)"},
-    {PaperSize::Fit, "По размеру шаблона (для плоттера)"},
-};
-
-struct UnitsItem {
-    LengthUnit units;
-    const char* text;
-};
-const UnitsItem UnitsItems[] = {
-    {LengthUnit::Millimetres, "миллиметры"},
-    {LengthUnit::Inches, "дюймы"},
-};
-
 // Reads one length field. A text left as the dialog showed it keeps the
 // value exactly; another is read as the scale length is read. On a failure
 // the field is selected for the user to put right.
@@ -87,16 +66,20 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
 
     paperList = new QComboBox(this);
     paperList->setObjectName(QStringLiteral("paperList"));
-    for (const PaperItem& item : PaperItems) {
-        paperList->addItem(QString::fromUtf8(item.text), static_cast<int>(item.paper));
+    for (const Paper& item : Papers) {
+        paperList->addItem(
+            QString::fromUtf8(item.label.data(), static_cast<qsizetype>(item.label.size())),
+            static_cast<int>(item.paper));
     }
     paperList->setCurrentIndex(paperList->findData(static_cast<int>(current.paper)));
     form->addRow(QStringLiteral("Бумага для pdf:"), paperList);
 
     unitsList = new QComboBox(this);
     unitsList->setObjectName(QStringLiteral("unitsList"));
-    for (const UnitsItem& item : UnitsItems) {
-        unitsList->addItem(QString::fromUtf8(item.text), static_cast<int>(item.units));
+    for (const Unit& item : Units) {
+        unitsList->addItem(
+            QString::fromUtf8(item.label.data(), static_cast<qsizetype>(item.label.size())),
+            static_cast<int>(item.units));
     }
     unitsList->setCurrentIndex(unitsList->findData(static_cast<int>(current.units)));
     form->addRow(QStringLiteral("Единицы подписей и csv:"), unitsList);

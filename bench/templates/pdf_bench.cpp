@@ -22,7 +22,7 @@ TemplateGeometry fiftyFretTemplate(PaperSize paper) {
     const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
     TemplateSettings settings;
     settings.paper = paper;
-    return buildTemplate(completedCalculation(inputs, ".", result, spacing), settings);
+    return buildTemplate(completedCalculation(result), settings);
 }
 
 void BM_TemplatePdf(benchmark::State& state) {

@@ -104,10 +104,15 @@ TEST_F(CalcFretTableTest, DefaultsGiveTheTwentyOneRows) {
         EXPECT_EQ(spacing[r - 1], row.spacing);
         position += spacing[r - 1];
         EXPECT_EQ(position, row.position);
+        EXPECT_EQ(result.FretPositions[r - 1], row.position);
         EXPECT_EQ(target.grid.cell(0, r), std::to_string(r));
         EXPECT_EQ(target.grid.cell(1, r), row.text);
     }
     EXPECT_EQ(target.grid.cell(0, 0), "");  // the header row is not the calculation's
+    EXPECT_EQ(result.IntervalCoef, 1.0594600439071655f);
+    for (int i = 21; i < MaxFrets; ++i) {
+        EXPECT_EQ(result.FretPositions[i], 0.0f) << i;
+    }
 }
 
 TEST_F(CalcFretTableTest, EffectsComeInTheirOrder) {
@@ -124,8 +129,11 @@ TEST_F(CalcFretTableTest, FretCountBoundsAndKeptEntries) {
     EXPECT_EQ(fifty.LastFretPos, 611.6300048828125f);
     const FretSpacing afterFifty = spacing;
 
-    run("647,7", "1,05946", "10");
+    const FretCalcResult ten = run("647,7", "1,05946", "10");
     EXPECT_EQ(target.grid.rowCount(), 11);
+    // The result is this calculation's alone: none of the earlier positions.
+    EXPECT_EQ(ten.FretPositions[9], ten.LastFretPos);
+    EXPECT_EQ(ten.FretPositions[10], 0.0f);
     for (int i = 10; i < MaxFrets; ++i) {
         EXPECT_EQ(spacing[i], afterFifty[i]) << i;
     }

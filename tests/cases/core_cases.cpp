@@ -24,6 +24,7 @@
 #include "number_text.h"
 #include "table_page.h"
 #if GRIFOGRAF_CASES_TEMPLATES
+#include "svg_pages.h"
 #include "template_files.h"
 #endif
 #include "template_geometry.h"
@@ -221,11 +222,16 @@ void writeCase(Output& out, size_t number, const Case& c) {
         return;
     }
     try {
-        const TemplateGeometry geometry =
-            buildTemplate(completedCalculation(in, ",", result, spacing), c.settings);
+        const TemplateGeometry geometry = buildTemplate(completedCalculation(result), c.settings);
         out.part("csv", templateCsv(geometry));
         out.part("dxf", templateDxf(geometry));
-        // The SVG and its pages join here once they are written without Qt.
+        out.part("svg", templateSvg(geometry));
+        // The printed pages, for the paper of the settings.
+        const std::vector<std::string> pages =
+            templateSvgPages(PageModel::forPaper(geometry, c.settings.paper));
+        for (size_t page = 0; page < pages.size(); ++page) {
+            out.part("svg page " + std::to_string(page + 1), pages[page]);
+        }
     } catch (const Exception& failure) {
         out.text("template failure: " + failure.message() + "\n");
     }

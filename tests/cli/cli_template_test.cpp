@@ -173,7 +173,7 @@ TEST_F(CliTemplate, RefusedPagesOrPictureLeaveEveryFileAsItWas) {
 // exit 1, and the file is not replaced by a part of it.
 TEST_F(CliTemplate, MemoryRunningOutIsOutOfSystemResources) {
     struct Exhausted : QtFileWriters {
-        void saveTemplatePdf(const std::string&, const TemplateGeometry&) override {
+        void saveTemplateFile(TemplateFile, const std::string&, const TemplateGeometry&) override {
             throw std::bad_alloc();
         }
     } files;

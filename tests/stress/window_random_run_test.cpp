@@ -511,7 +511,7 @@ protected:
         const FretCalcResult result = CalcFretTable(inputs, sep, table, spacing);
         try {
             const TemplateGeometry geometry =
-                buildTemplate(completedCalculation(inputs, sep, result, spacing), templateSettings);
+                buildTemplate(completedCalculation(result), templateSettings);
             return QByteArray::fromStdString(templateCsv(geometry));
         } catch (const ETemplateError& e) {
             return QString::fromStdString(errorBoxText(e.message()));

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -356,6 +358,57 @@ TEST(TemplateSvgFile, SameBytesEveryTimeAndAsSaved) {
     EXPECT_NE(bytes.find("<title>Грифограф: шаблон грифа в натуральную величину</title>"),
               std::string::npos);
     testing::expectSavedAs(bytes, [&](const std::string& name) { saveTemplateSvg(name, g); });
+}
+
+std::string goldenFile(const std::string& name) {
+    std::ifstream in(std::string(GRIFOGRAF_SVG_GOLDEN) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The files recorded before the writer was plain C++, byte for byte.
+TEST(TemplateSvgFile, WritesTheRecordedBytes) {
+    TemplateSettings inches;
+    inches.units = LengthUnit::Inches;
+    inches.slotWidth = 0.5;
+    const struct {
+        const char* M;
+        const char* K;
+        int frets;
+        TemplateSettings settings;
+        const char* golden;
+    } cases[] = {{"647.7", "1.05946", 21, {}, "default-21.svg"},
+                 {"647.7", "1.05946", 50, inches, "inches-50-slots.svg"},
+                 {"300", "1.2", 2, {}, "two-frets.svg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const TemplateGeometry g =
+            buildTemplate(calculate(c.M, c.K, c.frets).calculation, c.settings);
+        EXPECT_EQ(templateSvg(g), goldenFile(c.golden));
+    }
+}
+
+// Every text is escaped: markup characters read back as themselves, a
+// character XML cannot hold and a malformed byte as U+FFFD.
+TEST(TemplateSvgFile, EscapesEveryText) {
+    TemplateGeometry g = buildTemplate(calculate("647.7", "1.05946", 3).calculation, {});
+    g.titleLines = {"a<b>&c\"d'e\tf", std::string("x\x01y\xFFz\r") + "\xEF\xBF\xBE"};
+    g.frets[0].numberText = "]]>";
+    const ReadSvg svg = readSvg(templateSvg(g));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    std::vector<QString> texts;
+    for (const Element& e : svg.elements) {
+        if (e.name == "title" || (e.name == "text" && e.attributes.count("id") == 0)) {
+            texts.push_back(e.text);
+        }
+    }
+    const QString replacement(QChar(0xFFFD));
+    EXPECT_EQ(texts, (std::vector<QString>{
+                         QString::fromUtf8("a<b>&c\"d'e\tf"), QString::fromUtf8("a<b>&c\"d'e\tf"),
+                         "x" + replacement + "y" + replacement + "z\r" + replacement}));
+    EXPECT_EQ(svg.byId.at("number-1").text, "]]>");
 }
 
 }  // namespace

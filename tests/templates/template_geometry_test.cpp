@@ -28,6 +28,24 @@ TEST(TemplateGeometry, FretPositionsAreTheTablesSinglePrecisionValues) {
     }
 }
 
+// The template takes M, K and the positions as the calculation handed them
+// over: nothing is read or summed again.
+TEST(TemplateGeometry, ACompletedCalculationIsTakenAsItStands) {
+    FretCalcResult result;
+    result.ScaleLength = 650.25f;
+    result.IntervalCoef = 1.0594631f;
+    result.FretCount = 3;
+    result.FretPositions = {10.5f, 20.25f, 0.1f, 99.0f};
+    const CompletedCalculation c = completedCalculation(result);
+    EXPECT_EQ(c.scaleLength, 650.25f);
+    EXPECT_EQ(c.intervalCoef, 1.0594631f);
+    EXPECT_EQ(c.positions, (std::vector<float>{10.5f, 20.25f, 0.1f}));
+    result.FretCount = MaxFrets + 1;  // never beyond the table
+    EXPECT_EQ(completedCalculation(result).positions.size(), static_cast<size_t>(MaxFrets));
+    result.FretCount = -1;
+    EXPECT_TRUE(completedCalculation(result).positions.empty());
+}
+
 TEST(TemplateGeometry, BoardTapersFromTheNutWidthToTheEndWidthAtTheLastFret) {
     const auto run = calculate("647.7", "1.05946", 21);
     const TemplateGeometry g = buildTemplate(run.calculation, TemplateSettings{});

@@ -105,7 +105,7 @@ public:
                 CalcFretTable(inputs, separator, table_, listener, spacing_);
             readStringCount(stringCount);
 #endif
-            completed_ = completedCalculation(inputs, separator, result, spacing_);
+            completed_ = completedCalculation(result);
         } catch (const Exception& error) {
             message = errorBoxText(error.message());
         }

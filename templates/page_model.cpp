@@ -1,0 +1,525 @@
+#include "page_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "font_metrics.h"
+
+namespace grifograf {
+
+namespace {
+
+// Every measure of the page below is in millimetres.
+constexpr double HeaderHeight = 7.0;   // the first title line and the page's place
+constexpr double FooterHeight = 28.0;  // the words and the two bars
+constexpr double HeaderSize = 3.0;     // text heights (the font's em)
+constexpr double BodySize = 2.8;
+constexpr double RulerLabelSize = 2.0;
+constexpr double TitleLineHeight = 4.5;
+constexpr double RowHeight = 4.2;   // one row of the table
+constexpr double ColumnGap = 4.0;   // between two columns of the table
+constexpr double TableGap = 8.0;    // between the drawing and the table beside it
+constexpr double LabelGap = 1.5;    // between the board and its labels
+constexpr double DrawingPad = 3.0;  // above the nut and below the drawing's end
+constexpr double BarHeight = 2.5;
+constexpr double RulerInches = 4.0;
+// The bars' 0 from the content's left edge: room for the half of the "0" above it.
+constexpr double RulerIndent = 1.5;
+
+constexpr const char* RulerWords =
+    "Печатайте в масштабе 100 %. Проверьте линейкой: эта полоса — 100 мм.";
+
+double textWidth(const std::string& s, double size) {
+    return font_metrics::textWidth(s, size);
+}
+
+double widestText(const std::vector<std::string>& texts, double size) {
+    double widest = 0;
+    for (const std::string& s : texts) {
+        widest = std::max(widest, textWidth(s, size));
+    }
+    return widest;
+}
+
+std::string pageSideText(double millimetres) {
+    return fixedText(millimetres, 1);
+}
+
+std::vector<std::string> tableHeader(LengthUnit units) {
+    const std::string unit = ", " + std::string(unitOf(units).shortName);
+    return {"Лад", "От порожка" + unit, "От предыдущего" + unit, "До седла" + unit};
+}
+
+std::vector<std::string> tableCells(const PositionRow& row, LengthUnit units) {
+    return {std::to_string(row.fret), labelLength(row.fromNut, units),
+            labelLength(row.fromPrevious, units), labelLength(row.toSaddle, units)};
+}
+
+std::string saddleText(const TemplateGeometry& g) {
+    return "M " + labelLength(g.scaleLength, g.settings.units);
+}
+
+double rulerWidth() {
+    return std::max(
+        textWidth(RulerWords, BodySize),
+        RulerIndent + RulerInches * MillimetresPerInch + 2 + textWidth("in", RulerLabelSize));
+}
+
+double titleHeight(const TemplateGeometry& g) {
+    return static_cast<double>(g.titleLines.size()) * TitleLineHeight + 2;
+}
+
+// Adds a page's items, each of one part.
+class PageItems {
+public:
+    explicit PageItems(std::vector<PageItem>& items) : items_(items) {}
+
+    void part(PagePart part) { part_ = part; }
+    void pen(double width, PageStroke stroke = PageStroke::Solid, int grey = 0) {
+        pen_ = PagePen{width, stroke, grey};
+    }
+    void line(double x1, double y1, double x2, double y2) {
+        add(PageLine{{x1, y1}, {x2, y2}, pen_});
+    }
+    void polygon(std::vector<PagePoint> points) { add(PagePolygon{std::move(points), pen_}); }
+    void circle(double x, double y, double r) { add(PageCircle{{x, y}, r, pen_}); }
+    void fill(double x, double y, double w, double h) { add(PageBar{{x, y, w, h}}); }
+    // A text of height `size` with its left, centre or right at x and its
+    // middle at y.
+    void write(std::string s, double x, double y, double size, TextAlign align = TextAlign::Left) {
+        PageText text;
+        text.width = textWidth(s, size);
+        text.text = std::move(s);
+        text.size = size;
+        text.align = align;
+        text.anchor = x;
+        text.left = align == TextAlign::Left     ? x
+                    : align == TextAlign::Centre ? x - text.width / 2
+                                                 : x - text.width;
+        text.baseline = font_metrics::baselineFor(y, size);
+        add(std::move(text));
+    }
+
+private:
+    template <typename Shape>
+    void add(Shape shape) {
+        items_.push_back(PageItem{part_, std::move(shape)});
+    }
+
+    std::vector<PageItem>& items_;
+    PagePart part_ = PagePart::Header;
+    PagePen pen_;
+};
+
+}  // namespace
+
+std::optional<PageSheet> paperSheet(PaperSize paper) {
+    const Paper& entry = paperOf(paper);
+    if (!(entry.width > 0)) {
+        return std::nullopt;
+    }
+    return PageSheet{entry.width, entry.height};
+}
+
+PageModel::PageModel(const TemplateGeometry& geometry, const PageSheet& sheet)
+    : PageModel(geometry, sheet, false) {}
+
+PageModel::PageModel(const TemplateGeometry& geometry, const PageSheet& sheet, bool fit)
+    : sheet_(sheet) {
+    layOut(geometry, fit);
+    for (int i = 0; i < pageCount(); ++i) {
+        place(geometry, i);
+    }
+}
+
+PageModel PageModel::fitted(const TemplateGeometry& geometry) {
+    return PageModel(geometry, PageSheet{}, true);
+}
+
+PageModel PageModel::forPaper(const TemplateGeometry& geometry, PaperSize paper) {
+    if (const auto sheet = paperSheet(paper)) {
+        return PageModel(geometry, *sheet);
+    }
+    return fitted(geometry);
+}
+
+void PageModel::layOut(const TemplateGeometry& g, bool fit) {
+    const LengthUnit units = g.settings.units;
+    title_ = g.titleLines.empty() ? std::string() : g.titleLines.front();
+
+    // The drawing: the fret numbers left of the board, the distances right of
+    // it, each label at its fret, in the column the geometry gives it.
+    double narrowest = INFINITY;
+    std::vector<std::string> numbers;
+    std::vector<std::string> positions{saddleText(g)};
+    const std::vector<PositionRow> rows = positionRows(g);
+    for (const PositionRow& row : rows) {
+        narrowest = std::min(narrowest, row.fromPrevious);
+    }
+    for (const FretMark& fret : g.frets) {
+        numbers.push_back(fret.numberText);
+        positions.push_back(fret.positionText);
+    }
+    labelSize_ = std::clamp(0.85 * narrowest, LabelRoom, 2.5);
+    labelColumns_ =
+        std::any_of(g.frets.begin(), g.frets.end(),
+                    [](const FretMark& f) { return f.labelPlace == LabelPlace::Staggered; })
+            ? 2
+            : 1;
+    numberColumn_ = widestText(numbers, labelSize_) + 1;
+    positionColumn_ = widestText(positions, labelSize_) + 1;
+    boardCentre_ = labelColumns_ * numberColumn_ + LabelGap + g.halfWidth();
+    drawingWidth_ = boardCentre_ + g.halfWidth() + LabelGap + labelColumns_ * positionColumn_;
+    nutY_ = DrawingPad;
+    drawingHeight_ = nutY_ + g.length() + DrawingPad;
+
+    // The table's columns.
+    std::vector<std::vector<std::string>> tableTexts(4);
+    const std::vector<std::string> header = tableHeader(units);
+    for (size_t c = 0; c < 4; ++c) {
+        tableTexts[c].push_back(header[c]);
+    }
+    for (const PositionRow& row : rows) {
+        std::vector<std::string> cells = tableCells(row, units);
+        for (size_t c = 0; c < 4; ++c) {
+            tableTexts[c].push_back(std::move(cells[c]));
+        }
+    }
+    tableColumns_.clear();
+    double tableWidth = 0;
+    for (const auto& column : tableTexts) {
+        tableColumns_.push_back(widestText(column, BodySize) + ColumnGap);
+        tableWidth += tableColumns_.back();
+    }
+    double titleWidth = 0;
+    for (const std::string& line : g.titleLines) {
+        titleWidth = std::max(titleWidth, textWidth(line, BodySize));
+    }
+    const double headerWidth =
+        textWidth(title_, HeaderSize) + 5 + textWidth("000 / 000", HeaderSize);
+    const double rowCount = static_cast<double>(rows.size());
+
+    // The one fitted page: the drawing, the title block and the table beside it.
+    const double besideWidth = std::max(tableWidth, titleWidth);
+    const double fittedWidth =
+        std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth});
+    const double fittedHeight =
+        std::max(drawingHeight_, titleHeight(g) + (rowCount + 1) * RowHeight);
+    const PageSheet fittedSheet{fittedWidth + 2 * PageMargin,
+                                fittedHeight + HeaderHeight + FooterHeight + 2 * PageMargin};
+    const double fittedLongest = std::max(fittedSheet.width, fittedSheet.height);
+
+    pages_.clear();
+    if (fit) {
+        contentWidth_ = fittedWidth;
+        contentHeight_ = fittedHeight;
+        sheet_ = fittedSheet;
+        if (fittedLongest > MaxFittedPageSide) {
+            throw ETemplateError("The template is too large for one page: " +
+                                 fixedTextApart(fittedLongest, MaxFittedPageSide, 1) +
+                                 " mm, at most " + pageSideText(MaxFittedPageSide) + " mm");
+        }
+        contentLeft_ = PageMargin;
+        contentTop_ = PageMargin + HeaderHeight;
+        tileWidth_ = drawingWidth_;
+        tileHeight_ = drawingHeight_;
+        drawingOffset_ = 0;
+        tableLeft_ = contentLeft_ + drawingWidth_ + TableGap;
+        rows_ = columns_ = 1;
+        ModelPage page;
+        page.row = page.column = 0;
+        page.tableRows = static_cast<int>(rows.size());
+        page.titleBlock = true;
+        pages_.push_back(std::move(page));
+        return;
+    }
+
+    // How a sheet takes the tiles and the table; nothing where its printable
+    // area cannot hold the ruler, a tile larger than the overlap, and the
+    // title block with some rows of the table.
+    struct Tiling {
+        double contentWidth, contentHeight, columns, tileRows, firstRows, laterRows, pageCount;
+    };
+    const auto tilingOn = [&](const PageSheet& paper) -> std::optional<Tiling> {
+        Tiling t{};
+        t.contentWidth =
+            paper.width - std::max(PageMargin, paper.left) - std::max(PageMargin, paper.right);
+        t.contentHeight = paper.height - std::max(PageMargin, paper.top) -
+                          std::max(PageMargin, paper.bottom) - HeaderHeight - FooterHeight;
+        const double minimumTile = 2 * TileOverlap;
+        if (!(t.contentWidth >= std::max({rulerWidth(), tableWidth, minimumTile, headerWidth})) ||
+            !(t.contentHeight >= std::max(minimumTile, titleHeight(g) + 3 * RowHeight))) {
+            return std::nullopt;
+        }
+        t.columns = drawingWidth_ <= t.contentWidth
+                        ? 1
+                        : std::ceil((drawingWidth_ - TileOverlap) / (t.contentWidth - TileOverlap));
+        t.tileRows =
+            drawingHeight_ <= t.contentHeight
+                ? 1
+                : std::ceil((drawingHeight_ - TileOverlap) / (t.contentHeight - TileOverlap));
+        t.firstRows =
+            std::floor((t.contentHeight - titleHeight(g)) / RowHeight) - 1;  // less the header row
+        t.laterRows = std::floor(t.contentHeight / RowHeight) - 1;
+        const double tablePages =
+            rowCount <= t.firstRows ? 1 : 1 + std::ceil((rowCount - t.firstRows) / t.laterRows);
+        t.pageCount = t.columns * t.tileRows + tablePages;
+        return t;
+    };
+
+    const std::optional<Tiling> tiling = tilingOn(sheet_);
+    if (!tiling) {
+        throw ETemplateError("The printable area of the page, " +
+                             pageSideText(sheet_.width - sheet_.left - sheet_.right) + " × " +
+                             pageSideText(sheet_.height - sheet_.top - sheet_.bottom) +
+                             " mm, is too small for the template");
+    }
+    if (tiling->pageCount > MaxTemplatePages) {
+        // Advice that can help: a larger standard paper where one takes the
+        // template, else the one fitted page where a PDF can hold it.
+        const PageSheet largest = *paperSheet(PaperSize::A3);
+        const std::optional<Tiling> onLargest = tilingOn(largest);
+        std::string advice;
+        if (sheet_.width * sheet_.height < largest.width * largest.height && onLargest &&
+            onLargest->pageCount <= MaxTemplatePages) {
+            advice = "choose a larger paper";
+        } else if (fittedLongest <= MaxFittedPageSide) {
+            advice = "choose the paper fitted to the template (one page, for a plotter)";
+        } else {
+            advice = "no paper takes it: save it as SVG or DXF, or make the template smaller";
+        }
+        throw ETemplateError("The template would need " + fixedText(tiling->pageCount, 0) +
+                             " pages, more than " + std::to_string(MaxTemplatePages) + "; " +
+                             advice);
+    }
+    contentLeft_ = std::max(PageMargin, sheet_.left);
+    contentTop_ = std::max(PageMargin, sheet_.top) + HeaderHeight;
+    contentWidth_ = tiling->contentWidth;
+    contentHeight_ = tiling->contentHeight;
+    tileWidth_ = contentWidth_;
+    tileHeight_ = contentHeight_;
+    const double columns = tiling->columns;
+    const double tileRows = tiling->tileRows;
+    const double firstRows = tiling->firstRows;
+    const double laterRows = tiling->laterRows;
+    columns_ = static_cast<int>(columns);
+    rows_ = static_cast<int>(tileRows);
+    drawingOffset_ = columns_ == 1 ? (tileWidth_ - drawingWidth_) / 2 : 0;
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            ModelPage page;
+            page.row = r;
+            page.column = c;
+            pages_.push_back(std::move(page));
+        }
+    }
+    const int total = static_cast<int>(rows.size());
+    for (int first = 0; first < total;) {
+        const bool title = first == 0;
+        const int count = std::min(total - first, static_cast<int>(title ? firstRows : laterRows));
+        ModelPage page;
+        page.firstTableRow = first;
+        page.tableRows = count;
+        page.titleBlock = title;
+        pages_.push_back(std::move(page));
+        first += count;
+    }
+    tableLeft_ = contentLeft_;
+}
+
+PagePoint PageModel::drawingOrigin(const ModelPage& page) const {
+    return {contentLeft_ + drawingOffset_ - page.column * (tileWidth_ - TileOverlap),
+            contentTop_ - page.row * (tileHeight_ - TileOverlap)};
+}
+
+std::optional<PagePoint> PageModel::paperPoint(int index, Point point) const {
+    const ModelPage& page = this->page(index);
+    if (page.row < 0) {
+        return std::nullopt;
+    }
+    const PagePoint origin = drawingOrigin(page);
+    const PagePoint onPaper{origin.x + boardCentre_ + point.y, origin.y + nutY_ + point.x};
+    const PageRect& area = page.drawingArea;
+    if (onPaper.x < area.left || onPaper.x > area.left + area.width || onPaper.y < area.top ||
+        onPaper.y > area.top + area.height) {
+        return std::nullopt;
+    }
+    return onPaper;
+}
+
+void PageModel::place(const TemplateGeometry& g, int index) {
+    ModelPage& page = pages_[static_cast<size_t>(index)];
+    PageItems p(page.items);
+
+    // The header: what the pages are, and this one's place among them.
+    const double headerY = contentTop_ - HeaderHeight + HeaderSize / 2 + 0.5;
+    p.write(title_, contentLeft_, headerY, HeaderSize);
+    p.write(std::to_string(index + 1) + " / " + std::to_string(pageCount()),
+            contentLeft_ + contentWidth_, headerY, HeaderSize, TextAlign::Right);
+
+    if (page.row >= 0) {
+        page.drawingArea = {contentLeft_, contentTop_, tileWidth_, tileHeight_};
+        const PageRect area = page.drawingArea;
+        p.part(PagePart::Drawing);
+        const PagePoint origin = drawingOrigin(page);
+        // A point of the geometry on the paper: x runs down the page from the
+        // nut, y across it.
+        const auto on = [&](Point q) {
+            return PagePoint{origin.x + boardCentre_ + q.y, origin.y + nutY_ + q.x};
+        };
+        const auto drawLine = [&](const Line& l) {
+            const PagePoint a = on(l.from);
+            const PagePoint b = on(l.to);
+            p.line(a.x, a.y, b.x, b.y);
+        };
+
+        p.pen(0.1, PageStroke::DashDot, 96);
+        drawLine(g.centre);
+        p.pen(0.25);
+        std::vector<PagePoint> outline;
+        for (const Point& corner : g.outline) {
+            outline.push_back(on(corner));
+        }
+        p.polygon(std::move(outline));
+        p.pen(0.3);
+        drawLine(g.nut);
+        drawLine(g.saddle);
+        // A label is written only on a page that shows it whole: the page
+        // next to it along the board does.
+        const auto whole = [&](double y) {
+            return y - labelSize_ / 2 >= area.top && y + labelSize_ / 2 <= area.top + area.height;
+        };
+        const double numbersRight = origin.x + labelColumns_ * numberColumn_;
+        const double positionsLeft = origin.x + boardCentre_ + g.halfWidth() + LabelGap;
+        for (const FretMark& fret : g.frets) {
+            if (fret.slot) {
+                p.pen(0.1);
+                std::vector<PagePoint> slot;
+                for (const Point& corner : *fret.slot) {
+                    slot.push_back(on(corner));
+                }
+                p.polygon(std::move(slot));
+            } else {
+                p.pen(0.2);
+                drawLine(fret.line);
+            }
+            const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
+            const double y = on(fret.line.from).y;
+            if (fret.labelPlace == LabelPlace::LeftOut || !whole(y)) {
+                continue;
+            }
+            p.write(fret.numberText, numbersRight - column * numberColumn_ - 0.5, y, labelSize_,
+                    TextAlign::Right);
+            p.write(fret.positionText, positionsLeft + column * positionColumn_, y, labelSize_);
+        }
+        if (whole(on(g.saddle.from).y)) {
+            p.write(saddleText(g), positionsLeft, on(g.saddle.from).y, labelSize_);
+        }
+
+        // Registration marks on every seam with a neighbouring page: the same
+        // place of the drawing on both pages, to lay one over the other.
+        p.part(PagePart::Marks);
+        p.pen(0.15);
+        const auto mark = [&](double x, double y) {
+            p.circle(x, y, 3);
+            p.line(x - 4, y, x + 4, y);
+            p.line(x, y - 4, x, y + 4);
+        };
+        const double half = TileOverlap / 2;
+        std::vector<double> rowSeams;
+        std::vector<double> columnSeams;
+        if (page.row > 0)
+            rowSeams.push_back(area.top + half);
+        if (page.row + 1 < rows_)
+            rowSeams.push_back(area.top + area.height - half);
+        if (page.column > 0)
+            columnSeams.push_back(area.left + half);
+        if (page.column + 1 < columns_)
+            columnSeams.push_back(area.left + area.width - half);
+        for (const double y : rowSeams) {
+            mark(area.left + 5, y);
+            mark(area.left + area.width - 5, y);
+        }
+        for (const double x : columnSeams) {
+            mark(x, area.top + 5);
+            mark(x, area.top + area.height - 5);
+        }
+        p.pen(0.1, PageStroke::Dash, 128);
+        for (const double y : rowSeams) {
+            p.line(area.left, y, area.left + area.width, y);
+        }
+        for (const double x : columnSeams) {
+            p.line(x, area.top, x, area.top + area.height);
+        }
+    }
+
+    // The title block and the table's rows on this page.
+    if (page.titleBlock || page.tableRows > 0) {
+        p.part(PagePart::Table);
+        double y = contentTop_;
+        if (page.titleBlock) {
+            for (const std::string& line : g.titleLines) {
+                p.write(line, tableLeft_, y + TitleLineHeight / 2, BodySize);
+                y += TitleLineHeight;
+            }
+            y += 2;
+        }
+        const std::vector<PositionRow> rows = positionRows(g);
+        const auto writeRow = [&](std::vector<std::string> cells, double rowY) {
+            double x = tableLeft_;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                x += tableColumns_[c];
+                p.write(std::move(cells[c]), x - ColumnGap, rowY + RowHeight / 2, BodySize,
+                        TextAlign::Right);
+            }
+        };
+        writeRow(tableHeader(g.settings.units), y);
+        y += RowHeight;
+        double tableWidth = 0;
+        for (const double w : tableColumns_)
+            tableWidth += w;
+        p.pen(0.15);
+        p.line(tableLeft_, y - 0.4, tableLeft_ + tableWidth - ColumnGap / 2, y - 0.4);
+        for (int r = page.firstTableRow; r < page.firstTableRow + page.tableRows; ++r) {
+            writeRow(tableCells(rows[static_cast<size_t>(r)], g.settings.units), y);
+            y += RowHeight;
+        }
+    }
+
+    // The calibration ruler: the words, a 100 mm bar with millimetre ticks and
+    // a 4 in bar with 1/16 in ticks, each bar solid from its 0 to its end.
+    p.part(PagePart::Ruler);
+    const double x0 = contentLeft_ + RulerIndent;
+    const double footer = sheet_.height - std::max(PageMargin, sheet_.bottom) - FooterHeight;
+    p.write(RulerWords, contentLeft_, footer + 4, BodySize);
+    const auto ruler = [&](double barTop, double length, int ticks, const auto& tickLength,
+                           const auto& label, const char* unit) {
+        p.fill(x0, barTop, length, BarHeight);
+        p.pen(0.12);
+        for (int t = 0; t <= ticks; ++t) {
+            const double x = x0 + length * t / ticks;
+            p.line(x, barTop, x, barTop - tickLength(t));
+            std::string name = label(t);
+            if (!name.empty()) {
+                p.write(std::move(name), x, barTop - 3.5 - 0.3 - RulerLabelSize / 2, RulerLabelSize,
+                        TextAlign::Centre);
+            }
+        }
+        p.write(unit, x0 + length + 2, barTop + BarHeight / 2, RulerLabelSize);
+    };
+    ruler(
+        footer + 13, 100.0, 100, [](int t) { return t % 10 == 0  ? 3.5
+                                                    : t % 5 == 0 ? 2.5
+                                                                 : 1.5; },
+        [](int t) { return t % 10 == 0 ? std::to_string(t) : std::string(); }, "мм");
+    const int sixteenths = static_cast<int>(RulerInches) * 16;
+    ruler(
+        footer + 24, RulerInches * MillimetresPerInch, sixteenths,
+        [](int t) {
+            return t % 16 == 0 ? 3.5 : t % 8 == 0 ? 3.0 : t % 4 == 0 ? 2.4 : t % 2 == 0 ? 1.8 : 1.2;
+        },
+        [](int t) { return t % 16 == 0 ? std::to_string(t / 16) : std::string(); }, "in");
+}
+
+}  // namespace grifograf

@@ -1,0 +1,21 @@
+#include "template_files.h"
+
+namespace grifograf {
+
+bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
+                               const TemplateGeometry& geometry) {
+    switch (file) {
+        case TemplateFile::Csv:
+            saveTemplateCsv(fileName, geometry);
+            return true;
+        case TemplateFile::Svg:
+            saveTemplateSvg(fileName, geometry);
+            return true;
+        case TemplateFile::Dxf:
+        case TemplateFile::Pdf:
+            break;
+    }
+    return false;
+}
+
+}  // namespace grifograf

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "decimal_text.h"
+
 namespace grifograf {
 
 namespace {
@@ -148,11 +150,11 @@ void XmlText::appendNumber(std::string& out, double value, int decimals) {
             return;
         }
     }
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
-            .ptr;
-    const char* begin = buffer;
+    // Through the one home of the decimal texts, which builds where the C++
+    // library has no floating-point std::to_chars (emscripten's).
+    const std::string text = fixedDecimalsText(value, decimals);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
     if (*begin == '-') {
         bool zero = true;
         for (const char* d = begin + 1; d < end; ++d) {

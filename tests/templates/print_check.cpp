@@ -61,10 +61,13 @@ TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
     const QString file = QString::fromLocal8Bit(pdf);
     const auto pages = testing::pdfPages(file);
     ASSERT_EQ(pages.size(), static_cast<size_t>(layout.pageCount()));
+    // A browser lays a CSS page size out in whole CSS pixels (1/96 in, 0.75
+    // pt); the drawing is placed from the page's top-left corner, so what the
+    // measures below find does not move with it.
+    constexpr double CssPixel = 72.0 / 96.0;
     for (const auto& page : pages) {
-        // Chromium writes the CSS page size in points, to a hundredth.
-        EXPECT_NEAR(page.widthPoints, layout.sheet().width / 25.4 * 72, 0.5);
-        EXPECT_NEAR(page.heightPoints, layout.sheet().height / 25.4 * 72, 0.5);
+        EXPECT_NEAR(page.widthPoints, layout.sheet().width / 25.4 * 72, CssPixel);
+        EXPECT_NEAR(page.heightPoints, layout.sheet().height / 25.4 * 72, CssPixel);
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -174,7 +174,7 @@ public:
     // first drawing and while it has no pixels.
     val picture() const {
 #ifdef GRIFOGRAF_WEB_PICTURE
-        const Bitmap* bitmap = image_.picture();
+        const Bitmap* bitmap = image_.drawnBitmap();
         if (bitmap == nullptr || !bitmap->hasPixels()) {
             return val::null();
         }
@@ -236,7 +236,7 @@ private:
             return encodeTablePage(tablePageLines(inputs, table_));
         }
         if (kind == "bmp") {
-            const Bitmap* bitmap = image_.picture();
+            const Bitmap* bitmap = image_.drawnBitmap();
             if (bitmap == nullptr || !bitmap->hasPixels()) {
                 throw Exception(EmptyPictureMessage);
             }

@@ -20,7 +20,7 @@ for (const locale of ['ru-RU', 'en-US']) {
     test('every download equals the batch command\'s file, byte for byte', async () => {
       const { page, context } = await openPage(session, { locale });
       const kinds = await offeredFiles(page);
-      for (const kind of ['html', 'bmp', 'csv', 'dxf']) assert.ok(kinds.includes(kind), kinds.join());
+      for (const kind of ['html', 'bmp', 'csv', 'svg', 'dxf']) assert.ok(kinds.includes(kind), kinds.join());
       const folder = mkdtempSync(join(tmpdir(), 'grifograf-web-'));
       const boards = [
         { inputs: Defaults, settings: {}, cli: [] },

@@ -24,13 +24,9 @@ const Boards = [
     settings: { nut: '45', end: '60', margin: '6', slot: '0', paper: 'fit', units: 'mm' } },
 ];
 
-test('the printed pages are the desktop\'s, at full size', async (t) => {
+test('the printed pages are the desktop\'s, at full size', async () => {
   const { page, context } = await openPage(session, { locale: 'ru-RU' });
-  if (await page.locator('#print-panel').isHidden()) {
-    t.skip('this build of the core has no printed pages');
-    await context.close();
-    return;
-  }
+  assert.ok(await page.locator('#print1').isVisible(), 'the page offers no printing');
   const folder = mkdtempSync(join(tmpdir(), 'grifograf-print-'));
   await page.evaluate(() => { window.print = () => undefined; });
   for (const [index, { inputs, settings }] of Boards.entries()) {

@@ -34,7 +34,7 @@ void occupyClosedStandardDescriptors() {
 sigset_t stopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : StopSignals) {
         sigaddset(&signals, signal);
     }
     return signals;
@@ -55,7 +55,7 @@ void stopOnSignals() {
     struct sigaction action {};
     action.sa_handler = [](int signal) { requestSaveStop(signal); };
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : StopSignals) {
         struct sigaction started {};
         if (::sigaction(signal, nullptr, &started) == 0 && started.sa_handler == SIG_IGN) {
             continue;

@@ -8,6 +8,8 @@
 //   content ──► blocks, each written in full in chunks, a stop asked for seen
 //     between two chunks ──► fsync ──► rename
 
+#include <signal.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,6 +86,10 @@ private:
     int signal_;
     bool partlyWritten_;
 };
+
+// The signals that stop both programs, a save included: interrupt, terminate
+// and hang-up.
+inline constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Asks every save in progress, and every later one, to stop: no further piece
 // is written and SaveStopped is raised. Only sets a flag, so a signal handler

@@ -17,11 +17,11 @@ constexpr double HeaderSize = 3.0;     // text heights (the font's em)
 constexpr double BodySize = 2.8;
 constexpr double RulerLabelSize = 2.0;
 constexpr double TitleLineHeight = 4.5;
-constexpr double RowHeight = 4.2;   // one row of the table
-constexpr double ColumnGap = 4.0;   // between two columns of the table
-constexpr double TableGap = 8.0;    // between the drawing and the table beside it
-constexpr double LabelGap = 1.5;    // between the board and its labels
-constexpr double DrawingPad = 3.0;  // above the nut and below the drawing's end
+constexpr double RowHeight = 4.2;     // one row of the table
+constexpr double ColumnGap = 4.0;     // between two columns of the table
+constexpr double TableGap = 8.0;      // between the drawing and the table beside it
+constexpr double PageLabelGap = 1.5;  // between the board and its labels
+constexpr double DrawingPad = 3.0;    // above the nut and below the drawing's end
 constexpr double BarHeight = 2.5;
 constexpr double RulerInches = 4.0;
 // The bars' 0 from the content's left edge: room for the half of the "0" above it.
@@ -30,14 +30,10 @@ constexpr double RulerIndent = 1.5;
 constexpr const char* RulerWords =
     "Печатайте в масштабе 100 %. Проверьте линейкой: эта полоса — 100 мм.";
 
-double textWidth(const std::string& s, double size) {
-    return font_metrics::textWidth(s, size);
-}
-
 double widestText(const std::vector<std::string>& texts, double size) {
     double widest = 0;
     for (const std::string& s : texts) {
-        widest = std::max(widest, textWidth(s, size));
+        widest = std::max(widest, font_metrics::textWidth(s, size));
     }
     return widest;
 }
@@ -61,12 +57,12 @@ std::string saddleText(const TemplateGeometry& g) {
 }
 
 double rulerWidth() {
-    return std::max(
-        textWidth(RulerWords, BodySize),
-        RulerIndent + RulerInches * MillimetresPerInch + 2 + textWidth("in", RulerLabelSize));
+    return std::max(font_metrics::textWidth(RulerWords, BodySize),
+                    RulerIndent + RulerInches * MillimetresPerInch + 2 +
+                        font_metrics::textWidth("in", RulerLabelSize));
 }
 
-double titleHeight(const TemplateGeometry& g) {
+double titleBlockHeight(const TemplateGeometry& g) {
     return static_cast<double>(g.titleLines.size()) * TitleLineHeight + 2;
 }
 
@@ -89,7 +85,7 @@ public:
     // middle at y.
     void write(std::string s, double x, double y, double size, TextAlign align = TextAlign::Left) {
         PageText text;
-        text.width = textWidth(s, size);
+        text.width = font_metrics::textWidth(s, size);
         text.text = std::move(s);
         text.size = size;
         text.align = align;
@@ -169,8 +165,8 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
             : 1;
     numberColumn_ = widestText(numbers, labelSize_) + 1;
     positionColumn_ = widestText(positions, labelSize_) + 1;
-    boardCentre_ = labelColumns_ * numberColumn_ + LabelGap + g.halfWidth();
-    drawingWidth_ = boardCentre_ + g.halfWidth() + LabelGap + labelColumns_ * positionColumn_;
+    boardCentre_ = labelColumns_ * numberColumn_ + PageLabelGap + g.halfWidth();
+    drawingWidth_ = boardCentre_ + g.halfWidth() + PageLabelGap + labelColumns_ * positionColumn_;
     nutY_ = DrawingPad;
     drawingHeight_ = nutY_ + g.length() + DrawingPad;
 
@@ -194,10 +190,10 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
     }
     double titleWidth = 0;
     for (const std::string& line : g.titleLines) {
-        titleWidth = std::max(titleWidth, textWidth(line, BodySize));
+        titleWidth = std::max(titleWidth, font_metrics::textWidth(line, BodySize));
     }
-    const double headerWidth =
-        textWidth(title_, HeaderSize) + 5 + textWidth("000 / 000", HeaderSize);
+    const double headerWidth = font_metrics::textWidth(title_, HeaderSize) + 5 +
+                               font_metrics::textWidth("000 / 000", HeaderSize);
     const double rowCount = static_cast<double>(rows.size());
 
     // The one fitted page: the drawing, the title block and the table beside it.
@@ -205,7 +201,7 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
     const double fittedWidth =
         std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth});
     const double fittedHeight =
-        std::max(drawingHeight_, titleHeight(g) + (rowCount + 1) * RowHeight);
+        std::max(drawingHeight_, titleBlockHeight(g) + (rowCount + 1) * RowHeight);
     const PageSheet fittedSheet{fittedWidth + 2 * PageMargin,
                                 fittedHeight + HeaderHeight + FooterHeight + 2 * PageMargin};
     const double fittedLongest = std::max(fittedSheet.width, fittedSheet.height);
@@ -249,7 +245,7 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
                           std::max(PageMargin, paper.bottom) - HeaderHeight - FooterHeight;
         const double minimumTile = 2 * TileOverlap;
         if (!(t.contentWidth >= std::max({rulerWidth(), tableWidth, minimumTile, headerWidth})) ||
-            !(t.contentHeight >= std::max(minimumTile, titleHeight(g) + 3 * RowHeight))) {
+            !(t.contentHeight >= std::max(minimumTile, titleBlockHeight(g) + 3 * RowHeight))) {
             return std::nullopt;
         }
         t.columns = drawingWidth_ <= t.contentWidth
@@ -259,8 +255,8 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
             drawingHeight_ <= t.contentHeight
                 ? 1
                 : std::ceil((drawingHeight_ - TileOverlap) / (t.contentHeight - TileOverlap));
-        t.firstRows =
-            std::floor((t.contentHeight - titleHeight(g)) / RowHeight) - 1;  // less the header row
+        t.firstRows = std::floor((t.contentHeight - titleBlockHeight(g)) / RowHeight) -
+                      1;  // less the header row
         t.laterRows = std::floor(t.contentHeight / RowHeight) - 1;
         const double tablePages =
             rowCount <= t.firstRows ? 1 : 1 + std::ceil((rowCount - t.firstRows) / t.laterRows);
@@ -391,7 +387,7 @@ void PageModel::place(const TemplateGeometry& g, int index) {
             return y - labelSize_ / 2 >= area.top && y + labelSize_ / 2 <= area.top + area.height;
         };
         const double numbersRight = origin.x + labelColumns_ * numberColumn_;
-        const double positionsLeft = origin.x + boardCentre_ + g.halfWidth() + LabelGap;
+        const double positionsLeft = origin.x + boardCentre_ + g.halfWidth() + PageLabelGap;
         for (const FretMark& fret : g.frets) {
             if (fret.slot) {
                 p.pen(0.1);

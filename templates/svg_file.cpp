@@ -87,13 +87,14 @@ PageLayout pageLayout(const TemplateGeometry& g) {
             continue;
         }
         const double height = labelHeight(g, i);
-        layout.left = std::min(layout.left, numberX(g, i) - textWidth(fret.numberText, height));
+        layout.left =
+            std::min(layout.left, numberX(g, i) - estimatedTextWidth(fret.numberText, height));
         layout.right =
-            std::max(layout.right, positionX(g, i) + textWidth(fret.positionText, height));
+            std::max(layout.right, positionX(g, i) + estimatedTextWidth(fret.positionText, height));
     }
     layout.firstTitleBaseline = g.length() + TitleGap + TitleHeight;
     for (const std::string& line : g.titleLines) {
-        layout.right = std::max(layout.right, layout.left + textWidth(line, TitleHeight));
+        layout.right = std::max(layout.right, layout.left + estimatedTextWidth(line, TitleHeight));
     }
     const auto lines = static_cast<double>(std::max<size_t>(g.titleLines.size(), 1));
     // Room below the last baseline for the descenders.

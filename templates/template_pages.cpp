@@ -58,7 +58,7 @@ QFont templateFont(int pixelSize) {
     return font;
 }
 
-QString text(const std::string& utf8) {
+QString qtText(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
@@ -110,7 +110,7 @@ public:
             current_ = &font;
         }
         p_.setPen(Qt::black);
-        p_.drawText(at(t.left, t.baseline), text(t.text));
+        p_.drawText(at(t.left, t.baseline), qtText(t.text));
     }
 
     void clip(double x, double y, double w, double h) { p_.setClipRect(rect(x, y, w, h)); }

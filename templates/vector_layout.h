@@ -39,7 +39,7 @@ inline size_t characterCount(std::string_view utf8) {
     }));
 }
 
-inline double textWidth(std::string_view utf8, double height) {
+inline double estimatedTextWidth(std::string_view utf8, double height) {
     return static_cast<double>(characterCount(utf8)) * CharacterAdvance * height;
 }
 
@@ -49,7 +49,8 @@ inline double staggerStep(const TemplateGeometry& geometry, std::string FretMark
     double widest = 0;
     for (size_t i = 0; i < geometry.frets.size(); ++i) {
         if (geometry.frets[i].labelPlace == LabelPlace::Beside) {
-            widest = std::max(widest, textWidth(geometry.frets[i].*text, labelHeight(geometry, i)));
+            widest = std::max(
+                widest, estimatedTextWidth(geometry.frets[i].*text, labelHeight(geometry, i)));
         }
     }
     return widest + LabelGap;

@@ -150,8 +150,6 @@ void XmlText::appendNumber(std::string& out, double value, int decimals) {
             return;
         }
     }
-    // Through the one home of the decimal texts, which builds where the C++
-    // library has no floating-point std::to_chars (emscripten's).
     const std::string text = fixedDecimalsText(value, decimals);
     const char* begin = text.data();
     const char* end = begin + text.size();

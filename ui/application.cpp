@@ -143,15 +143,9 @@ int runApplication(FailureReporter& reporter,
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const SaveStopped&) {
-        // The program is ending; the old file is as it was.
-        return false;
-    } catch (...) {
-        reporter_.handleException(currentFailureMessage());
-        return false;
-    }
+    bool handled = false;
+    return runGuarded(reporter_, [&] { handled = QApplication::notify(receiver, event); }) &&
+           handled;
 }
 
 }  // namespace grifograf

@@ -86,7 +86,7 @@ QString breakableText(const QString& text) {
 
 // The width the text takes unwrapped, and that of its widest word, as the
 // label measures them.
-int textWidth(const QFontMetrics& metrics, const QString& text) {
+int pixelWidth(const QFontMetrics& metrics, const QString& text) {
     return metrics.size(0, text).width();
 }
 
@@ -94,7 +94,7 @@ int widestWord(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
     for (const QString& word :
          text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        widest = std::max(widest, textWidth(metrics, word));
+        widest = std::max(widest, pixelWidth(metrics, word));
     }
     return widest;
 }
@@ -148,7 +148,7 @@ PlainMessageBox::PlainMessageBox(const QString& caption, const QString& text, QS
     const QFontMetrics metrics(label_->font());
     const int limit = screen != nullptr ? messageWrapWidth(screen->geometry().width()) : 0;
     const int width =
-        std::max(std::min(textWidth(metrics, text), limit), widestWord(metrics, text));
+        std::max(std::min(pixelWidth(metrics, text), limit), widestWord(metrics, text));
     label_->setFixedWidth(width);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

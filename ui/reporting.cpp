@@ -44,14 +44,4 @@ void ErrorBoxReporter::showException(const std::string& message) {
     shower_.showError(caption_(), QString::fromStdString(errorBoxText(message)));
 }
 
-void runGuarded(FailureReporter& reporter, const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const SaveStopped&) {
-        // A save stopped by a signal: the program is ending, not failing.
-    } catch (...) {
-        reporter.handleException(currentFailureMessage());
-    }
-}
-
 }  // namespace grifograf

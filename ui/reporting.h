@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "save_file.h"
+
 namespace grifograf {
 
 class MessageShower;
@@ -42,9 +44,21 @@ private:
     std::function<QString()> caption_;
 };
 
-// Runs one handler; a failure leaving it goes to the reporter, and the caller
-// goes on as if the handler had returned. A save stopped by a signal is no
-// failure to report: the program is ending (StopOnSignals).
-void runGuarded(FailureReporter& reporter, const std::function<void()>& handler);
+// Runs one handler and returns true; a failure leaving it goes to the
+// reporter and gives false, and the caller goes on as if the handler had
+// returned. A save stopped by a signal is no failure to report: the program is
+// ending (StopOnSignals). The guard of every handler and, in
+// Application::notify, of every event.
+template <typename Handler>
+bool runGuarded(FailureReporter& reporter, Handler&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const SaveStopped&) {
+    } catch (...) {
+        reporter.handleException(currentFailureMessage());
+    }
+    return false;
+}
 
 }  // namespace grifograf

@@ -13,8 +13,6 @@ namespace grifograf {
 
 namespace {
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 // The pipe's writing end, for the handler.
 volatile sig_atomic_t stopPipe = -1;
 

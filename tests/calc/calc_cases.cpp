@@ -12,6 +12,7 @@
 #include "fret_table.h"
 #include "number_cases.h"
 #include "number_text.h"
+#include "picture_height.h"
 #include "trunc_to_pixel.h"
 
 namespace grifograf {
@@ -71,10 +72,9 @@ public:
     void fretComputed(int32_t, float spacing, float position) override {
         line += " " + hex(spacing) + "/" + hex(position);
     }
-    // The picture's height sum, formed as picture/ forms it (PictureHeight):
-    // the drawing is not part of this build, its arithmetic is.
+    // The picture's height, which the calculation sets from M as read.
     void scaleLengthRead(float scaleLength) override {
-        line += " height " + std::to_string(TruncToPixel(350 + Extended(scaleLength) + 100));
+        line += " height " + std::to_string(pictureHeight(scaleLength));
     }
 };
 

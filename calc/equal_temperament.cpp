@@ -142,8 +142,19 @@ std::string coefficientText(float K, std::string_view decimalSeparator) {
     for (int digits = 1;; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, double{K});
         std::string text = buffer;
-        if (const auto point = text.find('.'); point != std::string::npos) {
-            text.replace(point, 1, decimalSeparator);
+        // A whole coefficient of more digits than asked for comes with an
+        // exponent ("1e+01"); with more digits it is written out ("10").
+        if (text.find('e') != std::string::npos && digits < 17) {
+            continue;
+        }
+        // The C library writes the point of the program's locale (the
+        // window's is the user's: "," or "٫" as well as "."): whatever stands
+        // between the whole digits and the decimals is the point.
+        constexpr const char* Digits = "0123456789";
+        if (const auto point = text.find_first_not_of(Digits, text[0] == '-' ? 1 : 0);
+            point != std::string::npos) {
+            const auto decimals = text.find_first_of(Digits, point);
+            text.replace(point, decimals - point, decimalSeparator);
         }
         if (toSingle(StrToFloat(text, decimalSeparator)) == K || digits == 17) {
             return text;

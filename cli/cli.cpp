@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "equal_temperament.h"
 #include "exceptions.h"
 #include "fret_table.h"
 #include "grid_cells.h"
@@ -28,11 +29,12 @@ namespace grifograf {
 namespace {
 
 constexpr const char* Usage =
-    "usage: grifograf-cli [--scale TEXT] [--coef TEXT] [--frets N] [--strings N]\n"
-    "                     [--decimal C] [--json] [--html FILE] [--bmp FILE]\n"
-    "                     [--csv FILE] [--svg FILE] [--dxf FILE] [--pdf FILE]\n"
-    "                     [--paper NAME] [--units mm|in] [--nut-width MM]\n"
-    "                     [--end-width MM] [--end-margin MM] [--slot-width MM]\n"
+    "usage: grifograf-cli [--scale TEXT] [--coef TEXT | --edo N[/R]] [--frets N]\n"
+    "                     [--strings N] [--decimal C] [--json] [--html FILE]\n"
+    "                     [--bmp FILE] [--csv FILE] [--svg FILE] [--dxf FILE]\n"
+    "                     [--pdf FILE] [--paper NAME] [--units mm|in]\n"
+    "                     [--nut-width MM] [--end-width MM] [--end-margin MM]\n"
+    "                     [--slot-width MM]\n"
     "       grifograf-cli --help | --version\n";
 
 // "  --csv FILE     " and its kind's help, for each kind of template file.
@@ -62,6 +64,16 @@ std::string helpText(const std::string& separator) {
            "  --coef TEXT    interval coefficient, as typed (default " +
            defaultIntervalCoefText(",") +
            ")\n"
+           "  --edo N[/R]    instead of --coef: the coefficient of N equal steps of the\n"
+           "                 ratio R (default 2, the octave), N from " +
+           IntToStr(MinTemperamentSteps) + " to " + IntToStr(MaxTemperamentSteps) +
+           ", R above 1\n"
+           "                 and at most " +
+           IntToStr(static_cast<int32_t>(MaxTemperamentRatio)) +
+           ", read as --scale is; the calculation runs on\n"
+           "                 the single-precision value nearest the exact root, typed with\n"
+           "                 just enough digits, and --json adds how far the frets lie\n"
+           "                 from the exact temperament (edo_deviation_cents)\n"
            "  --frets N      number of frets, " +
            IntToStr(MinFrets) + " to " + IntToStr(MaxFrets) + " (default " +
            IntToStr(DefaultFrets) +
@@ -109,6 +121,13 @@ struct UsageError {
 struct Options {
     std::optional<std::string> scale;
     std::optional<std::string> coef;
+    // --edo: the steps and the interval, once read, and the coefficient they give.
+    struct Temperament {
+        int steps;
+        double ratio;
+        float K;
+    };
+    std::optional<Temperament> edo;
     int frets = DefaultFrets;
     int strings = DefaultStrings;
     std::string separator;
@@ -209,6 +228,29 @@ double lengthSetting(const std::string& option, const std::string& value,
     }
 }
 
+// --edo N or N/R: N read as --frets is, R as --scale is (default 2); the
+// coefficient from equalTemperamentCoefficient, whose refusal is a usage error.
+Options::Temperament temperamentOption(const std::string& value, const std::string& separator) {
+    const size_t slash = value.find('/');
+    const std::string stepsText = value.substr(0, slash);
+    int32_t steps = 0;
+    double ratio = 2;
+    try {
+        steps = StrToInt(stepsText);
+        if (slash != std::string::npos) {
+            ratio = toDouble(StrToFloat(value.substr(slash + 1), separator));
+        }
+    } catch (const EConvertError&) {
+        throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
+                         "'"};
+    }
+    try {
+        return {steps, ratio, equalTemperamentCoefficient(steps, ratio)};
+    } catch (const ETemperamentError& e) {
+        throw UsageError{"--edo '" + value + "': " + e.message()};
+    }
+}
+
 struct LengthOption {
     const char* name;
     double TemplateSettings::*setting;
@@ -291,6 +333,7 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     options.separator = systemSeparator;
     // The lengths are read once the separator in force is known.
     std::vector<std::pair<const LengthOption*, std::string>> lengths;
+    std::optional<std::string> edo;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
@@ -312,6 +355,8 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             options.scale = value();
         } else if (name == "--coef") {
             options.coef = value();
+        } else if (name == "--edo") {
+            edo = value();
         } else if (name == "--frets") {
             options.frets = listEntry(name, value(), MinFrets, MaxFrets);
         } else if (name == "--strings") {
@@ -361,12 +406,30 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     for (const auto& [length, text] : lengths) {
         options.settings.*(length->setting) = lengthSetting(length->name, text, options.separator);
     }
+    if (edo) {
+        if (options.coef) {
+            throw UsageError{"--edo and --coef both give the interval coefficient: give one"};
+        }
+        // The calculation reads the coefficient's text as if it had been typed.
+        options.edo = temperamentOption(*edo, options.separator);
+        options.coef = coefficientText(options.edo->K, options.separator);
+    }
     refuseOneFileTwice(options);
     return options;
 }
 
 // Shortest text that reads back to the same float; null where not finite.
 std::string jsonNumber(float value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+// Shortest text that reads back to the same double.
+std::string jsonNumber(double value) {
     if (!std::isfinite(value)) {
         return "null";
     }
@@ -408,9 +471,15 @@ public:
 };
 
 void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table,
-               int32_t pictureHeightShown) {
+               int32_t pictureHeightShown, const std::optional<Options::Temperament>& edo) {
     out << "{\"scale_length\": " << jsonNumber(result.ScaleLength)
-        << ", \"picture_height\": " << pictureHeightShown
+        << ", \"interval_coef\": " << jsonNumber(result.IntervalCoef);
+    if (edo) {
+        out << ", \"edo_deviation_cents\": "
+            << jsonNumber(largestDeviationCents(result.IntervalCoef, edo->steps, edo->ratio,
+                                                result.FretCount));
+    }
+    out << ", \"picture_height\": " << pictureHeightShown
         << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos) << ", \"frets\": [";
     for (size_t i = 0; i < table.frets.size(); ++i) {
         const auto row = static_cast<int32_t>(i + 1);
@@ -512,7 +581,7 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         if (options.json) {
             // The height the window's picture control takes from M as soon as
             // the calculation has read it, drawn or not.
-            printJson(text, result, table, pictureHeight(result.ScaleLength));
+            printJson(text, result, table, pictureHeight(result.ScaleLength), options.edo);
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';

@@ -2,6 +2,8 @@
 // The batch command: the window's calculation without a window.
 //
 //   options ──► CalculationInputs + decimal separator ──► CalcFretTable
+//     (--edo N/R: equalTemperamentCoefficient ──► coefficientText, the
+//      coefficient's text as if typed with --coef)
 //     ──► "r<TAB>text" lines, or one JSON object, on stdout
 //     ──► --html FILE: the table page, as the window saves it
 //     ──► --bmp FILE: DrawFretboard as well, and the picture file

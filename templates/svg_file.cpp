@@ -108,34 +108,13 @@ std::string templateSvg(const TemplateGeometry& g) {
     const PageLayout layout = pageLayout(g);
     const double minX = layout.left - Margin;
     const double minY = -Margin;
-    // One text for each number, so that width/height and the viewBox agree to
-    // the last digit written.
-    std::string width;
-    XmlText::appendNumber(width, layout.right - layout.left + 2 * Margin, Decimals);
-    std::string height;
-    XmlText::appendNumber(height, layout.bottom + 2 * Margin, Decimals);
-
+    std::string viewOrigin;
+    XmlText::appendNumber(viewOrigin, minX, Decimals);
+    viewOrigin += ' ';
+    XmlText::appendNumber(viewOrigin, minY, Decimals);
     XmlText xml;
-    xml.start("svg")
-        .attribute("xmlns", "http://www.w3.org/2000/svg")
-        .attribute("version", "1.1")
-        .beginAttribute("width")
-        .raw(width)
-        .raw("mm")
-        .endAttribute()
-        .beginAttribute("height")
-        .raw(height)
-        .raw("mm")
-        .endAttribute()
-        .beginAttribute("viewBox")
-        .number(minX, Decimals)
-        .raw(" ")
-        .number(minY, Decimals)
-        .raw(" ")
-        .raw(width)
-        .raw(" ")
-        .raw(height)
-        .endAttribute();
+    startSvgInMillimetres(xml, viewOrigin, layout.right - layout.left + 2 * Margin,
+                          layout.bottom + 2 * Margin, Decimals);
     if (!g.titleLines.empty()) {
         xml.textElement("title", g.titleLines.front());
     }

@@ -104,28 +104,8 @@ void writeItem(XmlText& xml, const PageItem& item) {
 
 std::string pageDocument(const PageModel& model, const ModelPage& page) {
     const PageSheet& sheet = model.sheet();
-    std::string width;
-    XmlText::appendNumber(width, sheet.width, Decimals);
-    std::string height;
-    XmlText::appendNumber(height, sheet.height, Decimals);
     XmlText xml;
-    xml.start("svg")
-        .attribute("xmlns", "http://www.w3.org/2000/svg")
-        .attribute("version", "1.1")
-        .beginAttribute("width")
-        .raw(width)
-        .raw("mm")
-        .endAttribute()
-        .beginAttribute("height")
-        .raw(height)
-        .raw("mm")
-        .endAttribute()
-        .beginAttribute("viewBox")
-        .raw("0 0 ")
-        .raw(width)
-        .raw(" ")
-        .raw(height)
-        .endAttribute()
+    startSvgInMillimetres(xml, "0 0", sheet.width, sheet.height, Decimals)
         .attribute("font-family", "DejaVu Sans, sans-serif");
     xml.textElement("title", model.title());
     const bool tile = page.row >= 0;

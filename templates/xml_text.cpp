@@ -284,4 +284,30 @@ std::string XmlText::finish() {
     return std::move(out_);
 }
 
+XmlText& startSvgInMillimetres(XmlText& xml, std::string_view viewOrigin, double width,
+                               double height, int decimals) {
+    std::string widthText;
+    XmlText::appendNumber(widthText, width, decimals);
+    std::string heightText;
+    XmlText::appendNumber(heightText, height, decimals);
+    return xml.start("svg")
+        .attribute("xmlns", "http://www.w3.org/2000/svg")
+        .attribute("version", "1.1")
+        .beginAttribute("width")
+        .raw(widthText)
+        .raw("mm")
+        .endAttribute()
+        .beginAttribute("height")
+        .raw(heightText)
+        .raw("mm")
+        .endAttribute()
+        .beginAttribute("viewBox")
+        .raw(viewOrigin)
+        .raw(" ")
+        .raw(widthText)
+        .raw(" ")
+        .raw(heightText)
+        .endAttribute();
+}
+
 }  // namespace grifograf

@@ -67,4 +67,11 @@ private:
     bool textContent_ = false;            // ...and that is text, which ends on its line
 };
 
+// Opens an <svg> document of width × height millimetres whose user unit is
+// the millimetre: its viewBox is `viewOrigin` (the text of its left and top
+// edges, such as "0 0") and then the same width and height, written with the
+// same digits as the size, so that the two agree to the last one.
+XmlText& startSvgInMillimetres(XmlText& xml, std::string_view viewOrigin, double width,
+                               double height, int decimals);
+
 }  // namespace grifograf

@@ -28,6 +28,7 @@
 #include "image.h"
 #include "inputs.h"
 #include "message_boxes.h"
+#include "number_text.h"
 #include "picture_frame.h"
 #include "reporting.h"
 #include "save_dialogs.h"
@@ -125,6 +126,8 @@ MainWindow::MainWindow(WindowServices services)
         standardTemplateDialogs(std::move(services_.templateDialogs), this, services_.reporter));
     printDialogs_ = services_.printDialogs ? std::move(services_.printDialogs)
                                            : std::make_unique<QtTemplatePrintDialogs>(this);
+    temperamentDialog_ = services_.temperamentDialog ? std::move(services_.temperamentDialog)
+                                                     : std::make_unique<QtTemperamentAsker>(this);
     createControls(client);
     createActions();
     chainTabOrder();
@@ -257,6 +260,9 @@ void MainWindow::createActions() {
     command(fileMenu, "preview1", QStringLiteral("Предварительный просмотр шаблона…"),
             &MainWindow::showTemplatePreview);
     command(fileMenu, "print1", QStringLiteral("Печать шаблона…"), &MainWindow::printTemplatePages);
+    fileMenu->addSeparator();
+    command(fileMenu, "temperament1", QStringLiteral("Коэффициент для равной темперации…"),
+            &MainWindow::setTemperamentCoefficient);
     command(mainMenu, "N2", QStringLiteral("О программе"), &MainWindow::showAbout);
 }
 
@@ -356,6 +362,15 @@ void MainWindow::showTemplatePreview() {
 
 void MainWindow::printTemplatePages() {
     printTemplate(templateCommands_->buildGeometry(), *printDialogs_);
+}
+
+void MainWindow::setTemperamentCoefficient() {
+    // The deviation is told over the frets chosen now, calculated or not.
+    const int32_t frets = StrToInt(fretCountList_->currentText().toStdString());
+    if (const auto text = temperamentDialog_->ask(decimalSeparator_, frets)) {
+        // The box's text only: the user calculates as always.
+        intervalCoefEdit_->setText(QString::fromStdString(*text));
+    }
 }
 
 void MainWindow::showAbout() {

@@ -18,6 +18,8 @@
 //   templateSettings1 ──► templateCommands_->editSettings ──► the settings dialog
 //   preview1, print1 ──► the same template
 //       ──► previewTemplate / printTemplate (ui/template_printing.h) ──► Qt's print dialogs
+//   separator, temperament1 ──► the temperament dialog (ui/temperament_dialog.h), told the
+//       fret count chosen in ComboBox1 ──► K's text into Edit2 (nothing is calculated)
 //   N2 («О программе») ──► the About box
 //   Button2 («выход») ──► closes the window
 //
@@ -25,7 +27,7 @@
 // Image1, html1, ...) as its Qt object name: that is how tools and tests find
 // it (findChild); the window's members and handlers are its own. The template
 // commands are pdf1, svg1, dxf1, csv1 and templateSettings1, the printing
-// commands preview1 and print1.
+// commands preview1 and print1, the temperament's coefficient temperament1.
 // Every handler runs under a guard: a failure ends the handler and goes to the
 // reporter, and the window stays as the command left it.
 
@@ -39,6 +41,7 @@
 #include "fret_table.h"
 #include "inputs.h"
 #include "save_dialogs.h"
+#include "temperament_dialog.h"
 #include "template_commands.h"
 #include "template_printing.h"
 
@@ -75,6 +78,8 @@ struct WindowServices {
     TemplateDialogs templateDialogs{};
     // The print preview and print dialogs; where none is given, Qt's own.
     std::unique_ptr<TemplatePrintDialogs> printDialogs = nullptr;
+    // The temperament dialog; where none is given, the window's own.
+    std::unique_ptr<TemperamentCoefficientAsker> temperamentDialog = nullptr;
 };
 
 // Uses the system's decimal separator.
@@ -125,6 +130,7 @@ private:
     void editTemplateSettings();
     void showTemplatePreview();
     void printTemplatePages();
+    void setTemperamentCoefficient();
     void showAbout();
 
     WindowServices services_;
@@ -145,6 +151,7 @@ private:
     // Keeps the last calculation that completed and the template settings.
     std::unique_ptr<TemplateCommands> templateCommands_;
     std::unique_ptr<TemplatePrintDialogs> printDialogs_;
+    std::unique_ptr<TemperamentCoefficientAsker> temperamentDialog_;
 };
 
 }  // namespace grifograf

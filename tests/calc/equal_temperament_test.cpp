@@ -33,7 +33,8 @@ TEST(EqualTemperament, GivesTheFloatNearestTheExactRoot) {
         {5, 2, 0x3f93088c, "1.1486983"},  {19, 2, 0x3f84c17f, "1.037155"},
         {31, 2, 0x3f82e4ee, "1.0226114"}, {53, 2, 0x3f81af5d, "1.0131642"},
         {7, 1.5, 0x3f87a216, "1.059634"}, {1, 2, 0x40000000, "2"},
-        {2, 4, 0x40000000, "2"},
+        {2, 4, 0x40000000, "2"},          {1, 10, 0x41200000, "10"},
+        {1, 1000, 0x447a0000, "1000"},    {1, 100, 0x42c80000, "100"},
     };
     for (const Case& c : cases) {
         const float K = equalTemperamentCoefficient(c.steps, c.ratio);

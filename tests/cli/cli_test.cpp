@@ -11,10 +11,12 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "equal_temperament.h"
 #include "fret_table.h"
 #include "qt_files.h"
 
@@ -65,12 +67,14 @@ TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
     const Outcome r = run({"--json", "--frets", "2"});
     EXPECT_EQ(r.code, ExitOk);
     EXPECT_EQ(r.out,
-              "{\"scale_length\": 647.7, \"picture_height\": 1097, \"last_fret_pos\": 70.66156, "
+              "{\"scale_length\": 647.7, \"interval_coef\": 1.05946, \"picture_height\": 1097, "
+              "\"last_fret_pos\": 70.66156, "
               "\"frets\": [{\"fret\": 1, \"spacing\": 36.35083, \"position\": 36.35083, \"text\": "
               "\"36,4\"}, {\"fret\": 2, \"spacing\": 34.31073, \"position\": 70.66156, \"text\": "
               "\"70,7\"}]}\n");
     EXPECT_EQ(run({"--json", "--frets", "2", "--scale", "0", "--coef", "0"}).out,
-              "{\"scale_length\": 0, \"picture_height\": 450, \"last_fret_pos\": null, "
+              "{\"scale_length\": 0, \"interval_coef\": 0, \"picture_height\": 450, "
+              "\"last_fret_pos\": null, "
               "\"frets\": [{\"fret\": 1, \"spacing\": null, \"position\": null, \"text\": "
               "\"NAN\"}, {\"fret\": 2, \"spacing\": null, \"position\": null, \"text\": "
               "\"NAN\"}]}\n");
@@ -124,6 +128,7 @@ TEST(Cli, JsonNumbersReadBackToTheCalculatedFloats) {
         EXPECT_EQ(printed(out, "\"position\": "), calculated.positions);
         EXPECT_EQ(printed(out, "\"last_fret_pos\": "), std::vector<float>{result.LastFretPos});
         EXPECT_EQ(printed(out, "\"scale_length\": "), std::vector<float>{result.ScaleLength});
+        EXPECT_EQ(printed(out, "\"interval_coef\": "), std::vector<float>{result.IntervalCoef});
     }
 }
 
@@ -176,6 +181,40 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
         {{"--decimal", "\xe9"}, "grifograf-cli: --decimal takes one character, not '\xe9'\n"},
         {{"--decimal", "\xd9"}, "grifograf-cli: --decimal takes one character, not '\xd9'\n"},
         {{"--decimal", ".,"}, "grifograf-cli: --decimal takes one character, not '.,'\n"},
+        {{"--edo"}, "grifograf-cli: --edo needs a value\n"},
+        {{"--edo", "12", "--coef", "1,06"},
+         "grifograf-cli: --edo and --coef both give the interval coefficient: give one\n"},
+        {{"--coef", "1,06", "--edo=12/2"},
+         "grifograf-cli: --edo and --coef both give the interval coefficient: give one\n"},
+        {{"--edo", "x"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not 'x'\n"},
+        {{"--edo", ""},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not ''\n"},
+        {{"--edo", "12/"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12/'\n"},
+        {{"--edo", "/2"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '/2'\n"},
+        {{"--edo", "12/1.5"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12/1.5'\n"},
+        {{"--edo", "12/3/2"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12/3/2'\n"},
+        {{"--edo", "12,5"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12,5'\n"},
+        {{"--edo", "0"},
+         "grifograf-cli: --edo '0': The number of steps must be a whole number from 1 to 1000\n"},
+        {{"--edo", "1001/2"},
+         "grifograf-cli: --edo '1001/2': The number of steps must be a whole number from 1 to "
+         "1000\n"},
+        {{"--edo", "12/1"},
+         "grifograf-cli: --edo '12/1': The interval must be a ratio above 1 and at most 1000\n"},
+        {{"--edo", "12/1000,5"},
+         "grifograf-cli: --edo '12/1000,5': The interval must be a ratio above 1 and at most "
+         "1000\n"},
+        {{"--edo", "12/-2"},
+         "grifograf-cli: --edo '12/-2': The interval must be a ratio above 1 and at most 1000\n"},
+        {{"--edo", "1000/1,00001"},
+         "grifograf-cli: --edo '1000/1,00001': The steps are too small to tell from 1 in single "
+         "precision\n"},
         {{"--bogus"}, "grifograf-cli: unknown option '--bogus'\n"},
         {{"extra"}, "grifograf-cli: unknown option 'extra'\n"},
         {{"--json=x"}, "grifograf-cli: unknown option '--json=x'\n"},
@@ -212,6 +251,76 @@ TEST(Cli, DecimalSeparatorMustBeAbleToSeparateDecimals) {
     }
 }
 
+// --edo runs the calculation on the coefficient's text exactly as if it had
+// been typed with --coef: the same table, the same JSON but for the cents.
+TEST(Cli, EdoRunsAsTheCoefficientsTextTyped) {
+    const struct {
+        std::vector<std::string> edo;
+        std::vector<std::string> coef;
+    } cases[] = {
+        {{"--edo", "12"}, {"--coef", "1,0594631"}},
+        {{"--edo", "12/2"}, {"--coef", "1,0594631"}},
+        {{"--edo=12/2,0", "--frets", "50"}, {"--coef", "1,0594631", "--frets", "50"}},
+        {{"--decimal", ".", "--edo", "12/2.0"}, {"--decimal", ".", "--coef", "1.0594631"}},
+        {{"--edo", "12", "--decimal", "\xd9\xab"},
+         {"--decimal", "\xd9\xab", "--coef",
+          "1\xd9\xab"
+          "0594631"}},
+        {{"--edo", "13/3"}, {"--coef", "1,0881822"}},
+        {{"--edo", "24"}, {"--coef", "1,0293022"}},
+        {{"--edo", "5/1,5"}, {"--coef", "1,0844718"}},
+        {{"--edo", "1/1000", "--frets", "2"}, {"--coef", "1000", "--frets", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edo[1]);
+        const Outcome edo = run(c.edo);
+        const Outcome coef = run(c.coef);
+        EXPECT_EQ(edo.code, ExitOk);
+        EXPECT_EQ(edo.err, "");
+        EXPECT_EQ(edo.out, coef.out);
+        EXPECT_NE(edo.out, run({}).out);
+    }
+    EXPECT_EQ(line(run({"--edo", "12"}).out, 20), "21\t455,1");
+}
+
+// interval_coef is K as read, on every run; with --edo, edo_deviation_cents
+// is how far the board's last fret lies from the exact temperament.
+TEST(Cli, JsonGivesTheCoefficientAndTheTemperamentsDeviation) {
+    const struct {
+        std::vector<std::string> arguments;
+        float K;
+        std::optional<double> cents;
+    } cases[] = {
+        {{"--coef", "1,05946"}, 1.05946f, std::nullopt},
+        {{"--coef", "1,0594631"}, 1.0594631f, std::nullopt},
+        {{"--edo", "12"}, 1.0594631f, largestDeviationCents(1.0594631f, 12, 2, 21)},
+        {{"--edo", "13/3", "--frets", "50"},
+         1.0881822f,
+         largestDeviationCents(1.0881822f, 13, 3, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--json");
+        const Outcome r = run(arguments);
+        ASSERT_EQ(r.code, ExitOk);
+        QJsonParseError error;
+        const QJsonObject json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        EXPECT_EQ(static_cast<float>(json["interval_coef"].toDouble()), c.K);
+        EXPECT_EQ(json.contains("edo_deviation_cents"), c.cents.has_value());
+        if (c.cents) {
+            EXPECT_EQ(json["edo_deviation_cents"].toDouble(), *c.cents);
+        }
+    }
+    // Two frets of the nearest float to 2^(1/12) lie 0.00016 cents sharp.
+    const std::string out = run({"--edo", "12", "--json", "--frets", "2"}).out;
+    EXPECT_EQ(out.substr(0, out.find(", \"last_fret_pos\"")),
+              "{\"scale_length\": 647.7, \"interval_coef\": 1.0594631, "
+              "\"edo_deviation_cents\": 0.00016010394932939467, \"picture_height\": 1097");
+}
+
 TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(run({"--help"}).code, ExitOk);
     EXPECT_EQ(run({"--help"}).out.rfind("usage: grifograf-cli", 0), 0u);
@@ -243,6 +352,29 @@ TEST(CliProgram, ReadsTheLocaleSeparatorAndExitCodes) {
     EXPECT_EQ(failed.code, ExitFailure);
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(runProgram({"--frets", "51"}, "C.UTF-8").code, ExitUsage);
+    EXPECT_EQ(runProgram({"--edo", "0"}, "C.UTF-8").code, ExitUsage);
+    EXPECT_EQ(runProgram({"--edo", "12", "--coef", "1"}, "C.UTF-8").code, ExitUsage);
+}
+
+// The installed program's JSON as another reader (Python's) takes it: the
+// coefficient and the cents against Python's own arithmetic.
+TEST(CliProgram, JsonOfATemperamentReadsBackInPython) {
+    const std::string command =
+        "LC_ALL=ru_RU.UTF-8 " GRIFOGRAF_CLI_PATH
+        " --edo 13/3 --json --frets 24 | python3 -c '"
+        "import json, math, struct, sys\n"
+        "j = json.load(sys.stdin)\n"
+        "single = lambda x: struct.unpack(\"f\", struct.pack(\"f\", x))[0]\n"
+        "k = single(3 ** (1 / 13))\n"
+        "cents = abs(24 * 1200 * math.log2(k / 3 ** (1 / 13)))\n"
+        "print(single(j[\"interval_coef\"]) == k, abs(j[\"edo_deviation_cents\"] - cents) < 1e-12,"
+        " j[\"frets\"][23][\"fret\"])'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 256> buffer{};
+    const size_t n = fread(buffer.data(), 1, buffer.size(), pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(std::string(buffer.data(), n), "True True 24\n");
 }
 
 }  // namespace

@@ -78,14 +78,17 @@ protected:
     TemplateDialogs templateDialogs;
     // The print preview and print dialogs; none gives Qt's own.
     std::unique_ptr<TemplatePrintDialogs> printDialogs;
+    // The temperament dialog; none gives the window's own.
+    std::unique_ptr<TemperamentCoefficientAsker> temperamentDialog;
     std::unique_ptr<MainWindow> form;
     // The window's controls, found by their names once it is made.
     WindowControls ui;
 
     MainWindow& create() {
-        form = std::make_unique<MainWindow>(WindowServices{
-            reporter, shower, [this] { return separator; }, std::move(saveDialog),
-            std::move(savePictureDialog), std::move(templateDialogs), std::move(printDialogs)});
+        form = std::make_unique<MainWindow>(
+            WindowServices{reporter, shower, [this] { return separator; }, std::move(saveDialog),
+                           std::move(savePictureDialog), std::move(templateDialogs),
+                           std::move(printDialogs), std::move(temperamentDialog)});
         ui = WindowControls(*form);
         return *form;
     }

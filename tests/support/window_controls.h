@@ -63,6 +63,7 @@ struct WindowControls {
           templateSettingsAction(controlNamed<QAction>(w, "templateSettings1")),
           previewTemplateAction(controlNamed<QAction>(w, "preview1")),
           printTemplateAction(controlNamed<QAction>(w, "print1")),
+          temperamentAction(controlNamed<QAction>(w, "temperament1")),
           aboutAction(controlNamed<QAction>(w, "N2")) {}
 
     QLineEdit* scaleLengthEdit = nullptr;
@@ -94,6 +95,7 @@ struct WindowControls {
     QAction* templateSettingsAction = nullptr;
     QAction* previewTemplateAction = nullptr;
     QAction* printTemplateAction = nullptr;
+    QAction* temperamentAction = nullptr;
     QAction* aboutAction = nullptr;
 };
 

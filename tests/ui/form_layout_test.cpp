@@ -285,9 +285,9 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
     EXPECT_EQ(ui.aboutAction->text(), QStringLiteral("О программе"));
     EXPECT_EQ(ui.aboutAction->menu(), nullptr);
     // The two commands first and unchanged; the template's below a separator,
-    // then its printing.
+    // then its printing; below another, the temperament's coefficient.
     const QList<QAction*> file = ui.fileMenu->actions();
-    ASSERT_EQ(file.size(), 10);
+    ASSERT_EQ(file.size(), 12);
     EXPECT_EQ(file[0], ui.saveTableAction);
     EXPECT_EQ(file[1], ui.savePictureAction);
     EXPECT_TRUE(file[2]->isSeparator());
@@ -301,10 +301,12 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
         {ui.templateSettingsAction, QStringLiteral("Параметры шаблона\u2026")},
         {ui.previewTemplateAction, QStringLiteral("Предварительный просмотр шаблона\u2026")},
         {ui.printTemplateAction, QStringLiteral("Печать шаблона\u2026")},
+        {ui.temperamentAction, QStringLiteral("Коэффициент для равной темперации\u2026")},
     };
-    for (int i = 0; i < 9; ++i) {
+    EXPECT_TRUE(file[10]->isSeparator());
+    for (int i = 0; i < 10; ++i) {
         const auto& [action, text] = commands[i];
-        EXPECT_EQ(file[i < 2 ? i : i + 1], action) << i;
+        EXPECT_EQ(file[i < 2 ? i : i < 9 ? i + 1 : i + 2], action) << i;
         EXPECT_EQ(action->text(), text) << i;
         EXPECT_TRUE(action->isEnabled()) << i;
     }
@@ -312,7 +314,7 @@ TEST_F(LayoutTest, MenuHoldsTheSaveCommandsTheTemplateCommandsAndTheAboutCommand
          {ui.fileMenu->menuAction(), ui.saveTableAction, ui.savePictureAction, ui.aboutAction,
           ui.saveTemplatePdfAction, ui.saveTemplateSvgAction, ui.saveTemplateDxfAction,
           ui.saveTemplateCsvAction, ui.templateSettingsAction, ui.previewTemplateAction,
-          ui.printTemplateAction}) {
+          ui.printTemplateAction, ui.temperamentAction}) {
         EXPECT_FALSE(action->isSeparator());
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->isCheckable());

@@ -2,18 +2,24 @@
 # Debian packages are missing (scripts/setup-debian.sh).
 #
 #   make run       build and start the window
-#   make test      everything below: check, wasm, sanitize, fuzz
+#   make test      everything below: check, wasm, web-test, sanitize, fuzz
 #   make check     build and run the test suite
 #   make wasm      build calc/, picture/, export/ and the template's geometry, CSV
 #                  and DXF with their tests as WebAssembly (emscripten), run them
 #                  under node and compare the case printers' outputs with the
 #                  native build's
+#   make web       build the browser page into build-web/site and serve it on
+#                  http://127.0.0.1:8080 (WEB_PORT)
+#   make web-site  build the page alone
+#   make web-test  build the page and run its tests in Chromium against grifograf-cli
 #   make sanitize  build with AddressSanitizer + UBSan and run the suite under it
 #   make fuzz      run each libFuzzer target for FUZZ_SECONDS (clang)
 #   make bench     run the benchmarks
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 WASM_BUILD ?= build-wasm
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -28,7 +34,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 WASM_ENV = NODE_PATH=/usr/share/nodejs
 WASM_RUNNER = node --no-experimental-fetch
 
-.PHONY: setup configure build run test check wasm sanitize fuzz bench clean
+.PHONY: setup configure build run test check wasm web web-core web-site web-test web-bench sanitize fuzz bench clean
 
 # build.sh has run the set-up already when it sets GRIFOGRAF_SETUP_DONE.
 setup:
@@ -46,19 +52,46 @@ build: configure
 run: build
 	$(BUILD)/ui/grifograf
 
-test: check wasm sanitize fuzz
+test: check wasm web-test sanitize fuzz
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-wasm: build
-	$(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
+WASM_CONFIGURE = $(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
 	  -DGRIFOGRAF_NATIVE_CALC_CASES=$(CURDIR)/$(BUILD)/tests/calc/calc_cases \
 	  -DGRIFOGRAF_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
 	  -DGRIFOGRAF_DXFLIB_SOURCE=$(CURDIR)/.cache/dxflib \
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
+
+wasm: build
+	$(WASM_CONFIGURE)
 	$(WASM_ENV) cmake --build $(WASM_BUILD)
 	ctest --test-dir $(WASM_BUILD) --output-on-failure -j$(JOBS)
+
+# The page's core: the web/core target of the WebAssembly tree alone (which
+# takes the picture's glyph table from the native build).
+web-core: build
+	@[ -f $(WASM_BUILD)/build.ninja ] || $(WASM_CONFIGURE)
+	$(WASM_ENV) cmake --build $(WASM_BUILD) --target grifograf_core
+
+web-site: web-core
+	cd web && GRIFOGRAF_CORE_DIR=$(abspath $(WASM_BUILD))/web/core/site-core \
+	  GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site npm run --silent build
+
+web: web-site
+	node web/scripts/serve.mjs --dir $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The page in Chromium against the batch command; screenshots and the
+# downloads' comparisons stay in $(WEB_BUILD)/test-output.
+web-test: build web-site
+	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site \
+	  GRIFOGRAF_WEB_OUTPUT=$(abspath $(WEB_BUILD))/test-output \
+	  GRIFOGRAF_CLI=$(abspath $(BUILD))/cli/grifograf-cli \
+	  GRIFOGRAF_PRINT_CHECK=$(abspath $(BUILD))/tests/templates/template_print_check \
+	  node --test --test-concurrency=3 tests/
+
+web-bench: web-site
+	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site node ../bench/web/page_bench.mjs
 
 # The sanitizers find what they find at -O1 as well, and it compiles faster.
 sanitize: setup
@@ -76,4 +109,4 @@ bench: build
 	for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD) build-fuzz

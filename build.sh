@@ -3,6 +3,7 @@
 # a full test run:
 #   ./build.sh run    install what is missing, build, start the window
 #   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh web    build the browser page and serve it on http://127.0.0.1:8080
 set -eu
 cd "$(dirname "$0")"
 scripts/setup-debian.sh
@@ -12,6 +13,8 @@ case "${1:-}" in
   test)  exec make --no-print-directory test ;;
   check) exec make --no-print-directory check ;;
   wasm)  exec make --no-print-directory wasm ;;
+  web)   exec make --no-print-directory web ;;
+  web-test) exec make --no-print-directory web-test ;;
   bench) exec make --no-print-directory bench ;;
-  *) echo "usage: ./build.sh run|test|check|wasm|bench" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh run|test|check|wasm|web|web-test|bench" >&2; exit 2 ;;
 esac

@@ -2,7 +2,9 @@
 # Installs the Debian 12 packages that building, running and testing Grifograf
 # need, and only those that are missing, then unpacks Debian's source package
 # of dxflib (the very version libdxflib-dev was built from) for the
-# WebAssembly build. Prints what it installs.
+# WebAssembly build, and installs the browser page's npm packages (web/,
+# pinned by web/package-lock.json) when they are missing or older than the
+# lock file. Prints what it installs.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -16,6 +18,7 @@ packages="
   libmpfr-dev emscripten
   desktop-file-utils appstream dpkg-dev librsvg2-bin
   libdxflib-dev poppler-utils python3-ezdxf locales python3-debian
+  nodejs chromium
 "
 
 missing=""
@@ -24,6 +27,11 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
+
+# Debian's nodejs comes without npm; a node packaged with its own npm needs none.
+if ! command -v npm >/dev/null 2>&1; then
+  missing="$missing npm"
+fi
 
 export DEBIAN_FRONTEND=noninteractive
 if [ -z "$missing" ]; then
@@ -89,4 +97,12 @@ if [ "$(cat "$dxflib_dir/.version" 2>/dev/null || true)" != "$dxflib_version" ];
   fi
   echo "$dxflib_version" > "$dxflib_dir/.version"
   rm -rf "$apt_dir" "$root/.cache/"*.orig.tar.*
+fi
+
+# The page's packages, exactly as locked, from npm's own configured registry.
+web="$root/web"
+if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+   [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the page's npm packages (npm ci in web/)"
+  (cd "$web" && npm ci --no-audit --no-fund)
 fi

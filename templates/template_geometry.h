@@ -55,6 +55,10 @@ struct CompletedCalculation {
     std::vector<float> positions;
 };
 
+// Raised by a template command (the window's, the browser page's) when no
+// calculation has completed since the last one failed, or none has run.
+inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
+
 // Takes the calculation's result as it stands: its M, its K and the
 // positions it summed.
 CompletedCalculation completedCalculation(const FretCalcResult& result);

@@ -26,10 +26,6 @@ namespace grifograf {
 
 class FailureReporter;
 
-// Raised by a template command when no calculation has completed since the
-// last one failed (or none has run).
-inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
-
 // ".pdf", ".svg", ".dxf" or ".csv" (TemplateFileKinds).
 QStringView templateSuffix(TemplateFile file);
 

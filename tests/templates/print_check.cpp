@@ -1,0 +1,81 @@
+// Measures a template printed elsewhere, the browser page's print to PDF,
+// as the template's own PDF is measured (pdf_reading.h): the pages the
+// layout has, each the paper's size, the ruler on every page, every fret
+// within 0.2 mm. Run by the page's tests, not by CTest:
+//   GRIFOGRAF_PRINTED_PDF=file.pdf
+//   GRIFOGRAF_PRINTED_BOARD='M;K;N;paper;units;nut width;end width;end margin;slot width'
+//   template_print_check
+// (the texts with "." as the decimal separator).
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "number_text.h"
+#include "pdf_reading.h"
+#include "template_pages.h"
+#include "template_support.h"
+
+namespace grifograf {
+namespace {
+
+std::vector<std::string> fields(const std::string& text) {
+    std::vector<std::string> result;
+    std::stringstream stream(text);
+    for (std::string field; std::getline(stream, field, ';');) {
+        result.push_back(field);
+    }
+    return result;
+}
+
+double length(const std::string& text) {
+    return toDouble(StrToFloat(text, "."));
+}
+
+TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
+    const char* pdf = std::getenv("GRIFOGRAF_PRINTED_PDF");
+    const char* board = std::getenv("GRIFOGRAF_PRINTED_BOARD");
+    ASSERT_TRUE(pdf != nullptr && board != nullptr)
+        << "GRIFOGRAF_PRINTED_PDF and _BOARD name the print";
+    const std::vector<std::string> f = fields(board);
+    ASSERT_EQ(f.size(), 9u) << board;
+    TemplateSettings settings;
+    const auto paper = paperFromName(f[3]);
+    const auto units = unitsFromName(f[4]);
+    ASSERT_TRUE(paper && units) << board;
+    settings.paper = *paper;
+    settings.units = *units;
+    settings.nutWidth = length(f[5]);
+    settings.endWidth = length(f[6]);
+    settings.endMargin = length(f[7]);
+    settings.slotWidth = length(f[8]);
+    const TemplateGeometry g =
+        buildTemplate(testing::calculate(f[0], f[1], std::stoi(f[2])).calculation, settings);
+    const TemplatePages layout = TemplatePages::forPaper(g, settings.paper);
+
+    const QString file = QString::fromLocal8Bit(pdf);
+    const auto pages = testing::pdfPages(file);
+    ASSERT_EQ(pages.size(), static_cast<size_t>(layout.pageCount()));
+    // A browser lays a CSS page size out in whole CSS pixels (1/96 in, 0.75
+    // pt); the drawing is placed from the page's top-left corner, so what the
+    // measures below find does not move with it.
+    constexpr double CssPixel = 72.0 / 96.0;
+    for (const auto& page : pages) {
+        EXPECT_NEAR(page.widthPoints, layout.sheet().width / 25.4 * 72, CssPixel);
+        EXPECT_NEAR(page.heightPoints, layout.sheet().height / 25.4 * 72, CssPixel);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto images = testing::renderPages(file, dir.path());
+    ASSERT_EQ(images.size(), static_cast<size_t>(layout.pageCount()));
+    testing::expectRulerOnEveryPage(images);
+    testing::expectFretsInPlace(g, layout, images, settings.paper == PaperSize::Fit);
+}
+
+}  // namespace
+}  // namespace grifograf

@@ -1,0 +1,88 @@
+// The types of the binding web_core.cpp makes (embind), for the page.
+
+export interface CalculationOutcome {
+  /** The error box's text of a failure, "" when the calculation completed. */
+  message: string;
+  completed: boolean;
+  /** The table's row count, the header row included. */
+  rowCount: number;
+  /** Rows 1 to rowCount - 1: [fret number text, distance text]. */
+  rows: [string, string][];
+  pictureHeight: number;
+}
+
+export interface TemplateSettingsValues {
+  nutWidth: number;
+  endWidth: number;
+  endMargin: number;
+  slotWidth: number;
+  paper: string;
+  units: string;
+}
+
+export interface Picture {
+  width: number;
+  height: number;
+  pixels: Uint8Array;
+}
+
+export interface PagesOutcome {
+  message: string;
+  /** Each page's sheet, mm, and its SVG document. */
+  pages?: { width: number; height: number; svg: string }[];
+}
+
+export interface FileOutcome {
+  message: string;
+  bytes?: Uint8Array;
+}
+
+export interface LengthOutcome {
+  message: string;
+  value?: number;
+}
+
+export interface Defaults extends TemplateSettingsValues {
+  scaleLength: string;
+  intervalCoef: string;
+  fretCount: string;
+  stringCount: string;
+  minFrets: number;
+  maxFrets: number;
+  minStrings: number;
+  maxStrings: number;
+  paperNames: string[];
+  unitNames: string[];
+  /** The files this build of the core writes. */
+  fileKinds: string[];
+}
+
+export interface Board {
+  calculate(scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
+            separator: string): CalculationOutcome;
+  /** kind: one of Defaults.fileKinds ("html", "bmp", "csv", "svg", "dxf"). */
+  file(kind: string, scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
+       settings: TemplateSettingsValues): FileOutcome;
+  /**
+   * The printed template's pages of the last completed calculation, each an
+   * SVG document in mm, with the sheet's size; absent where the core is built
+   * without the page model.
+   */
+  pages?(settings: TemplateSettingsValues): PagesOutcome;
+  /** The picture on screen, RGBA, a view valid until the next call into the core. */
+  picture(): Picture | null;
+  templateProblem(settings: TemplateSettingsValues): string;
+  delete(): void;
+}
+
+export interface GrifografCore {
+  Board: { new (): Board };
+  readLength(text: string, separator: string): LengthOutcome;
+  defaults(separator: string): Defaults;
+}
+
+export interface CoreOptions {
+  locateFile?: (path: string, prefix: string) => string;
+}
+
+export default function createGrifografCore(options?: CoreOptions): Promise<GrifografCore>;

@@ -1,0 +1,366 @@
+// The page: the window's calculation, its table and the template's files,
+// over the program's own core (WebAssembly).
+//
+//   inputs ──calculate (button, Enter, either list)──► core Board ──► table, message
+//   template settings (live) ──► core ──► problem message; downloads (bytes)
+//   every change ──► the address (#…), which restores the work on opening
+import createGrifografCore from '@core/grifograf_core.mjs';
+import type { Board, CalculationOutcome, Defaults, GrifografCore, TemplateSettingsValues } from '@core/grifograf_core.mjs';
+import wasmUrl from '@core/grifograf_core.wasm?url';
+import { readWork, workAddress, type Work } from './address';
+import { decimalSeparator } from './locale';
+import { AllTexts, chooseLanguage, Languages, type Language } from './texts';
+import './style.css';
+
+function element<T extends HTMLElement>(id: string): T {
+  const found = document.getElementById(id);
+  if (!found) throw new Error(`the page has no #${id}`);
+  return found as T;
+}
+
+const scaleLengthEdit = element<HTMLInputElement>('Edit1');
+const intervalCoefEdit = element<HTMLInputElement>('Edit2');
+const fretCountList = element<HTMLSelectElement>('ComboBox1');
+const stringCountList = element<HTMLSelectElement>('ComboBox2');
+const inputsForm = element<HTMLFormElement>('inputs');
+const message = element<HTMLParagraphElement>('message');
+const tableBody = element<HTMLTableElement>('StringGrid1').tBodies[0];
+const languageButton = element<HTMLButtonElement>('language');
+const templateForm = element<HTMLFormElement>('template');
+const templateMessage = element<HTMLParagraphElement>('template-message');
+const paperList = element<HTMLSelectElement>('paperList');
+const unitsList = element<HTMLSelectElement>('unitsList');
+const picturePanel = element<HTMLElement>('picture-panel');
+const pictureCanvas = element<HTMLCanvasElement>('Image1');
+const previewPanel = element<HTMLElement>('preview-panel');
+const previewImage = element<HTMLImageElement>('preview');
+const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', HTMLInputElement> = {
+  nutWidth: element('nutWidthEdit'),
+  endWidth: element('endWidthEdit'),
+  endMargin: element('endMarginEdit'),
+  slotWidth: element('slotWidthEdit'),
+};
+
+const separator = decimalSeparator();
+let language: Language = chooseLanguage(navigator.languages ?? [navigator.language]);
+let core: GrifografCore;
+let board: Board;
+let defaults: Defaults;
+
+function fillList(list: HTMLSelectElement, values: string[], label: (value: string) => string = (v) => v): void {
+  const selected = list.value;
+  list.replaceChildren(...values.map((value) => new Option(label(value), value)));
+  if (values.includes(selected)) list.value = selected;
+}
+
+function range(first: number, last: number): string[] {
+  return Array.from({ length: last - first + 1 }, (_, i) => String(first + i));
+}
+
+function showTexts(): void {
+  const texts = AllTexts[language];
+  document.documentElement.lang = language;
+  document.title = texts.title;
+  for (const node of document.querySelectorAll<HTMLElement>('[data-text]')) {
+    const key = node.dataset.text as keyof typeof texts;
+    const text = texts[key];
+    if (typeof text === 'string') node.textContent = text;
+  }
+  for (const node of document.querySelectorAll<HTMLImageElement>('[data-text-alt]')) {
+    const text = texts[node.dataset.textAlt as keyof typeof texts];
+    if (typeof text === 'string') node.alt = text;
+  }
+  for (const node of document.querySelectorAll<HTMLElement>('[data-text-label]')) {
+    const text = texts[node.dataset.textLabel as keyof typeof texts];
+    if (typeof text === 'string') node.setAttribute('aria-label', text);
+  }
+  languageButton.textContent = texts.switchTo;
+  languageButton.lang = language === 'ru' ? 'en' : 'ru';
+  languageButton.setAttribute('aria-label', texts.switchLabel);
+  fillList(paperList, defaults.paperNames, (name) => texts.paperNames[name] ?? name);
+  fillList(unitsList, defaults.unitNames, (name) => texts.unitNames[name] ?? name);
+  if (document.body.dataset.offline === 'ready') showMessage(element('offline'), texts.offlineReady);
+}
+
+function showTable(outcome: CalculationOutcome): void {
+  const rows = tableBody.rows;
+  while (rows.length > outcome.rows.length) tableBody.deleteRow(-1);
+  outcome.rows.forEach(([fret, distance], index) => {
+    const row = index < rows.length ? rows[index] : tableBody.insertRow();
+    if (row.cells.length === 0) {
+      row.insertCell();
+      row.insertCell();
+    }
+    if (row.cells[0].textContent !== fret) row.cells[0].textContent = fret;
+    if (row.cells[1].textContent !== distance) row.cells[1].textContent = distance;
+  });
+}
+
+// The picture at one canvas pixel per bitmap pixel, as the window shows it.
+let pictureData: ImageData | undefined;
+function showPicture(): void {
+  const picture = board.picture();
+  if (!picture) return;
+  const context = pictureCanvas.getContext('2d');
+  if (!context) return;
+  if (pictureCanvas.width !== picture.width) pictureCanvas.width = picture.width;
+  if (pictureCanvas.height !== picture.height) pictureCanvas.height = picture.height;
+  if (!pictureData || pictureData.width !== picture.width || pictureData.height !== picture.height) {
+    pictureData = context.createImageData(picture.width, picture.height);
+  }
+  // Copied out of the core's memory before anything else calls into it.
+  pictureData.data.set(picture.pixels);
+  context.putImageData(pictureData, 0, 0);
+  picturePanel.hidden = false;
+}
+
+function showMessage(target: HTMLElement, text: string): void {
+  if (target.textContent !== text) target.textContent = text;
+}
+
+// The calculation command, as the window runs it.
+function calculate(): CalculationOutcome {
+  const outcome = board.calculate(scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
+    stringCountList.value, separator);
+  calculationKey = outcome.completed
+    ? [scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value, separator].join('\u0000') : '';
+  showTable(outcome);
+  showPicture();
+  showMessage(message, outcome.message);
+  const failed = outcome.message !== '';
+  scaleLengthEdit.toggleAttribute('aria-invalid', failed);
+  intervalCoefEdit.toggleAttribute('aria-invalid', failed);
+  checkTemplate();
+  keepWork();
+  return outcome;
+}
+
+// The settings as typed: the values, or the first field's failure.
+function templateSettings(): { settings?: TemplateSettingsValues; problem: string } {
+  const values: Partial<TemplateSettingsValues> = { paper: paperList.value, units: unitsList.value };
+  let problem = '';
+  for (const [field, edit] of Object.entries(lengthEdits) as [keyof typeof lengthEdits, HTMLInputElement][]) {
+    const read = core.readLength(edit.value, separator);
+    edit.toggleAttribute('aria-invalid', read.message !== '');
+    if (read.message !== '') {
+      problem ||= read.message;
+    } else {
+      values[field] = read.value;
+    }
+  }
+  return problem ? { problem } : { settings: values as TemplateSettingsValues, problem };
+}
+
+// What the template is drawn from: the last completed calculation's inputs
+// (none after a failure) and the settings; the same key, the same drawing.
+let calculationKey = '';
+let shownTemplateKey: string | undefined;
+
+function checkTemplate(): void {
+  const { settings, problem } = templateSettings();
+  if (!settings) {
+    shownTemplateKey = undefined;
+    showMessage(templateMessage, problem);
+    showPreview();
+    return;
+  }
+  const key = `${calculationKey}\u0000${JSON.stringify(settings)}`;
+  if (key === shownTemplateKey) return;
+  shownTemplateKey = key;
+  if (!defaults.fileKinds.includes('svg')) {
+    showMessage(templateMessage, board.templateProblem(settings));
+    return;
+  }
+  // The preview is the SVG file itself; its refusal is the template's.
+  const file = board.file('svg', '', '', '', '', settings);
+  showMessage(templateMessage, file.message);
+  showPreview(file.bytes);
+}
+
+// The drawing the SVG file holds, scaled to its frame.
+let previewUrl = '';
+function showPreview(svg?: Uint8Array): void {
+  if (previewUrl) URL.revokeObjectURL(previewUrl);
+  previewUrl = svg ? URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) : '';
+  previewPanel.hidden = previewUrl === '';
+  if (previewUrl) previewImage.src = previewUrl;
+}
+
+// The template's pages, one sheet each at full size: the page's @page rule
+// takes the paper's size, so the browser prints at 100 % with no margin of
+// its own. Each page is an image of its own SVG document, so that the ids
+// inside one page (its clip path) never meet another's.
+let printUrls: string[] = [];
+async function printTemplate(): Promise<void> {
+  const { settings, problem } = templateSettings();
+  if (!settings || !board.pages) {
+    showMessage(templateMessage, problem);
+    return;
+  }
+  const outcome = board.pages(settings);
+  if (!outcome.pages) {
+    showMessage(templateMessage, outcome.message);
+    return;
+  }
+  showMessage(templateMessage, '');
+  for (const url of printUrls) URL.revokeObjectURL(url);
+  printUrls = outcome.pages.map((page) => URL.createObjectURL(new Blob([page.svg], { type: 'image/svg+xml' })));
+  const sheets = element<HTMLElement>('print-sheets');
+  const images = outcome.pages.map((page, index) => {
+    const image = new Image();
+    image.alt = '';
+    image.src = printUrls[index];
+    image.style.width = `${page.width}mm`;
+    image.style.height = `${page.height}mm`;
+    const sheet = document.createElement('div');
+    sheet.className = 'sheet';
+    sheet.style.width = `${page.width}mm`;
+    sheet.style.height = `${page.height}mm`;
+    sheet.style.setProperty('page', `sheet-${index}`);
+    sheet.append(image);
+    return { sheet, image };
+  });
+  sheets.replaceChildren(...images.map(({ sheet }) => sheet));
+  const rules = outcome.pages.map((page, index) =>
+    `@page sheet-${index} { size: ${page.width}mm ${page.height}mm; margin: 0; }`);
+  element<HTMLStyleElement>('print-style').textContent = rules.join('\n');
+  await Promise.all(images.map(({ image }) => image.decode().catch(() => undefined)));
+  document.body.dataset.printing = String(outcome.pages.length);
+  window.print();
+}
+
+function currentWork(): Work {
+  return {
+    scaleLength: scaleLengthEdit.value,
+    intervalCoef: intervalCoefEdit.value,
+    fretCount: fretCountList.value,
+    stringCount: stringCountList.value,
+    nutWidth: lengthEdits.nutWidth.value,
+    endWidth: lengthEdits.endWidth.value,
+    endMargin: lengthEdits.endMargin.value,
+    slotWidth: lengthEdits.slotWidth.value,
+    paper: paperList.value,
+    units: unitsList.value,
+    language,
+  };
+}
+
+function keepWork(): void {
+  const address = workAddress(currentWork(), separator);
+  if (location.hash !== address) history.replaceState(null, '', address);
+}
+
+const MediaTypes: Record<string, string> = {
+  html: 'text/html; charset=windows-1251',
+  bmp: 'image/bmp',
+  csv: 'text/csv',
+  svg: 'image/svg+xml',
+  dxf: 'image/vnd.dxf',
+};
+
+// The table page and the picture need no template settings.
+const TemplateKinds = ['csv', 'svg', 'dxf'];
+
+function download(kind: string): void {
+  const { settings, problem } = templateSettings();
+  if (!settings && TemplateKinds.includes(kind)) {
+    showMessage(templateMessage, problem);
+    return;
+  }
+  const file = board.file(kind, scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
+    stringCountList.value, settings ?? defaults);
+  if (!file.bytes) {
+    showMessage(templateMessage, file.message);
+    return;
+  }
+  // The template's own state again, in place of an earlier refusal.
+  shownTemplateKey = undefined;
+  checkTemplate();
+  const url = URL.createObjectURL(new Blob([file.bytes], { type: MediaTypes[kind] ?? 'application/octet-stream' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = `grifograf.${kind}`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function lengthText(value: number): string {
+  return String(value).replace('.', separator);
+}
+
+function restoreWork(): void {
+  const work = readWork(location.hash, separator);
+  if (work.language && (Languages as string[]).includes(work.language)) language = work.language as Language;
+  showTexts();
+  const pick = (list: HTMLSelectElement, value: string | undefined, fallback: string) => {
+    list.value = value !== undefined && [...list.options].some((o) => o.value === value) ? value : fallback;
+  };
+  scaleLengthEdit.value = work.scaleLength ?? defaults.scaleLength;
+  intervalCoefEdit.value = work.intervalCoef ?? defaults.intervalCoef;
+  pick(fretCountList, work.fretCount, defaults.fretCount);
+  pick(stringCountList, work.stringCount, defaults.stringCount);
+  lengthEdits.nutWidth.value = work.nutWidth ?? lengthText(defaults.nutWidth);
+  lengthEdits.endWidth.value = work.endWidth ?? lengthText(defaults.endWidth);
+  lengthEdits.endMargin.value = work.endMargin ?? lengthText(defaults.endMargin);
+  lengthEdits.slotWidth.value = work.slotWidth ?? lengthText(defaults.slotWidth);
+  pick(paperList, work.paper, defaults.paper);
+  pick(unitsList, work.units, defaults.units);
+}
+
+function wire(): void {
+  inputsForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    calculate();
+  });
+  fretCountList.addEventListener('change', () => calculate());
+  stringCountList.addEventListener('change', () => calculate());
+  templateForm.addEventListener('submit', (event) => event.preventDefault());
+  templateForm.addEventListener('input', () => {
+    checkTemplate();
+    keepWork();
+  });
+  for (const button of document.querySelectorAll<HTMLButtonElement>('[data-download]')) {
+    button.hidden = !defaults.fileKinds.includes(button.dataset.download ?? '');
+    button.addEventListener('click', () => download(button.dataset.download ?? ''));
+  }
+  element('print1').addEventListener('click', () => void printTemplate());
+  element('print-panel').hidden = !board.pages;
+  languageButton.addEventListener('click', () => {
+    language = language === 'ru' ? 'en' : 'ru';
+    showTexts();
+    keepWork();
+  });
+  window.addEventListener('hashchange', () => {
+    restoreWork();
+    calculate();
+  });
+}
+
+function offerOffline(): void {
+  if (!('serviceWorker' in navigator) || import.meta.env.DEV) return;
+  navigator.serviceWorker.register('./sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+    document.body.dataset.offline = 'ready';
+    showMessage(element('offline'), AllTexts[language].offlineReady);
+  }).catch(() => undefined);
+}
+
+async function start(): Promise<void> {
+  core = await createGrifografCore({ locateFile: () => wasmUrl });
+  board = new core.Board();
+  defaults = core.defaults(separator);
+  fillList(fretCountList, range(defaults.minFrets, defaults.maxFrets));
+  fillList(stringCountList, range(defaults.minStrings, defaults.maxStrings));
+  restoreWork();
+  wire();
+  calculate();
+  document.body.dataset.ready = 'true';
+  // The benchmark's cold load ends here, with the first table in the page.
+  performance.mark('grifograf-first-table');
+  offerOffline();
+}
+
+start().catch((error: unknown) => {
+  showMessage(message, String(error instanceof Error ? error.message : error));
+});

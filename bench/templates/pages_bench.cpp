@@ -11,22 +11,13 @@
 #include <QPdfWriter>
 #include <string>
 
+#include "fifty_frets.h"
 #include "fret_table.h"
 #include "grid_cells.h"
 #include "template_pages.h"
 
 namespace grifograf {
 namespace {
-
-TemplateGeometry fiftyFretTemplate(PaperSize paper) {
-    GridCells table(TableColumns, InitialTableRows);
-    FretSpacing spacing{};
-    const CalculationInputs inputs{"647.7", "1.05946", "50", "6"};
-    const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
-    TemplateSettings settings;
-    settings.paper = paper;
-    return buildTemplate(completedCalculation(result), settings);
-}
 
 void BM_LayOutPages(benchmark::State& state) {
     const auto paper = static_cast<PaperSize>(state.range(0));

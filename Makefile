@@ -60,7 +60,7 @@ check: build
 WASM_CONFIGURE = $(WASM_ENV) emcmake cmake -S wasm -B $(WASM_BUILD) -G Ninja \
 	  -DGRIFOGRAF_NATIVE_CALC_CASES=$(CURDIR)/$(BUILD)/tests/calc/calc_cases \
 	  -DGRIFOGRAF_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
-	  -DGRIFOGRAF_DXFLIB_SOURCE=$(CURDIR)/.cache/dxflib \
+	  -DGRIFOGRAF_DXFLIB_SOURCE=$(CURDIR)/.cache/dxflib -DCMAKE_UNITY_BUILD=ON \
 	  "-DGRIFOGRAF_WASM_RUNNER=$(WASM_RUNNER)" >/dev/null
 
 wasm: build
@@ -94,10 +94,14 @@ web-bench: web-site
 	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site node ../bench/web/page_bench.mjs
 
 # The sanitizers find what they find at -O1 as well, and it compiles faster.
+# The sanitizer and WebAssembly builds are made whole by the test command,
+# never file by file in a working loop, so they compile each target's files
+# together (a unity build): the sanitizer build then costs 485 s of CPU
+# instead of 813 s, the WebAssembly build 202 s instead of 244 s.
 sanitize: setup
 	@[ -f $(ASAN_BUILD)/build.ninja ] || \
 	  cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
 	  -DGRIFOGRAF_SANITIZE=ON -DGRIFOGRAF_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -LE package

@@ -20,11 +20,7 @@ namespace grifograf {
 namespace {
 
 using testing::folderEntries;
-
-std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readFile;
 
 uint32_t le32(const std::string& bytes, size_t offset) {
     uint32_t value = 0;

@@ -29,7 +29,8 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(const std::vector<std::string>& arguments, const std::string& separator = ",") {
+Outcome runInProcess(const std::vector<std::string>& arguments,
+                     const std::string& separator = ",") {
     std::ostringstream out;
     std::ostringstream err;
     QtFileWriters files;
@@ -46,7 +47,7 @@ std::string line(const std::string& text, int index) {
 }
 
 TEST(Cli, DefaultsPrintTheTable) {
-    const Outcome r = run({});
+    const Outcome r = runInProcess({});
     EXPECT_EQ(r.code, ExitOk);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(0, 30), "1\t36,4\n2\t70,7\n3\t103,0\n4\t133,6\n");
@@ -55,16 +56,16 @@ TEST(Cli, DefaultsPrintTheTable) {
 }
 
 TEST(Cli, DefaultTextsFollowTheSeparatorInForce) {
-    EXPECT_EQ(line(run({}, ".").out, 0), "1\t36.4");
-    EXPECT_EQ(line(run({"--decimal", "."}).out, 0), "1\t36.4");
-    EXPECT_EQ(line(run({"--decimal", "\xD9\xAB"}).out, 0),
+    EXPECT_EQ(line(runInProcess({}, ".").out, 0), "1\t36.4");
+    EXPECT_EQ(line(runInProcess({"--decimal", "."}).out, 0), "1\t36.4");
+    EXPECT_EQ(line(runInProcess({"--decimal", "\xD9\xAB"}).out, 0),
               "1\t36\xD9\xAB"
               "4");
-    EXPECT_EQ(line(run({"--frets", "50"}).out, 49), "50\t611,6");
+    EXPECT_EQ(line(runInProcess({"--frets", "50"}).out, 49), "50\t611,6");
 }
 
 TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
-    const Outcome r = run({"--json", "--frets", "2"});
+    const Outcome r = runInProcess({"--json", "--frets", "2"});
     EXPECT_EQ(r.code, ExitOk);
     EXPECT_EQ(r.out,
               "{\"scale_length\": 647.7, \"interval_coef\": 1.05946, \"picture_height\": 1097, "
@@ -72,7 +73,7 @@ TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
               "\"frets\": [{\"fret\": 1, \"spacing\": 36.35083, \"position\": 36.35083, \"text\": "
               "\"36,4\"}, {\"fret\": 2, \"spacing\": 34.31073, \"position\": 70.66156, \"text\": "
               "\"70,7\"}]}\n");
-    EXPECT_EQ(run({"--json", "--frets", "2", "--scale", "0", "--coef", "0"}).out,
+    EXPECT_EQ(runInProcess({"--json", "--frets", "2", "--scale", "0", "--coef", "0"}).out,
               "{\"scale_length\": 0, \"interval_coef\": 0, \"picture_height\": 450, "
               "\"last_fret_pos\": null, "
               "\"frets\": [{\"fret\": 1, \"spacing\": null, \"position\": null, \"text\": "
@@ -84,7 +85,7 @@ TEST(Cli, JsonGivesEveryFloatSoItReadsBack) {
 // table's very text.
 TEST(Cli, JsonTextsReadBackWhateverTheSeparator) {
     for (const std::string separator : {"\\", "\"", "/", "\xd9\xab"}) {
-        const Outcome r = run({"--json", "--frets", "2", "--decimal", separator});
+        const Outcome r = runInProcess({"--json", "--frets", "2", "--decimal", separator});
         ASSERT_EQ(r.code, ExitOk) << separator;
         QJsonParseError error;
         const QJsonDocument json =
@@ -123,7 +124,7 @@ TEST(Cli, JsonNumbersReadBackToTheCalculatedFloats) {
         FretSpacing spacing{};
         const FretCalcResult result =
             CalcFretTable({"647,7", coef, "50", "6"}, ",", calculated, spacing);
-        const std::string out = run({"--json", "--frets", "50", "--coef", coef}).out;
+        const std::string out = runInProcess({"--json", "--frets", "50", "--coef", coef}).out;
         EXPECT_EQ(printed(out, "\"spacing\": "), calculated.spacings);
         EXPECT_EQ(printed(out, "\"position\": "), calculated.positions);
         EXPECT_EQ(printed(out, "\"last_fret_pos\": "), std::vector<float>{result.LastFretPos});
@@ -133,12 +134,12 @@ TEST(Cli, JsonNumbersReadBackToTheCalculatedFloats) {
 }
 
 TEST(Cli, ValuesAreTakenAsGiven) {
-    EXPECT_EQ(line(run({"--coef", "-1"}).out, 0), "1\t1295,0");
-    EXPECT_EQ(line(run({"--coef=-1"}).out, 1), "2\t0,0");
-    EXPECT_EQ(line(run({"--scale", " +6,477E2 "}).out, 0), "1\t36,4");
-    const Outcome empty = run({"--scale", ""});
+    EXPECT_EQ(line(runInProcess({"--coef", "-1"}).out, 0), "1\t1295,0");
+    EXPECT_EQ(line(runInProcess({"--coef=-1"}).out, 1), "2\t0,0");
+    EXPECT_EQ(line(runInProcess({"--scale", " +6,477E2 "}).out, 0), "1\t36,4");
+    const Outcome empty = runInProcess({"--scale", ""});
     EXPECT_EQ(empty.err, "'' is not a valid floating point value.\n");
-    const Outcome helpText = run({"--scale", "--help"});
+    const Outcome helpText = runInProcess({"--scale", "--help"});
     EXPECT_EQ(helpText.err, "'--help' is not a valid floating point value.\n");
 }
 
@@ -153,7 +154,7 @@ TEST(Cli, CalculationFailuresPrintTheErrorBoxText) {
         {{"--coef", "0,1", "--frets", "50"}, "Floating point overflow.\n"},
     };
     for (const auto& c : cases) {
-        const Outcome r = run(c.arguments);
+        const Outcome r = runInProcess(c.arguments);
         EXPECT_EQ(r.code, ExitFailure);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -224,7 +225,7 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
-        const Outcome r = run(c.arguments);
+        const Outcome r = runInProcess(c.arguments);
         EXPECT_EQ(r.code, ExitUsage);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, r.err.find("usage:")), c.reason);
@@ -237,7 +238,7 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
 TEST(Cli, DecimalSeparatorMustBeAbleToSeparateDecimals) {
     for (const char* separator : {"0", "1", "9", "+", "-", "E", "e", " ", "\t", "\n", "\x7f",
                                   "\xc2\xa0", "\xe2\x80\xaf", "\xe3\x80\x80"}) {
-        const Outcome r = run({"--decimal", separator});
+        const Outcome r = runInProcess({"--decimal", separator});
         EXPECT_EQ(r.code, ExitUsage) << separator;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, r.err.find("usage:")),
@@ -245,7 +246,7 @@ TEST(Cli, DecimalSeparatorMustBeAbleToSeparateDecimals) {
                       std::string(separator) + "'\n");
     }
     for (const char* separator : {".", ",", "\xd9\xab", "/", "\xf0\x9f\x8e\xb8"}) {
-        EXPECT_EQ(line(run({"--decimal", separator, "--frets", "2"}).out, 1),
+        EXPECT_EQ(line(runInProcess({"--decimal", separator, "--frets", "2"}).out, 1),
                   "2\t70" + std::string(separator) + "7")
             << separator;
     }
@@ -273,14 +274,14 @@ TEST(Cli, EdoRunsAsTheCoefficientsTextTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edo[1]);
-        const Outcome edo = run(c.edo);
-        const Outcome coef = run(c.coef);
+        const Outcome edo = runInProcess(c.edo);
+        const Outcome coef = runInProcess(c.coef);
         EXPECT_EQ(edo.code, ExitOk);
         EXPECT_EQ(edo.err, "");
         EXPECT_EQ(edo.out, coef.out);
-        EXPECT_NE(edo.out, run({}).out);
+        EXPECT_NE(edo.out, runInProcess({}).out);
     }
-    EXPECT_EQ(line(run({"--edo", "12"}).out, 20), "21\t455,1");
+    EXPECT_EQ(line(runInProcess({"--edo", "12"}).out, 20), "21\t455,1");
 }
 
 // interval_coef is K as read, on every run; with --edo, edo_deviation_cents
@@ -302,7 +303,7 @@ TEST(Cli, JsonGivesTheCoefficientAndTheTemperamentsDeviation) {
         SCOPED_TRACE(c.arguments[1]);
         std::vector<std::string> arguments = c.arguments;
         arguments.push_back("--json");
-        const Outcome r = run(arguments);
+        const Outcome r = runInProcess(arguments);
         ASSERT_EQ(r.code, ExitOk);
         QJsonParseError error;
         const QJsonObject json =
@@ -315,16 +316,16 @@ TEST(Cli, JsonGivesTheCoefficientAndTheTemperamentsDeviation) {
         }
     }
     // Two frets of the nearest float to 2^(1/12) lie 0.00016 cents sharp.
-    const std::string out = run({"--edo", "12", "--json", "--frets", "2"}).out;
+    const std::string out = runInProcess({"--edo", "12", "--json", "--frets", "2"}).out;
     EXPECT_EQ(out.substr(0, out.find(", \"last_fret_pos\"")),
               "{\"scale_length\": 647.7, \"interval_coef\": 1.0594631, "
               "\"edo_deviation_cents\": 0.00016010394932939467, \"picture_height\": 1097");
 }
 
 TEST(Cli, HelpAndVersion) {
-    EXPECT_EQ(run({"--help"}).code, ExitOk);
-    EXPECT_EQ(run({"--help"}).out.rfind("usage: grifograf-cli", 0), 0u);
-    EXPECT_EQ(run({"--version"}).out.rfind("grifograf-cli ", 0), 0u);
+    EXPECT_EQ(runInProcess({"--help"}).code, ExitOk);
+    EXPECT_EQ(runInProcess({"--help"}).out.rfind("usage: grifograf-cli", 0), 0u);
+    EXPECT_EQ(runInProcess({"--version"}).out.rfind("grifograf-cli ", 0), 0u);
 }
 
 // The installed program: exit codes, streams and the locale's separator.

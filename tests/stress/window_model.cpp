@@ -15,8 +15,6 @@ namespace grifograf::test {
 
 namespace {
 
-constexpr int32_t PictureWidth = 500;
-
 const QString Overflow = QStringLiteral("Floating point overflow.");
 const QString ZeroDivide = QStringLiteral("Floating point division by zero.");
 const QString OutOfResources = QStringLiteral("Out of system resources.");

@@ -15,6 +15,9 @@
 
 namespace grifograf::test {
 
+// Every drawing makes the picture this wide.
+constexpr int32_t PictureWidth = 500;
+
 // The part of the window's state that calculations change.
 struct WindowState {
     int32_t rows = InitialTableRows;  // the grid's row count, header row included

@@ -58,7 +58,6 @@ namespace {
 
 constexpr uint64_t DefaultSeed = 20240607;
 constexpr int DefaultActions = 5000;
-constexpr int32_t PictureWidth = 500;
 constexpr int32_t BudgetRows = static_cast<int32_t>(Bitmap::MaxPixels / PictureWidth);
 // Pictures taller than this cost real time to draw and to save: the run
 // makes them only on purpose, a few times.

@@ -7,43 +7,11 @@
 
 #include "exceptions.h"
 #include "extended.h"
+#include "natural_number.h"
 #include "number_text.h"
 
 namespace grifograf {
 namespace {
-
-// A natural number as 32-bit words, lowest first: just enough arithmetic to
-// compare a power of a midpoint with the ratio exactly.
-using Natural = std::vector<uint32_t>;
-
-void multiplyBy(Natural& n, uint32_t factor) {
-    uint64_t carry = 0;
-    for (uint32_t& word : n) {
-        const uint64_t product = uint64_t{word} * factor + carry;
-        word = static_cast<uint32_t>(product);
-        carry = product >> 32;
-    }
-    if (carry != 0) {
-        n.push_back(static_cast<uint32_t>(carry));
-    }
-}
-
-void shiftLeft(Natural& n, int64_t bits) {
-    const auto words = static_cast<size_t>(bits / 32);
-    const int rest = static_cast<int>(bits % 32);
-    if (rest != 0) {
-        uint32_t carry = 0;
-        for (uint32_t& word : n) {
-            const uint32_t next = word >> (32 - rest);
-            word = word << rest | carry;
-            carry = next;
-        }
-        if (carry != 0) {
-            n.push_back(carry);
-        }
-    }
-    n.insert(n.begin(), words, 0);
-}
 
 int compare(Natural a, Natural b) {
     while (!a.empty() && a.back() == 0) {

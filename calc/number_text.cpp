@@ -11,6 +11,7 @@
 
 #include "decimal_text.h"
 #include "exceptions.h"
+#include "natural_number.h"
 
 namespace grifograf {
 namespace {
@@ -249,35 +250,20 @@ std::string_view decimalOf(u128 v, char* buffer) {
 // limbs, written out nine digits at a time. Only values far outside the
 // single range need it.
 std::string bigDecimalOf(uint64_t significand, int32_t shift) {
-    std::vector<uint32_t> limbs{static_cast<uint32_t>(significand),
-                                static_cast<uint32_t>(significand >> 32)};
-    auto multiply = [&limbs](uint32_t factor) {
-        uint64_t carry = 0;
-        for (uint32_t& limb : limbs) {
-            const uint64_t product = uint64_t{limb} * factor + carry;
-            limb = static_cast<uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0) {
-            limbs.push_back(static_cast<uint32_t>(carry));
-        }
-    };
+    Natural limbs{static_cast<uint32_t>(significand), static_cast<uint32_t>(significand >> 32)};
     if (shift >= 0) {
-        limbs.insert(limbs.begin(), static_cast<size_t>(shift / 32), 0U);
-        if (shift % 32 != 0) {
-            multiply(uint32_t{1} << (shift % 32));
-        }
+        shiftLeft(limbs, shift);
     } else {
         constexpr uint32_t fiveTo13 = 1'220'703'125U;
         int32_t remaining = -shift;
         for (; remaining >= 13; remaining -= 13) {
-            multiply(fiveTo13);
+            multiplyBy(limbs, fiveTo13);
         }
         uint32_t rest = 1;
         for (; remaining > 0; --remaining) {
             rest *= 5;
         }
-        multiply(rest);
+        multiplyBy(limbs, rest);
     }
 
     std::vector<uint32_t> chunks;  // nine digits each, least significant first

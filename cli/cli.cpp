@@ -548,7 +548,8 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         // A template that cannot be drawn is refused before any file is written.
         std::optional<TemplateGeometry> geometry;
         if (wantsTemplate(options)) {
-            geometry = buildTemplate(completedCalculation(result), options.settings);
+            geometry = buildTemplate(completedCalculation(result, inputs, options.separator),
+                                     options.settings);
         }
         // So are an empty picture and PDF pages that cannot be laid out: a
         // refusal leaves every file as it was.

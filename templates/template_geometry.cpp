@@ -33,24 +33,45 @@ std::vector<std::string> titleLines(const TemplateGeometry& g) {
     lines.push_back("Ширина у порожка " + titleLength(s.nutWidth, s.units) + ", у " +
                     IntToStr(fretCount) + "-го лада " + titleLength(s.endWidth, s.units) +
                     "; за последним ладом " + titleLength(s.endMargin, s.units));
+    if (g.fanned) {
+        const std::string lastString = IntToStr(static_cast<int32_t>(g.strings.size())) + "-й";
+        const int32_t square = s.perpendicularFret;
+        lines.push_back("Веерные лады: мензура 1-й струны " + titleLength(g.trebleScale, s.units) +
+                        ", " + lastString + " " + titleLength(g.scaleLength, s.units) +
+                        "; перпендикулярен " +
+                        (square == 0 ? std::string("порожек") : IntToStr(square) + "-й лад"));
+        lines.push_back("Струн: " + IntToStr(static_cast<int32_t>(g.strings.size())) +
+                        "; между крайними у порожка " + titleLength(g.nutStrings, s.units) +
+                        ", у седла " + titleLength(g.saddleStrings, s.units));
+    }
     lines.push_back(s.slotWidth > 0 ? "Прорези шириной " + titleLength(s.slotWidth, s.units)
                                     : std::string("Лады: осевые линии прорезей"));
-    lines.push_back("Расстояния от порожка, " + std::string(unitOf(s.units).inWords));
+    lines.push_back(g.fanned ? "Расстояния от порожка вдоль оси грифа, " +
+                                   std::string(unitOf(s.units).inWords) + ": у 1-й струны и у " +
+                                   IntToStr(static_cast<int32_t>(g.strings.size())) + "-й"
+                             : "Расстояния от порожка, " + std::string(unitOf(s.units).inWords));
     return lines;
 }
 
 // Frets that crowd together (K well above 1, a short scale with many frets)
-// keep only the labels that do not run into a neighbour's.
-void placeLabels(std::vector<FretMark>& frets, double M) {
-    double lastBeside = -INFINITY;
-    double lastStaggered = -INFINITY;
-    for (FretMark& fret : frets) {
-        if (fret.position - lastBeside >= LabelRoom && M - fret.position >= LabelRoom) {
+// keep only the labels that do not run into a neighbour's, on either side of
+// the board: a fanned board's frets lie a little apart on each edge.
+void placeLabels(TemplateGeometry& g) {
+    double lastBeside[2] = {-INFINITY, -INFINITY};
+    double lastStaggered[2] = {-INFINITY, -INFINITY};
+    const double saddle[2] = {g.saddle.from.x, g.saddle.to.x};
+    for (FretMark& fret : g.frets) {
+        const double at[2] = {fret.line.from.x, fret.line.to.x};
+        const auto roomAfter = [&](const double(&lastOne)[2]) {
+            return at[0] - lastOne[0] >= LabelRoom && at[1] - lastOne[1] >= LabelRoom;
+        };
+        if (roomAfter(lastBeside) && saddle[0] - at[0] >= LabelRoom &&
+            saddle[1] - at[1] >= LabelRoom) {
             fret.labelPlace = LabelPlace::Beside;
-            lastBeside = fret.position;
-        } else if (fret.position - lastStaggered >= LabelRoom) {
+            std::copy(at, at + 2, lastBeside);
+        } else if (roomAfter(lastStaggered)) {
             fret.labelPlace = LabelPlace::Staggered;
-            lastStaggered = fret.position;
+            std::copy(at, at + 2, lastStaggered);
         } else {
             fret.labelPlace = LabelPlace::LeftOut;
         }
@@ -59,8 +80,20 @@ void placeLabels(std::vector<FretMark>& frets, double M) {
 
 }  // namespace
 
-CompletedCalculation completedCalculation(const FretCalcResult& result) {
+CompletedCalculation completedCalculation(const FretCalcResult& result,
+                                          const CalculationInputs& inputs,
+                                          std::string_view decimalSeparator) {
     CompletedCalculation calculation;
+    calculation.inputs = inputs;
+    calculation.decimalSeparator = decimalSeparator;
+    // The calculation leaves the string count to the drawing, which read it
+    // before any calculation completes; a caller that draws nothing gets
+    // the default for a count it cannot read.
+    try {
+        calculation.stringCount = readStringCount(inputs.stringCount);
+    } catch (const EConvertError&) {
+        calculation.stringCount = DefaultStrings;
+    }
     calculation.scaleLength = result.ScaleLength;
     calculation.intervalCoef = result.IntervalCoef;
     const auto frets = static_cast<size_t>(std::clamp(result.FretCount, 0, MaxFrets));
@@ -70,13 +103,20 @@ CompletedCalculation completedCalculation(const FretCalcResult& result) {
 }
 
 double TemplateGeometry::length() const {
-    return std::max(boardLength, static_cast<double>(scaleLength));
+    double longest = std::max({boardLength, saddle.from.x, saddle.to.x});
+    for (const Line& string : strings) {
+        longest = std::max(longest, string.to.x);
+    }
+    return longest;
 }
 
 double TemplateGeometry::halfWidth() const {
     double widest = std::max(settings.nutWidth, settings.endWidth);
     for (const Point& corner : outline) {
         widest = std::max(widest, 2 * std::fabs(corner.y));
+    }
+    for (const Line& string : strings) {
+        widest = std::max({widest, 2 * std::fabs(string.from.y), 2 * std::fabs(string.to.y)});
     }
     return widest / 2;
 }
@@ -109,8 +149,129 @@ std::optional<std::string> templateSettingsProblem(const TemplateSettings& s) {
     if (!(s.slotWidth <= MaxTemplateExtent)) {
         return "The slot width" + atMost;
     }
+    if (s.nutStrings && !(*s.nutStrings > 0)) {
+        return "The strings' spread at the nut must be greater than 0 mm";
+    }
+    if (s.nutStrings && !(*s.nutStrings <= MaxTemplateExtent)) {
+        return "The strings' spread at the nut" + atMost;
+    }
+    if (s.saddleStrings && !(*s.saddleStrings > 0)) {
+        return "The strings' spread at the saddle must be greater than 0 mm";
+    }
+    if (s.saddleStrings && !(*s.saddleStrings <= MaxTemplateExtent)) {
+        return "The strings' spread at the saddle" + atMost;
+    }
+    if (s.perpendicularFret < 0 || s.perpendicularFret > MaxFrets) {
+        return "The perpendicular fret must be one of 0 (the nut) to " + IntToStr(MaxFrets) +
+               ", not " + IntToStr(s.perpendicularFret);
+    }
     return std::nullopt;
 }
+
+namespace {
+
+// Fret 1..N's distances on one side of the board: refused where they cannot be
+// drawn. Returns the narrowest spacing, the nut's to fret 1 included.
+double checkedPositions(const std::vector<float>& positions, double scale,
+                        const std::string& onSide) {
+    double previous = 0;
+    double narrowest = INFINITY;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const float position = positions[i];
+        if (!std::isfinite(position)) {
+            throw ETemplateError("The fret positions" + onSide + " are not finite numbers");
+        }
+        // Frets that crowd together far from the nut (K well above 1, many
+        // frets) meet where single precision can no longer tell them apart.
+        if (position == previous) {
+            throw ETemplateError(i == 0 ? "Fret 1 falls on the nut" + onSide
+                                        : "Frets " + IntToStr(static_cast<int32_t>(i)) + " and " +
+                                              IntToStr(static_cast<int32_t>(i + 1)) +
+                                              " fall on the same place" + onSide + ", " +
+                                              fixedText(position, 3) + " mm from the nut");
+        }
+        if (position < previous) {
+            throw ETemplateError("The frets" + onSide +
+                                 " do not follow one another away from the nut");
+        }
+        narrowest = std::min(narrowest, position - previous);
+        previous = position;
+    }
+    if (!std::isfinite(scale) || scale <= positions.back()) {
+        throw ETemplateError("The scale length" + onSide + " must lie beyond the last fret");
+    }
+    return narrowest;
+}
+
+// The treble side's calculation: the same one run again with the treble
+// scale's text.
+CompletedCalculation trebleCalculation(const CompletedCalculation& bass,
+                                       const std::string& trebleScale) {
+    class NoTable final : public FretTableTarget {
+        void setRowCount(int32_t) override {}
+        void setCell(int32_t, int32_t, const std::string&) override {}
+    } table;
+    CalculationInputs inputs = bass.inputs;
+    inputs.scaleLength = trebleScale;
+    FretSpacing spacing{};
+    try {
+        return completedCalculation(CalcFretTable(inputs, bass.decimalSeparator, table, spacing),
+                                    inputs, bass.decimalSeparator);
+    } catch (const EConvertError& e) {
+        throw ETemplateError("The treble scale length: " + e.message());
+    } catch (const EOverflow& e) {
+        throw ETemplateError("The treble scale length: " + e.message());
+    } catch (const EZeroDivide& e) {
+        throw ETemplateError("The treble scale length: " + e.message());
+    }
+}
+
+constexpr const char* NarrowsToNothing = "The board narrows to nothing before its end";
+
+// The strings' spread at the nut, its default filled in.
+double nutStringSpread(const TemplateSettings& settings) {
+    if (settings.nutStrings) {
+        return *settings.nutStrings;
+    }
+    return std::max(settings.nutWidth - NutStringsInset, settings.nutWidth / 2);
+}
+
+// The strings' spread at the saddle; unset, the default as far as the board
+// takes it: the outer strings as far inside its edges where it ends as at
+// the nut, as a square board of M's frets has them.
+double saddleStringSpread(const TemplateSettings& settings, double nutStrings, double M,
+                          double lastFret) {
+    if (settings.saddleStrings) {
+        return *settings.saddleStrings;
+    }
+    const double end = lastFret + settings.endMargin;
+    const double endWidth =
+        settings.nutWidth + (settings.endWidth - settings.nutWidth) / lastFret * end;
+    if (!(endWidth > 0)) {
+        throw ETemplateError(NarrowsToNothing);
+    }
+    const double inset = std::max(settings.nutWidth - nutStrings, 0.0);
+    const double widest = nutStrings + (endWidth - inset - nutStrings) * M / end;
+    if (!(widest > 0)) {
+        throw ETemplateError(
+            "The board is too narrow at its end for the strings: give their spread at the saddle");
+    }
+    return std::min(DefaultSaddleStrings, widest);
+}
+
+// A straight line across the board by its crossing of the centre line and its
+// slant (dx/dy): 0 for a line square to the centre line.
+struct Crossing {
+    double x = 0;
+    double slant = 0;
+};
+
+Crossing crossingThrough(Point treble, Point bass) {
+    const double slant = (bass.x - treble.x) / (bass.y - treble.y);
+    return {treble.x - slant * treble.y, slant};
+}
+
+}  // namespace
 
 TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                                const TemplateSettings& settings) {
@@ -121,36 +282,30 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     if (positions.empty()) {
         throw ETemplateError("There is no fret to draw");
     }
+    const auto fretCount = static_cast<int32_t>(positions.size());
     const double M = calculation.scaleLength;
-    double previous = 0;
-    double narrowest = INFINITY;
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const float position = positions[i];
-        if (!std::isfinite(position)) {
-            throw ETemplateError("The fret positions are not finite numbers");
-        }
-        // Frets that crowd together far from the nut (K well above 1, many
-        // frets) meet where single precision can no longer tell them apart.
-        if (position == previous) {
-            throw ETemplateError(i == 0 ? std::string("Fret 1 falls on the nut")
-                                        : "Frets " + IntToStr(static_cast<int32_t>(i)) + " and " +
-                                              IntToStr(static_cast<int32_t>(i + 1)) +
-                                              " fall on the same place, " + fixedText(position, 3) +
-                                              " mm from the nut");
-        }
-        if (position < previous) {
-            throw ETemplateError("The frets do not follow one another away from the nut");
-        }
-        narrowest = std::min(narrowest, position - previous);
-        previous = position;
+    double narrowest = checkedPositions(positions, M, "");
+    if (settings.perpendicularFret > fretCount) {
+        throw ETemplateError("The perpendicular fret must be one of 0 (the nut) to " +
+                             IntToStr(fretCount) + ", the last fret, not " +
+                             IntToStr(settings.perpendicularFret));
     }
+    const CompletedCalculation treble = settings.trebleScale.empty()
+                                            ? calculation
+                                            : trebleCalculation(calculation, settings.trebleScale);
+    const double trebleM = treble.scaleLength;
+    if (treble.positions.size() != positions.size()) {
+        throw ETemplateError("The treble side has another number of frets");
+    }
+    narrowest =
+        std::min(narrowest, checkedPositions(treble.positions, trebleM, " on the treble side"));
     const double last = positions.back();
-    if (!std::isfinite(M) || M <= last) {
-        throw ETemplateError("The scale length must lie beyond the last fret");
-    }
-    if (M > MaxTemplateExtent || last + settings.endMargin > MaxTemplateExtent) {
-        throw ETemplateError("The template would be longer than " +
-                             shortestText(MaxTemplateExtent) + " mm");
+    const std::string longerThan =
+        "The template would be longer than " + shortestText(MaxTemplateExtent) + " mm";
+    if (M > MaxTemplateExtent || last + settings.endMargin > MaxTemplateExtent ||
+        trebleM > MaxTemplateExtent ||
+        treble.positions.back() + settings.endMargin > MaxTemplateExtent) {
+        throw ETemplateError(longerThan);
     }
     if (settings.slotWidth > narrowest) {
         throw ETemplateError("The slot width " + shortestText(settings.slotWidth) +
@@ -161,17 +316,100 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     TemplateGeometry g;
     g.settings = settings;
     g.scaleLength = calculation.scaleLength;
+    g.trebleScale = treble.scaleLength;
     g.intervalCoef = calculation.intervalCoef;
-    g.boardLength = last + settings.endMargin;
-    // The board tapers linearly from the nut width to the end width at the
-    // last fret, and goes on so to its end.
-    const double taper = (settings.endWidth - settings.nutWidth) / last;
-    const auto widthAt = [&](double x) { return settings.nutWidth + taper * x; };
-    const double endOfBoard = widthAt(g.boardLength);
-    if (!(endOfBoard > 0)) {
-        throw ETemplateError("The board narrows to nothing before its end");
+    g.fanned = g.trebleScale != g.scaleLength;
+    g.nutStrings = nutStringSpread(settings);
+    g.saddleStrings = saddleStringSpread(settings, g.nutStrings, M, last);
+    const int32_t strings = std::clamp(calculation.stringCount, MinStrings, MaxStrings);
+
+    // Each side's distance d from its string's nut end (fret n's, the nut's
+    // 0, the saddle's the full scale) as a point on that side's outer string.
+    // The perpendicular fret's distances meet at one x on both sides: the
+    // differences of two single-precision values are exact, so that x is
+    // exact on both, and a square board keeps every position as it is.
+    const int32_t square = settings.perpendicularFret;
+    const auto distance = [](const std::vector<float>& sums, double scale, int32_t n) {
+        return n == 0                                   ? 0.0
+               : n <= static_cast<int32_t>(sums.size()) ? sums[static_cast<size_t>(n - 1)]
+                                                        : scale;
+    };
+    const double anchor = distance(positions, M, square);
+    const double trebleAnchor = distance(treble.positions, trebleM, square);
+    const double sn = g.nutStrings;
+    const double ss = g.saddleStrings;
+    const auto treblePoint = [&](double d) {
+        return Point{anchor + (d - trebleAnchor), -(sn + (ss - sn) * d / trebleM) / 2};
+    };
+    // The bass side's x is its distance itself: anchor + (d - anchor) == d.
+    const auto bassPoint = [&](double d) { return Point{d, (sn + (ss - sn) * d / M) / 2}; };
+    const auto crossing = [&](int32_t n) {
+        return crossingThrough(treblePoint(distance(treble.positions, trebleM, n)),
+                               bassPoint(distance(positions, M, n)));
+    };
+
+    // The board's edges taper linearly from the nut width where the nut
+    // crosses the centre line to the end width where the last fret does,
+    // each width square to the centre line, and go on so to the board's end.
+    const Crossing nutLine = crossing(0);
+    const Crossing lastLine = crossing(fretCount);
+    const double taper = (settings.endWidth - settings.nutWidth) / (lastLine.x - nutLine.x);
+    const auto halfWidthAt = [&](double x) {
+        return (settings.nutWidth + taper * (x - nutLine.x)) / 2;
+    };
+    // Where a line meets the treble (side -1) or the bass (+1) edge; `half`,
+    // the board's half width where it crosses the centre line.
+    const auto onEdge = [&](const Crossing& line, double half, double side) {
+        const double y = side * half / (1 - side * line.slant * taper / 2);
+        return Point{line.x + line.slant * y, y};
+    };
+    const auto acrossBoard = [&](const Crossing& line, double half) {
+        return Line{onEdge(line, half, -1), onEdge(line, half, 1)};
+    };
+    if (!(1 - std::fabs(lastLine.slant * taper) / 2 > 0) ||
+        !(1 - std::fabs(nutLine.slant * taper) / 2 > 0)) {
+        throw ETemplateError("The frets slant too far to meet the board's edges");
     }
-    if (endOfBoard > MaxTemplateExtent) {
+
+    g.nut = acrossBoard(nutLine, settings.nutWidth / 2);
+    for (int32_t n = 1; n <= fretCount; ++n) {
+        const size_t i = static_cast<size_t>(n - 1);
+        FretMark fret;
+        fret.fret = n;
+        fret.position = positions[i];
+        fret.treblePosition = treble.positions[i];
+        const Crossing line = crossing(n);
+        // The last fret's width is the setting itself, not a sum that rounds.
+        fret.line = acrossBoard(line, n == fretCount ? settings.endWidth / 2 : halfWidthAt(line.x));
+        fret.width = fret.line.to.y - fret.line.from.y;
+        if (settings.slotWidth > 0) {
+            // Half the slot's width square to the fret, along the board.
+            const double shift = settings.slotWidth / 2 * std::sqrt(1 + line.slant * line.slant);
+            const Point t = fret.line.from;
+            const Point b = fret.line.to;
+            fret.slot = std::array<Point, 4>{Point{t.x - shift, t.y}, Point{t.x + shift, t.y},
+                                             Point{b.x + shift, b.y}, Point{b.x - shift, b.y}};
+        }
+        fret.numberText = IntToStr(fret.fret);
+        fret.positionText = labelLength(fret.position, settings.units);
+        if (g.fanned) {
+            fret.treblePositionText = labelLength(fret.treblePosition, settings.units);
+        }
+        g.frets.push_back(std::move(fret));
+    }
+    // Each edge ends the end margin past the last fret's end on it.
+    const auto boardEnd = [&](const Point& lastEnd, double side) {
+        const double x = lastEnd.x + settings.endMargin;
+        return Point{x, side * halfWidthAt(x)};
+    };
+    const Point trebleEnd = boardEnd(g.frets.back().line.from, -1);
+    const Point bassEnd = boardEnd(g.frets.back().line.to, 1);
+    g.boardLength = std::max(trebleEnd.x, bassEnd.x);
+    const double endOfBoard = std::min(-trebleEnd.y, bassEnd.y) * 2;
+    if (!(endOfBoard > 0)) {
+        throw ETemplateError(NarrowsToNothing);
+    }
+    if (std::max(-trebleEnd.y, bassEnd.y) * 2 > MaxTemplateExtent) {
         // The widths are within bounds: the taper carried on past the last
         // fret makes the board too wide, most often where the last fret lies
         // very near the nut.
@@ -182,29 +420,82 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                              " mm from the nut, and goes on so for the " +
                              shortestText(settings.endMargin) + " mm beyond it");
     }
-    g.nut = {{0, -settings.nutWidth / 2}, {0, settings.nutWidth / 2}};
-    for (size_t i = 0; i < positions.size(); ++i) {
-        FretMark fret;
-        fret.fret = static_cast<int32_t>(i + 1);
-        fret.position = positions[i];
-        // The last fret's width is the setting itself, not a sum that rounds.
-        fret.width = i + 1 == positions.size() ? settings.endWidth : widthAt(fret.position);
-        fret.line = {{fret.position, -fret.width / 2}, {fret.position, fret.width / 2}};
-        if (settings.slotWidth > 0) {
-            const double a = fret.position - settings.slotWidth / 2;
-            const double b = fret.position + settings.slotWidth / 2;
-            const double h = fret.width / 2;
-            fret.slot = std::array<Point, 4>{Point{a, -h}, Point{b, -h}, Point{b, h}, Point{a, h}};
+    g.outline = {g.nut.from, trebleEnd, bassEnd, g.nut.to};
+    const Crossing saddleLine = crossing(fretCount + 1);
+    g.saddle = {{saddleLine.x - saddleLine.slant * settings.endWidth / 2, -settings.endWidth / 2},
+                {saddleLine.x + saddleLine.slant * settings.endWidth / 2, settings.endWidth / 2}};
+    g.centre = {{nutLine.x, 0}, {saddleLine.x, 0}};
+    for (size_t i = 1; i < g.frets.size(); ++i) {
+        if (!(g.frets[i].line.from.x > g.frets[i - 1].line.from.x) ||
+            !(g.frets[i].line.to.x > g.frets[i - 1].line.to.x)) {
+            throw ETemplateError("Frets " + IntToStr(g.frets[i - 1].fret) + " and " +
+                                 IntToStr(g.frets[i].fret) + " would cross at the board's edge");
         }
-        fret.numberText = IntToStr(fret.fret);
-        fret.positionText = labelLength(fret.position, settings.units);
-        g.frets.push_back(std::move(fret));
     }
-    placeLabels(g.frets, M);
-    g.outline = {Point{0, -settings.nutWidth / 2}, Point{g.boardLength, -endOfBoard / 2},
-                 Point{g.boardLength, endOfBoard / 2}, Point{0, settings.nutWidth / 2}};
-    g.centre = {{0, 0}, {M, 0}};
-    g.saddle = {{M, -settings.endWidth / 2}, {M, settings.endWidth / 2}};
+
+    // The strings, the outer two through the points the frets were laid
+    // through, the others evenly between them.
+    const Point firstNut = treblePoint(0);
+    const Point lastNut = bassPoint(0);
+    const Point firstSaddle = treblePoint(trebleM);
+    const Point lastSaddle = bassPoint(M);
+    const auto stringEnd = [&](const Crossing& line, double spread, int32_t s) {
+        const double y = -spread / 2 + spread * s / (strings - 1);
+        return Point{line.x + line.slant * y, y};
+    };
+    for (int32_t s = 0; s < strings; ++s) {
+        g.strings.push_back(s == 0 ? Line{firstNut, firstSaddle}
+                            : s == strings - 1
+                                ? Line{lastNut, lastSaddle}
+                                : Line{stringEnd(nutLine, sn, s), stringEnd(saddleLine, ss, s)});
+    }
+    // An outer string leaves the board where it lies outside an edge at the
+    // nut or where the board ends: both are straight.
+    const auto outside = [&](const Line& string, const Point& end, double side) {
+        const double along = (end.x - string.from.x) / (string.to.x - string.from.x);
+        const double y = string.from.y + (string.to.y - string.from.y) * along;
+        return side * string.from.y > halfWidthAt(string.from.x) || side * y > side * end.y;
+    };
+    if (outside(g.strings.front(), trebleEnd, -1) || outside(g.strings.back(), bassEnd, 1)) {
+        throw ETemplateError("The strings would leave the board: their spread is " +
+                             shortestText(sn) + " mm at the nut and " + shortestText(ss) +
+                             " mm at the saddle; narrow it or widen the board");
+    }
+
+    // The whole drawing from x = 0 on.
+    double nearest = std::min({g.nut.from.x, g.nut.to.x, g.saddle.from.x, g.saddle.to.x});
+    for (const Line& string : g.strings) {
+        nearest = std::min(nearest, string.from.x);
+    }
+    if (nearest != 0) {
+        const auto move = [nearest](Point& p) { p.x -= nearest; };
+        const auto moveLine = [&](Line& l) {
+            move(l.from);
+            move(l.to);
+        };
+        moveLine(g.nut);
+        moveLine(g.saddle);
+        moveLine(g.centre);
+        for (Line& string : g.strings) {
+            moveLine(string);
+        }
+        for (Point& corner : g.outline) {
+            move(corner);
+        }
+        for (FretMark& fret : g.frets) {
+            moveLine(fret.line);
+            if (fret.slot) {
+                for (Point& corner : *fret.slot) {
+                    move(corner);
+                }
+            }
+        }
+        g.boardLength -= nearest;
+    }
+    if (!(g.length() <= MaxTemplateExtent)) {
+        throw ETemplateError(longerThan);
+    }
+    placeLabels(g);
     g.titleLines = titleLines(g);
     return g;
 }
@@ -249,10 +540,14 @@ std::string fileLength(double millimetres, LengthUnit units) {
 std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
     std::vector<PositionRow> rows;
     double previous = 0;
+    double treblePrevious = 0;
     for (const FretMark& fret : geometry.frets) {
         rows.push_back({fret.fret, fret.position, fret.position - previous,
-                        static_cast<double>(geometry.scaleLength) - fret.position});
+                        static_cast<double>(geometry.scaleLength) - fret.position,
+                        fret.treblePosition, fret.treblePosition - treblePrevious,
+                        static_cast<double>(geometry.trebleScale) - fret.treblePosition});
         previous = fret.position;
+        treblePrevious = fret.treblePosition;
     }
     return rows;
 }

@@ -2,15 +2,26 @@
 // The full-size template: one drawing in millimetres that every template file
 // (PDF, SVG, DXF, CSV) walks, built from a completed calculation alone.
 //
-//   a completed calculation (M, K, the N positions it summed, the table's values)
+//   a completed calculation (M, K, the N positions it summed, the texts it read)
 //     ──completedCalculation──► CompletedCalculation, taken as it stands
-//   + TemplateSettings (widths, end margin, slot width, paper, units)
+//   + TemplateSettings (widths, end margin, slot width, strings, treble scale,
+//     perpendicular fret, paper, units)
 //     ──buildTemplate──► TemplateGeometry: nut, frets, outline, centre, saddle,
-//                        labels and the title block
+//                        strings, labels and the title block
 //
-// Coordinates: x runs along the board from the nut (x = 0) towards the saddle
-// (x = M), y across it with the centre line on y = 0. A writer that draws the
+// Coordinates: x runs along the board from the nut towards the saddle, y
+// across it with the centre line on y = 0; the treble side (the first string)
+// is y < 0, the bass side (the last string) y > 0. A writer that draws the
 // board running down the page maps x to its vertical axis.
+//
+// A square board has the nut on x = 0, fret n on x = its distance from the
+// nut and the saddle on x = M. A fanned board has a scale of its own on the
+// treble side: that side's distances come from the same calculation run again
+// with the treble scale's text (the same K and N), each side's measured along
+// the centre line's direction from its own string's nut end. Fret n is the
+// straight line through those two points, extended to the board's edges; the
+// perpendicular fret's line is square to the centre line. The whole drawing
+// is then moved along x so that its nearest point to the nut side is on x = 0.
 
 #include <array>
 #include <cstdint>
@@ -34,7 +45,23 @@ struct TemplateSettings {
     double slotWidth = 0.0;  // 0: each fret as a centre line; > 0: a slot of that width, mm
     PaperSize paper = PaperSize::A4;
     LengthUnit units = LengthUnit::Millimetres;
+    // The strings' spread, centre to centre of the outer two, at the nut and
+    // at the saddle, mm. Unset at the nut: the nut width less
+    // NutStringsInset (half the nut width on a nut narrower than twice
+    // that). Unset at the saddle: DefaultSaddleStrings, or less on a board
+    // too narrow for it, so that the outer strings keep as far inside the
+    // edges at the board's end as at the nut.
+    std::optional<double> nutStrings;
+    std::optional<double> saddleStrings;
+    // The first string's scale length as the user typed it, read as the
+    // scale length is; empty: M, a square board.
+    std::string trebleScale;
+    // The fret square to the centre line, 0 (the nut) to N.
+    int32_t perpendicularFret = 0;
 };
+
+constexpr double NutStringsInset = 8.0;        // mm
+constexpr double DefaultSaddleStrings = 52.0;  // mm
 
 // No drawing longer or wider than this is made: far beyond any instrument,
 // and short enough that a printed template stays a pile of pages, not a ream.
@@ -53,6 +80,11 @@ struct CompletedCalculation {
     // Fret 1..N's distance from the nut: the calculation's running sums of
     // the spacing table from +0, the values the table shows.
     std::vector<float> positions;
+    int32_t stringCount = DefaultStrings;
+    // The texts it read and the decimal separator it read them with: a
+    // fanned board's treble side is the same calculation run again.
+    CalculationInputs inputs;
+    std::string decimalSeparator;
 };
 
 // Raised by a template command (the window's, the browser page's) when no
@@ -60,8 +92,10 @@ struct CompletedCalculation {
 inline constexpr const char* NoCalculationToSave = "There is no complete calculation to save";
 
 // Takes the calculation's result as it stands: its M, its K and the
-// positions it summed.
-CompletedCalculation completedCalculation(const FretCalcResult& result);
+// positions it summed, with the texts it read (the string count from them).
+CompletedCalculation completedCalculation(const FretCalcResult& result,
+                                          const CalculationInputs& inputs,
+                                          std::string_view decimalSeparator);
 
 struct Point {
     double x = 0;
@@ -88,13 +122,26 @@ enum class LabelPlace {
 constexpr double LabelRoom = 1.2;  // mm
 
 struct FretMark {
-    int32_t fret = 0;     // 1..N
-    double position = 0;  // distance from the nut, mm: exactly the single-precision value
-    double width = 0;     // board width at the position, mm
-    Line line;            // across the whole board, from y = -width/2 to +width/2
-    std::optional<std::array<Point, 4>> slot;  // with a slot width: its rectangle, closed
-    std::string numberText;                    // "12"
-    std::string positionText;                  // "323.85" (mm, 0.01) or "12.750" (in, 0.001)
+    int32_t fret = 0;  // 1..N
+    // Distance from the last string's nut end (M's side), mm: exactly the
+    // single-precision value; and from the first string's (the treble
+    // scale's side), the same on a square board.
+    double position = 0;
+    double treblePosition = 0;
+    double width = 0;  // line.to.y - line.from.y: the board's width across the fret's ends
+    // Across the whole board, from its treble edge (y < 0) to its bass edge
+    // (y > 0). On a square board: x = position, y = -width/2 to +width/2.
+    Line line;
+    // With a slot width: its outline, closed: the line's ends moved by half
+    // the slot's width (measured square to the fret) towards the nut, then
+    // away from it: treble near, treble far, bass far, bass near. A rectangle
+    // on a square board.
+    std::optional<std::array<Point, 4>> slot;
+    std::string numberText;    // "12"
+    std::string positionText;  // "323.85" (mm, 0.01) or "12.750" (in, 0.001)
+    // A fanned board's treble side distance, as positionText; empty on a
+    // square board.
+    std::string treblePositionText;
     // From the nut on, a label goes beside the board where it has room there,
     // else to the second column where it has room, else it is left out: the
     // table (the CSV, the printed table) still lists every fret.
@@ -103,14 +150,26 @@ struct FretMark {
 
 struct TemplateGeometry {
     TemplateSettings settings;
-    float scaleLength = 0;
+    float scaleLength = 0;  // M, the bass side's
+    float trebleScale = 0;  // the treble side's; M on a square board
     float intervalCoef = 0;
-    double boardLength = 0;  // the last fret's position + the end margin
-    Line nut;                // x = 0, across the nut width
+    // The treble side's scale differs from M's: the frets may slant.
+    bool fanned = false;
+    double boardLength = 0;  // the board's far end: the last fret's position + the end margin
+    Line nut;                // across the board from edge to edge; square: x = 0
     std::vector<FretMark> frets;
-    std::array<Point, 4> outline;         // closed: nut side, treble edge, board end, bass edge
-    Line centre;                          // y = 0, from the nut to the saddle
-    Line saddle;                          // x = M, across the end width
+    // Closed: the nut's treble end, the board's treble end, its bass end, the
+    // nut's bass end.
+    std::array<Point, 4> outline;
+    Line centre;  // y = 0, from the nut to the saddle
+    // Through both outer strings' far ends, across the end width (y =
+    // -endWidth/2 to +endWidth/2); square: x = M.
+    Line saddle;
+    // From the nut to the saddle, the first (treble) string first, evenly
+    // spaced across the nut and the saddle.
+    std::vector<Line> strings;
+    double nutStrings = 0;  // the outer strings' spread, mm, the defaults filled in
+    double saddleStrings = 0;
     std::vector<std::string> titleLines;  // UTF-8
 
     // The drawing's extent, mm: x from 0 to length(), y from -halfWidth() to +halfWidth().
@@ -122,7 +181,10 @@ struct TemplateGeometry {
 // greater than 0, an end margin or slot width below 0, a slot wider than the
 // narrowest fret spacing, positions that are not finite or do not increase
 // away from the nut (two frets on the same place included), a scale length
-// not beyond the last fret, or a drawing larger than MaxTemplateExtent.
+// not beyond the last fret, a string spread not greater than 0 or strings
+// that leave the board, a treble scale the calculation refuses, a
+// perpendicular fret beyond the last, or a drawing larger than
+// MaxTemplateExtent.
 TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                                const TemplateSettings& settings);
 
@@ -150,6 +212,11 @@ struct PositionRow {
     double fromNut = 0;
     double fromPrevious = 0;  // from the previous fret, the nut for fret 1
     double toSaddle = 0;      // M - fromNut
+    // The same on the treble side (the first string's, its own scale): equal
+    // to the above on a square board.
+    double trebleFromNut = 0;
+    double trebleFromPrevious = 0;
+    double trebleToSaddle = 0;
 };
 std::vector<PositionRow> positionRows(const TemplateGeometry& geometry);
 

@@ -294,7 +294,7 @@ void MainWindow::calculate() {
         QGuiApplication::palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
     const FretCalcResult result = runCalculationCommand(inputs, decimalSeparator_, *fretTable_,
                                                         pictureView_->image(), fretSpacing_);
-    templateCommands_->keepCalculation(completedCalculation(result));
+    templateCommands_->keepCalculation(completedCalculation(result, inputs, decimalSeparator_));
 }
 
 void MainWindow::writeHeadersAndCalculate() {

@@ -15,7 +15,7 @@ inline TemplateGeometry fiftyFretTemplate(PaperSize paper) {
     const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
     TemplateSettings settings;
     settings.paper = paper;
-    return buildTemplate(completedCalculation(result), settings);
+    return buildTemplate(completedCalculation(result, inputs, "."), settings);
 }
 
 }  // namespace grifograf

@@ -20,7 +20,7 @@ CompletedCalculation fiftyFrets() {
     FretSpacing spacing{};
     const CalculationInputs inputs{"647.7", "1.05946", "50", "6"};
     const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
-    return completedCalculation(result);
+    return completedCalculation(result, inputs, ".");
 }
 
 TemplateGeometry fiftyFretTemplate() {

@@ -222,7 +222,8 @@ void writeCase(Output& out, size_t number, const Case& c) {
         return;
     }
     try {
-        const TemplateGeometry geometry = buildTemplate(completedCalculation(result), c.settings);
+        const TemplateGeometry geometry =
+            buildTemplate(completedCalculation(result, in, ","), c.settings);
         out.part("csv", templateCsv(geometry));
         out.part("dxf", templateDxf(geometry));
         out.part("svg", templateSvg(geometry));

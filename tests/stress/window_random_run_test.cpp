@@ -510,7 +510,7 @@ protected:
         const FretCalcResult result = CalcFretTable(inputs, sep, table, spacing);
         try {
             const TemplateGeometry geometry =
-                buildTemplate(completedCalculation(result), templateSettings);
+                buildTemplate(completedCalculation(result, inputs, sep), templateSettings);
             return QByteArray::fromStdString(templateCsv(geometry));
         } catch (const ETemplateError& e) {
             return QString::fromStdString(errorBoxText(e.message()));

@@ -36,14 +36,19 @@ TEST(TemplateGeometry, ACompletedCalculationIsTakenAsItStands) {
     result.IntervalCoef = 1.0594631f;
     result.FretCount = 3;
     result.FretPositions = {10.5f, 20.25f, 0.1f, 99.0f};
-    const CompletedCalculation c = completedCalculation(result);
+    const CalculationInputs inputs{"650,25", "1,0594631", "3", "4"};
+    const CompletedCalculation c = completedCalculation(result, inputs, ",");
     EXPECT_EQ(c.scaleLength, 650.25f);
     EXPECT_EQ(c.intervalCoef, 1.0594631f);
     EXPECT_EQ(c.positions, (std::vector<float>{10.5f, 20.25f, 0.1f}));
+    EXPECT_EQ(c.stringCount, 4);
+    EXPECT_EQ(c.inputs.intervalCoef, "1,0594631");
+    EXPECT_EQ(c.decimalSeparator, ",");
     result.FretCount = MaxFrets + 1;  // never beyond the table
-    EXPECT_EQ(completedCalculation(result).positions.size(), static_cast<size_t>(MaxFrets));
+    EXPECT_EQ(completedCalculation(result, inputs, ",").positions.size(),
+              static_cast<size_t>(MaxFrets));
     result.FretCount = -1;
-    EXPECT_TRUE(completedCalculation(result).positions.empty());
+    EXPECT_TRUE(completedCalculation(result, inputs, ",").positions.empty());
 }
 
 TEST(TemplateGeometry, BoardTapersFromTheNutWidthToTheEndWidthAtTheLastFret) {
@@ -282,7 +287,10 @@ TEST(TemplateGeometry, RefusalsAtTheEdgesSayWhatIsWrong) {
     }
     // A slot a hair wider than the narrowest spacing: the spacing is written
     // with as many decimals as show it narrower.
-    CompletedCalculation close{1000, 1.05946f, {100.0f, 102.14498f, 110.0f}};
+    CompletedCalculation close;
+    close.scaleLength = 1000;
+    close.intervalCoef = 1.05946f;
+    close.positions = {100.0f, 102.14498f, 110.0f};
     TemplateSettings settings;
     settings.slotWidth = 2.145;
     try {

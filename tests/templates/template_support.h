@@ -26,7 +26,7 @@ inline CalculatedTemplate calculate(const std::string& M, const std::string& K, 
     FretSpacing spacing{};
     const CalculationInputs inputs{M, K, std::to_string(frets), "6"};
     const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
-    return {completedCalculation(result), table.positions};
+    return {completedCalculation(result, inputs, "."), table.positions};
 }
 
 }  // namespace grifograf::testing

@@ -481,7 +481,9 @@ TEST_F(SettingsDialogTest, RefusesWhatTheLastCalculationsTemplateCannotDraw) {
          "The slot width 20 mm is wider than the narrowest fret spacing, 11.450 mm."},
         {"11,5", "56", "6", &TemplateSettingsDialog::slotWidthEdit,
          "The slot width 11.5 mm is wider than the narrowest fret spacing, 11.450 mm."},
-        {"0", "1", "100", nullptr, EndWidthMessage},
+        // A board 1 mm wide at the last fret takes no strings whatever its
+        // margin: the end width alone is at fault.
+        {"0", "1", "100", &TemplateSettingsDialog::endWidthEdit, EndWidthMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

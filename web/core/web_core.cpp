@@ -105,7 +105,7 @@ public:
                 CalcFretTable(inputs, separator, table_, listener, spacing_);
             readStringCount(stringCount);
 #endif
-            completed_ = completedCalculation(result);
+            completed_ = completedCalculation(result, inputs, separator);
         } catch (const Exception& error) {
             message = errorBoxText(error.message());
         }

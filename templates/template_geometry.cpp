@@ -392,8 +392,10 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         }
         fret.numberText = IntToStr(fret.fret);
         fret.positionText = labelLength(fret.position, settings.units);
+        fret.trebleSideText = fret.numberText;
         if (g.fanned) {
             fret.treblePositionText = labelLength(fret.treblePosition, settings.units);
+            fret.trebleSideText += ": " + fret.treblePositionText;
         }
         g.frets.push_back(std::move(fret));
     }

@@ -142,6 +142,9 @@ struct FretMark {
     // A fanned board's treble side distance, as positionText; empty on a
     // square board.
     std::string treblePositionText;
+    // The label on the treble side (the number's side): the number, and on a
+    // fanned board that side's distance after it: "12: 311.47".
+    std::string trebleSideText;
     // From the nut on, a label goes beside the board where it has room there,
     // else to the second column where it has room, else it is left out: the
     // table (the CSV, the printed table) still lists every fret.

@@ -563,7 +563,10 @@ TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
          "Fret 1 falls on the nut on the treble side"},
         {settings([](TemplateSettings& s) { s.trebleScale = "20000"; }),
          "The template would be longer than 10000 mm"},
-        {settings([](TemplateSettings& s) { s.trebleScale = "100"; }),
+        {settings([](TemplateSettings& s) {
+             s.trebleScale = "100";
+             s.perpendicularFret = 8;
+         }),
          "Frets 1 and 2 would cross at the board's edge: the two scales lie too far apart"},
     };
     for (const auto& c : cases) {

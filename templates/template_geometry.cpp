@@ -256,7 +256,8 @@ double saddleStringSpread(const TemplateSettings& settings, double nutStrings, d
         throw ETemplateError(
             "The board is too narrow at its end for the strings: give their spread at the saddle");
     }
-    return std::min(DefaultSaddleStrings, widest);
+    // To 0.01 mm, never wider than the board takes.
+    return std::min(DefaultSaddleStrings, std::floor(widest * 100) / 100);
 }
 
 // A straight line across the board by its crossing of the centre line and its
@@ -294,6 +295,9 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                                             ? calculation
                                             : trebleCalculation(calculation, settings.trebleScale);
     const double trebleM = treble.scaleLength;
+    if (!(trebleM > 0)) {
+        throw ETemplateError("The treble scale length must be greater than 0 mm");
+    }
     if (treble.positions.size() != positions.size()) {
         throw ETemplateError("The treble side has another number of frets");
     }
@@ -427,9 +431,15 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     g.saddle = {{saddleLine.x - saddleLine.slant * settings.endWidth / 2, -settings.endWidth / 2},
                 {saddleLine.x + saddleLine.slant * settings.endWidth / 2, settings.endWidth / 2}};
     g.centre = {{nutLine.x, 0}, {saddleLine.x, 0}};
-    for (size_t i = 1; i < g.frets.size(); ++i) {
-        if (!(g.frets[i].line.from.x > g.frets[i - 1].line.from.x) ||
-            !(g.frets[i].line.to.x > g.frets[i - 1].line.to.x)) {
+    // Each fret after the one before on both edges, fret 1 after the nut.
+    for (size_t i = 0; i < g.frets.size(); ++i) {
+        const Line& before = i == 0 ? g.nut : g.frets[i - 1].line;
+        if (!(g.frets[i].line.from.x > before.from.x) || !(g.frets[i].line.to.x > before.to.x)) {
+            if (i == 0) {
+                throw ETemplateError(
+                    "Fret 1 would cross the nut at the board's edge: the two scales lie too far "
+                    "apart");
+            }
             throw ETemplateError(
                 "Frets " + IntToStr(g.frets[i - 1].fret) + " and " + IntToStr(g.frets[i].fret) +
                 " would cross at the board's edge: the two scales lie too far apart");

@@ -516,10 +516,12 @@ TEST(FannedBoard, DefaultSaddleSpreadKeepsTheStringsOnANarrowBoard) {
     const TemplateGeometry g = buildTemplate(run.calculation, narrow);
     EXPECT_EQ(g.nutStrings, 27.0);
     EXPECT_LT(g.saddleStrings, 52.0);
-    // At the board's end the outer strings keep 4 mm inside its edges.
+    // At the board's end the outer strings keep 4 mm inside its edges (the
+    // spread rounded down to a hundredth).
     const Line& first = g.strings.front();
     const double atEnd = first.from.y + (first.to.y - first.from.y) * g.boardLength / first.to.x;
-    EXPECT_NEAR(atEnd, g.outline[1].y + 4, 1e-9);
+    EXPECT_GE(atEnd - g.outline[1].y, 4.0);
+    EXPECT_LT(atEnd - g.outline[1].y, 4.01);
     // Parallel edges: parallel strings.
     narrow.endWidth = 35;
     EXPECT_EQ(buildTemplate(run.calculation, narrow).saddleStrings, 27.0);
@@ -560,14 +562,17 @@ TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
         {settings([](TemplateSettings& s) { s.trebleScale = "648,5"; }),
          "The treble scale length: '648,5' is not a valid floating point value"},
         {settings([](TemplateSettings& s) { s.trebleScale = "0"; }),
-         "Fret 1 falls on the nut on the treble side"},
+         "The treble scale length must be greater than 0 mm"},
+        {settings([](TemplateSettings& s) { s.trebleScale = "-648"; }),
+         "The treble scale length must be greater than 0 mm"},
         {settings([](TemplateSettings& s) { s.trebleScale = "20000"; }),
          "The template would be longer than 10000 mm"},
         {settings([](TemplateSettings& s) {
              s.trebleScale = "100";
              s.perpendicularFret = 8;
          }),
-         "Frets 1 and 2 would cross at the board's edge: the two scales lie too far apart"},
+         "Fret 1 would cross the nut at the board's edge: the two scales lie too far apart"},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -578,6 +583,30 @@ TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
             EXPECT_EQ(e.message(), c.message);
         }
     }
+    // Strings all but on one line slant the frets so far that fret 1's bass
+    // end would come before the nut's.
+    auto tiny = calculate("6", "1.86", 24);
+    TemplateSettings crossing = settings([](TemplateSettings& s) {
+        s.trebleScale = "8";
+        s.nutStrings = 1e-101;
+    });
+    try {
+        buildTemplate(tiny.calculation, crossing);
+        ADD_FAILURE() << "drawn";
+    } catch (const ETemplateError& e) {
+        EXPECT_EQ(
+            e.message(),
+            "Fret 1 would cross the nut at the board's edge: the two scales lie too far apart");
+    }
+}
+
+// A default spread the board narrows is a round number, as a given one
+// would be: the title writes it so.
+TEST(FannedBoard, ANarrowedDefaultSpreadIsRoundedDownToAHundredth) {
+    const auto run = calculate("686", "1.05946", 50);
+    const TemplateGeometry g = buildTemplate(run.calculation, fannedSettings("648", 0));
+    EXPECT_EQ(g.saddleStrings, 48.76);
+    EXPECT_EQ(g.titleLines[4], "Струн: 6; между крайними у порожка 35 мм, у седла 48.76 мм");
 }
 
 // A fanned board's title says what fans it; the labels give both sides.

@@ -95,10 +95,12 @@ PageLayout pageLayout(const TemplateGeometry& g) {
     layout.left = -half;
     layout.right = half;
     // The drawing starts on y = 0; a slot or a label can reach past its end
-    // or, on a fanned board, above it.
+    // or, on a fanned board, above it, and so can a fret's end where it
+    // slants far.
     double end = g.length();
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
+        layout.top = std::min({layout.top, fret.line.from.x, fret.line.to.x});
         if (fret.slot) {
             for (const Point& corner : *fret.slot) {
                 layout.top = std::min(layout.top, corner.x);

@@ -531,6 +531,23 @@ TEST_P(FannedSvg, EachFretRunsThroughBothSidesPositions) {
 INSTANTIATE_TEST_SUITE_P(ScalesSidesSquareFrets, FannedSvg,
                          ::testing::ValuesIn(testing::FannedCases));
 
+// Whatever the geometry hands over, the page holds all of it: here a fret
+// without labels whose bass end lies before the nut, and a slot beyond the
+// saddle.
+TEST(TemplateSvgFile, ThePageCoversEveryLineAndSlot) {
+    TemplateSettings settings;
+    settings.trebleScale = "648";
+    settings.slotWidth = 0.5;
+    TemplateGeometry g = buildTemplate(calculate("686", "1.05946", 24).calculation, settings);
+    g.frets.front().line.to.x = -3;
+    g.frets.front().labelPlace = LabelPlace::LeftOut;
+    g.frets.back().slot->at(2).x = g.length() + 4;
+    const ReadSvg svg = readSvg(templateSvg(g));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    expectFramed(svg);
+    EXPECT_EQ(svg.byId.at("fret-1").attributes.at("y2"), "-3.0000");
+}
+
 TEST(TemplateSvgFile, SameBytesEveryTimeAndAsSaved) {
     const auto run = calculate("647.7", "1.05946", 24);
     const TemplateGeometry g = buildTemplate(run.calculation, {});

@@ -173,6 +173,8 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
         {{"--treble-scale", "-648"},
          "The frets on the treble side do not follow one another away from the nut.\n"},
         {{"--treble-scale", "20000"}, "The template would be longer than 10000 mm.\n"},
+        {{"--treble-scale", "1e-30"},
+         "Frets 1 and 2 would cross at the board's edge: the two scales lie too far apart.\n"},
         {{"--treble-scale", "100"},
          "The strings would leave the board: their spread is 35 mm at the nut and 52 mm at the "
          "saddle; narrow it or widen the board.\n"},

@@ -236,9 +236,9 @@ double nutStringSpread(const TemplateSettings& settings) {
     return std::max(settings.nutWidth - NutStringsInset, settings.nutWidth / 2);
 }
 
-// The strings' spread at the saddle; unset, the default as far as the board
-// takes it: the outer strings as far inside its edges where it ends as at
-// the nut, as a square board of M's frets has them.
+// The strings' spread at the saddle; unset, DefaultSaddleStrings where the
+// board takes it, else as wide as keeps the outer strings as far inside its
+// edges where it ends as at the nut (on a square board of M's frets).
 double saddleStringSpread(const TemplateSettings& settings, double nutStrings, double M,
                           double lastFret) {
     if (settings.saddleStrings) {
@@ -250,13 +250,19 @@ double saddleStringSpread(const TemplateSettings& settings, double nutStrings, d
     if (!(endWidth > 0)) {
         throw ETemplateError(NarrowsToNothing);
     }
+    const auto spreadAtEnd = [&](double saddle) {
+        return nutStrings + (saddle - nutStrings) * end / M;
+    };
+    if (spreadAtEnd(DefaultSaddleStrings) <= endWidth) {
+        return DefaultSaddleStrings;
+    }
     const double inset = std::max(settings.nutWidth - nutStrings, 0.0);
     const double widest = nutStrings + (endWidth - inset - nutStrings) * M / end;
     if (!(widest > 0)) {
         throw ETemplateError(
             "The board is too narrow at its end for the strings: give their spread at the saddle");
     }
-    // To 0.01 mm, never wider than the board takes.
+    // To 0.01 mm, never wider than that.
     return std::min(DefaultSaddleStrings, std::floor(widest * 100) / 100);
 }
 

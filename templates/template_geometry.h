@@ -48,8 +48,8 @@ struct TemplateSettings {
     // The strings' spread, centre to centre of the outer two, at the nut and
     // at the saddle, mm. Unset at the nut: the nut width less
     // NutStringsInset (half the nut width on a nut narrower than twice
-    // that). Unset at the saddle: DefaultSaddleStrings, or less on a board
-    // too narrow for it, so that the outer strings keep as far inside the
+    // that). Unset at the saddle: DefaultSaddleStrings, or on a board too
+    // narrow for it as much as keeps the outer strings as far inside the
     // edges at the board's end as at the nut.
     std::optional<double> nutStrings;
     std::optional<double> saddleStrings;

@@ -511,7 +511,7 @@ TEST(FannedBoard, DefaultSaddleSpreadKeepsTheStringsOnANarrowBoard) {
     const auto run = calculate("450.5", "1.05946", 12);
     TemplateSettings narrow;
     narrow.nutWidth = 35;
-    narrow.endWidth = 42;
+    narrow.endWidth = 38;
     narrow.endMargin = 20;
     const TemplateGeometry g = buildTemplate(run.calculation, narrow);
     EXPECT_EQ(g.nutStrings, 27.0);
@@ -601,12 +601,17 @@ TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
 }
 
 // A default spread the board narrows is a round number, as a given one
-// would be: the title writes it so.
+// would be: the title writes it so. Where 52 mm fits, 52 mm it is.
 TEST(FannedBoard, ANarrowedDefaultSpreadIsRoundedDownToAHundredth) {
-    const auto run = calculate("686", "1.05946", 50);
-    const TemplateGeometry g = buildTemplate(run.calculation, fannedSettings("648", 0));
-    EXPECT_EQ(g.saddleStrings, 48.76);
-    EXPECT_EQ(g.titleLines[4], "Струн: 6; между крайними у порожка 35 мм, у седла 48.76 мм");
+    const auto run = calculate("686", "1.05946", 24);
+    TemplateSettings s = fannedSettings("648", 0);
+    s.endWidth = 45;
+    const TemplateGeometry g = buildTemplate(run.calculation, s);
+    EXPECT_EQ(g.saddleStrings, 37.66);
+    EXPECT_EQ(g.titleLines[4], "Струн: 6; между крайними у порожка 35 мм, у седла 37.66 мм");
+    EXPECT_EQ(buildTemplate(calculate("647.7", "1.05946", 50).calculation, TemplateSettings{})
+                  .saddleStrings,
+              52.0);
 }
 
 // A fanned board's title says what fans it; the labels give both sides.

@@ -62,7 +62,8 @@ TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
         settings.perpendicularFret = std::stoi(f[11]);
     }
     const TemplateGeometry g = buildTemplate(
-        testing::calculate(f[0], f[1], std::stoi(f[2]), f.size() > 9 ? f[9] : "6").calculation,
+        testing::calculate(f[0], f[1], std::stoi(f[2]), f.size() > 9 ? std::stoi(f[9]) : 6)
+            .calculation,
         settings);
     const TemplatePages layout = TemplatePages::forPaper(g, settings.paper);
 

@@ -30,4 +30,12 @@ inline CalculatedTemplate calculate(const std::string& M, const std::string& K, 
     return {completedCalculation(result, inputs, "."), table.positions};
 }
 
+// A fanned board: 24 frets at K = 1.05946, 686 mm on the bass side (the last
+// string's), 648 mm on the treble side, fret 8 square to the centre line.
+inline TemplateGeometry fannedBoard(TemplateSettings settings = {}) {
+    settings.trebleScale = "648";
+    settings.perpendicularFret = 8;
+    return buildTemplate(calculate("686", "1.05946", 24).calculation, settings);
+}
+
 }  // namespace grifograf::testing

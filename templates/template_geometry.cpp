@@ -258,9 +258,10 @@ double saddleStringSpread(const TemplateSettings& settings, double nutStrings, d
     }
     const double inset = std::max(settings.nutWidth - nutStrings, 0.0);
     const double widest = nutStrings + (endWidth - inset - nutStrings) * M / end;
+    // No spread keeps the strings so far inside (strings wider than the nut,
+    // a board that narrows): the strings will be refused for leaving it.
     if (!(widest > 0)) {
-        throw ETemplateError(
-            "The board is too narrow at its end for the strings: give their spread at the saddle");
+        return DefaultSaddleStrings;
     }
     // To 0.01 mm, never wider than that.
     return std::min(DefaultSaddleStrings, std::floor(widest * 100) / 100);

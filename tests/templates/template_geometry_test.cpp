@@ -550,6 +550,9 @@ TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
         {settings([](TemplateSettings& s) { s.nutStrings = 43.5; }),
          "The strings would leave the board: their spread is 43.5 mm at the nut and 52 mm at the "
          "saddle; narrow it or widen the board"},
+        {settings([](TemplateSettings& s) { s.nutStrings = 647.7; }),
+         "The strings would leave the board: their spread is 647.7 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board"},
         {settings([](TemplateSettings& s) { s.saddleStrings = 70; }),
          "The strings would leave the board: their spread is 35 mm at the nut and 70 mm at the "
          "saddle; narrow it or widen the board"},

@@ -385,7 +385,18 @@ TEST_F(TemplateTest, AFannedBoardsSettingsShapeEveryFile) {
     EXPECT_EQ(contentOf(at("fanned.svg")), QByteArray::fromStdString(templateSvg(drawing)));
     EXPECT_EQ(contentOf(at("fanned.dxf")), QByteArray::fromStdString(templateDxf(drawing)));
     EXPECT_TRUE(contentOf(at("fanned.pdf")).startsWith("%PDF-"));
-    for (const char* suffix : {".svg", ".dxf", ".pdf"}) {
+    // Each distance on both sides, the treble side's from its own calculation.
+    const QByteArray csv = contentOf(at("fanned.csv"));
+    EXPECT_TRUE(
+        csv.startsWith("fret,from_nut_treble_mm,from_nut_bass_mm,from_previous_treble_mm,"
+                       "from_previous_bass_mm,to_saddle_treble_mm,to_saddle_bass_mm\r\n"));
+    const auto treble = grifograf::testing::calculate("648.5", "1.05946", 21);
+    const auto eighth = "\r\n8," + fileLength(treble.tablePositions[7], LengthUnit::Millimetres) +
+                        "," + fileLength(run.tablePositions[7], LengthUnit::Millimetres) + ",";
+    EXPECT_TRUE(csv.contains(QByteArray::fromStdString(eighth))) << eighth;
+    EXPECT_TRUE(contentOf(at("square.csv")).startsWith("fret,from_nut_mm,from_previous_mm,"));
+    EXPECT_TRUE(contentOf(at("fanned.svg")).contains("id=\"string-6\""));
+    for (const char* suffix : {".csv", ".svg", ".dxf", ".pdf"}) {
         EXPECT_NE(contentOf(at(QStringLiteral("fanned") + suffix)),
                   contentOf(at(QStringLiteral("square") + suffix)))
             << suffix;

@@ -15,20 +15,52 @@ namespace grifograf {
 
 namespace {
 
-// Reads one length field. A text left as the dialog showed it keeps the
-// value exactly; another is read as the scale length is read. On a failure
-// the field is selected for the user to put right.
-double readLength(QLineEdit* edit, double shown, const std::string& decimalSeparator) {
-    if (edit->text() == lengthFieldText(shown, decimalSeparator)) {
-        return shown;
-    }
+// Selects a field's text for the user to put right.
+void selectField(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+}
+
+// Reads a field's text with `read`; on a failure the field is selected.
+template <typename Read>
+auto readField(QLineEdit* edit, Read read) {
     try {
-        return toDouble(StrToFloat(edit->text().toStdString(), decimalSeparator));
+        return read(edit->text().toStdString());
     } catch (...) {
-        edit->setFocus();
-        edit->selectAll();
+        selectField(edit);
         throw;
     }
+}
+
+// Reads one length field. A text left as the dialog showed it keeps the
+// value exactly; another is read as the scale length is read.
+double readLength(QLineEdit* edit, std::optional<double> shown,
+                  const std::string& decimalSeparator) {
+    if (shown && edit->text() == lengthFieldText(*shown, decimalSeparator)) {
+        return *shown;
+    }
+    return readField(edit, [&](const std::string& text) {
+        return toDouble(StrToFloat(text, decimalSeparator));
+    });
+}
+
+// A field with nothing but blanks in it is left empty: the default.
+bool leftEmpty(const QLineEdit* edit) {
+    return edit->text().trimmed().isEmpty();
+}
+
+std::optional<double> readOptionalLength(QLineEdit* edit, std::optional<double> shown,
+                                         const std::string& decimalSeparator) {
+    if (leftEmpty(edit)) {
+        return std::nullopt;
+    }
+    return readLength(edit, shown, decimalSeparator);
+}
+
+// One setting of the settings, copied from `from` to `to`.
+template <auto Member>
+void copySetting(TemplateSettings& to, const TemplateSettings& from) {
+    to.*Member = from.*Member;
 }
 
 }  // namespace
@@ -50,19 +82,38 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
     setWindowTitle(QStringLiteral("Параметры шаблона"));
     setObjectName(QStringLiteral("templateSettingsDialog"));
     auto* form = new QFormLayout;
-    auto field = [&](const char* name, double value, const QString& label) {
-        auto* edit = new QLineEdit(lengthFieldText(value, decimalSeparator_), this);
+    auto field = [&](const char* name, const QString& text, const QString& label,
+                     const QString& placeholder = {}) {
+        auto* edit = new QLineEdit(text, this);
         edit->setObjectName(QLatin1String(name));
+        edit->setPlaceholderText(placeholder);
         form->addRow(label, edit);
         return edit;
     };
-    nutWidthEdit = field("nutWidthEdit", current.nutWidth, QStringLiteral("Ширина у порожка, мм:"));
-    endWidthEdit =
-        field("endWidthEdit", current.endWidth, QStringLiteral("Ширина у последнего лада, мм:"));
-    endMarginEdit =
-        field("endMarginEdit", current.endMargin, QStringLiteral("Запас за последним ладом, мм:"));
-    slotWidthEdit = field("slotWidthEdit", current.slotWidth,
+    const auto length = [this](double value) { return lengthFieldText(value, decimalSeparator_); };
+    const auto optionalLength = [&](const std::optional<double>& value) {
+        return value ? length(*value) : QString();
+    };
+    nutWidthEdit =
+        field("nutWidthEdit", length(current.nutWidth), QStringLiteral("Ширина у порожка, мм:"));
+    endWidthEdit = field("endWidthEdit", length(current.endWidth),
+                         QStringLiteral("Ширина у последнего лада, мм:"));
+    endMarginEdit = field("endMarginEdit", length(current.endMargin),
+                          QStringLiteral("Запас за последним ладом, мм:"));
+    slotWidthEdit = field("slotWidthEdit", length(current.slotWidth),
                           QStringLiteral("Ширина прорези, мм (0 — осевые линии):"));
+    nutStringsEdit = field("nutStringsEdit", optionalLength(current.nutStrings),
+                           QStringLiteral("Между крайними струнами у порожка, мм:"),
+                           QStringLiteral("пусто — ширина без %1 мм").arg(length(NutStringsInset)));
+    saddleStringsEdit = field("saddleStringsEdit", optionalLength(current.saddleStrings),
+                              QStringLiteral("Между крайними струнами у седла, мм:"),
+                              QStringLiteral("пусто — %1 мм").arg(length(DefaultSaddleStrings)));
+    trebleScaleEdit = field("trebleScaleEdit", QString::fromStdString(current.trebleScale),
+                            QStringLiteral("Мензура 1-й струны, мм:"),
+                            QStringLiteral("пусто — M, лады без веера"));
+    perpendicularFretEdit =
+        field("perpendicularFretEdit", QString::fromStdString(IntToStr(current.perpendicularFret)),
+              QStringLiteral("Перпендикулярный лад (0 — порожек):"));
 
     paperList = new QComboBox(this);
     paperList->setObjectName(QStringLiteral("paperList"));
@@ -96,15 +147,21 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
 }
 
 TemplateSettings TemplateSettingsDialog::read() const {
-    const std::pair<QLineEdit*, double TemplateSettings::*> fields[] = {
-        {nutWidthEdit, &TemplateSettings::nutWidth},
-        {endWidthEdit, &TemplateSettings::endWidth},
-        {endMarginEdit, &TemplateSettings::endMargin},
-        {slotWidthEdit, &TemplateSettings::slotWidth}};
+    // Read in the order shown: the first text that is no number is refused.
     TemplateSettings s;
-    for (const auto& [edit, length] : fields) {
-        s.*length = readLength(edit, current_.*length, decimalSeparator_);
+    s.nutWidth = readLength(nutWidthEdit, current_.nutWidth, decimalSeparator_);
+    s.endWidth = readLength(endWidthEdit, current_.endWidth, decimalSeparator_);
+    s.endMargin = readLength(endMarginEdit, current_.endMargin, decimalSeparator_);
+    s.slotWidth = readLength(slotWidthEdit, current_.slotWidth, decimalSeparator_);
+    s.nutStrings = readOptionalLength(nutStringsEdit, current_.nutStrings, decimalSeparator_);
+    s.saddleStrings =
+        readOptionalLength(saddleStringsEdit, current_.saddleStrings, decimalSeparator_);
+    // The treble scale is read by the template itself, with the separator of
+    // the calculation it goes with.
+    if (!leftEmpty(trebleScaleEdit)) {
+        s.trebleScale = trebleScaleEdit->text().toStdString();
     }
+    s.perpendicularFret = readField(perpendicularFretEdit, StrToInt);
     s.paper = static_cast<PaperSize>(paperList->currentData().toInt());
     s.units = static_cast<LengthUnit>(unitsList->currentData().toInt());
     // The settings' own problem first, then what the template of the last
@@ -127,12 +184,20 @@ TemplateSettings TemplateSettingsDialog::read() const {
     if (const auto problem = problemOf(s)) {
         // The field at fault: the one whose value alone, among the defaults,
         // is refused too.
-        for (const auto& [edit, length] : fields) {
+        const std::pair<QLineEdit*, void (*)(TemplateSettings&, const TemplateSettings&)> fields[] =
+            {{nutWidthEdit, copySetting<&TemplateSettings::nutWidth>},
+             {endWidthEdit, copySetting<&TemplateSettings::endWidth>},
+             {endMarginEdit, copySetting<&TemplateSettings::endMargin>},
+             {slotWidthEdit, copySetting<&TemplateSettings::slotWidth>},
+             {nutStringsEdit, copySetting<&TemplateSettings::nutStrings>},
+             {saddleStringsEdit, copySetting<&TemplateSettings::saddleStrings>},
+             {trebleScaleEdit, copySetting<&TemplateSettings::trebleScale>},
+             {perpendicularFretEdit, copySetting<&TemplateSettings::perpendicularFret>}};
+        for (const auto& [edit, copy] : fields) {
             TemplateSettings alone;
-            alone.*length = s.*length;
+            copy(alone, s);
             if (problemOf(alone)) {
-                edit->setFocus();
-                edit->selectAll();
+                selectField(edit);
                 break;
             }
         }

@@ -3,10 +3,15 @@
 // behind an interface so that tests answer it without a person.
 //
 //   current settings ──► four length fields (written with the decimal
-//                        separator in force), the paper list, the units list
-//   OK ──► each field read as the scale length is read (StrToFloat, then a
-//          double) ──► templateSettingsProblem ──► buildTemplate with the last
-//          calculation that completed, where there is one ──► accepted
+//                        separator in force), the strings' spread at the nut
+//                        and at the saddle (empty: the default), the treble
+//                        scale as it was typed (empty: M, a square board),
+//                        the perpendicular fret, the paper list, the units list
+//   OK ──► each length read as the scale length is read (StrToFloat, then a
+//          double), the fret as an integer (StrToInt), the treble scale kept
+//          as text for buildTemplate to read ──► templateSettingsProblem
+//          ──► buildTemplate with the last calculation that completed, where
+//          there is one ──► accepted
 //      a text that is no number, or settings that cannot be drawn: the error
 //      box with the message the template commands would give, the field at
 //      fault selected, the dialog left open
@@ -51,6 +56,10 @@ public:
     QLineEdit* endWidthEdit;
     QLineEdit* endMarginEdit;
     QLineEdit* slotWidthEdit;
+    QLineEdit* nutStringsEdit;
+    QLineEdit* saddleStringsEdit;
+    QLineEdit* trebleScaleEdit;
+    QLineEdit* perpendicularFretEdit;
     QComboBox* paperList;
     QComboBox* unitsList;
     QDialogButtonBox* buttons;

@@ -57,7 +57,18 @@ public:
 
 bool operator==(const TemplateSettings& a, const TemplateSettings& b) {
     return a.nutWidth == b.nutWidth && a.endWidth == b.endWidth && a.endMargin == b.endMargin &&
-           a.slotWidth == b.slotWidth && a.paper == b.paper && a.units == b.units;
+           a.slotWidth == b.slotWidth && a.paper == b.paper && a.units == b.units &&
+           a.nutStrings == b.nutStrings && a.saddleStrings == b.saddleStrings &&
+           a.trebleScale == b.trebleScale && a.perpendicularFret == b.perpendicularFret;
+}
+
+// The board the window's tests fan: a 648 mm treble side to the calculation's
+// bass side, square at fret 8.
+TemplateSettings fanned(const std::string& trebleScale = "648") {
+    TemplateSettings s;
+    s.trebleScale = trebleScale;
+    s.perpendicularFret = 8;
+    return s;
 }
 
 const char* const NoCalculation = "There is no complete calculation to save.";
@@ -349,6 +360,49 @@ TEST_F(TemplateTest, SettingsAreKeptAndShapeEveryFile) {
     EXPECT_FALSE(settingsEditor->calculations[3].has_value());
 }
 
+// A fanned board's settings reach every file: each is what its writer makes
+// of the fanned template, read with the window's separator, and differs from
+// the square board's.
+TEST_F(TemplateTest, AFannedBoardsSettingsShapeEveryFile) {
+    show();
+    calculateWith(QStringLiteral("686"), QStringLiteral("1,05946"));
+    setSettings(fanned("648,5"));
+    for (const Command& c : commands()) {
+        c.dialog->answer(at(QStringLiteral("fanned")));
+        c.action->trigger();
+    }
+    setSettings({});
+    for (const Command& c : commands()) {
+        c.dialog->answer(at(QStringLiteral("square")));
+        c.action->trigger();
+    }
+    EXPECT_EQ(errors(), std::vector<QString>{});
+    const auto run = grifograf::testing::calculate("686", "1.05946", 21);
+    const TemplateGeometry drawing = buildTemplate(run.calculation, fanned("648.5"));
+    ASSERT_TRUE(drawing.fanned);
+    EXPECT_EQ(drawing.trebleScale, 648.5f);
+    EXPECT_EQ(contentOf(at("fanned.csv")), QByteArray::fromStdString(templateCsv(drawing)));
+    EXPECT_EQ(contentOf(at("fanned.svg")), QByteArray::fromStdString(templateSvg(drawing)));
+    EXPECT_EQ(contentOf(at("fanned.dxf")), QByteArray::fromStdString(templateDxf(drawing)));
+    EXPECT_TRUE(contentOf(at("fanned.pdf")).startsWith("%PDF-"));
+    // Each distance on both sides, the treble side's from its own calculation.
+    const QByteArray csv = contentOf(at("fanned.csv"));
+    EXPECT_TRUE(
+        csv.startsWith("fret,from_nut_treble_mm,from_nut_bass_mm,from_previous_treble_mm,"
+                       "from_previous_bass_mm,to_saddle_treble_mm,to_saddle_bass_mm\r\n"));
+    const auto treble = grifograf::testing::calculate("648.5", "1.05946", 21);
+    const auto eighth = "\r\n8," + fileLength(treble.tablePositions[7], LengthUnit::Millimetres) +
+                        "," + fileLength(run.tablePositions[7], LengthUnit::Millimetres) + ",";
+    EXPECT_TRUE(csv.contains(QByteArray::fromStdString(eighth))) << eighth;
+    EXPECT_TRUE(contentOf(at("square.csv")).startsWith("fret,from_nut_mm,from_previous_mm,"));
+    EXPECT_TRUE(contentOf(at("fanned.svg")).contains("id=\"string-6\""));
+    for (const char* suffix : {".csv", ".svg", ".dxf", ".pdf"}) {
+        EXPECT_NE(contentOf(at(QStringLiteral("fanned") + suffix)),
+                  contentOf(at(QStringLiteral("square") + suffix)))
+            << suffix;
+    }
+}
+
 // The settings dialog itself, shown without a modal loop.
 class SettingsDialogTest : public FormFixture {
 protected:
@@ -385,12 +439,41 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsWithTheSeparatorInForce) {
     EXPECT_EQ(d.paperList->currentData().toInt(), static_cast<int>(PaperSize::Letter));
     EXPECT_EQ(d.unitsList->count(), 2);
     EXPECT_EQ(d.unitsList->currentData().toInt(), static_cast<int>(LengthUnit::Inches));
+    // The strings and the fan: empty where their default holds, which the
+    // empty field names.
+    EXPECT_EQ(d.nutStringsEdit->text(), QString());
+    EXPECT_EQ(d.nutStringsEdit->placeholderText(), QStringLiteral("пусто — ширина без 8 мм"));
+    EXPECT_EQ(d.saddleStringsEdit->text(), QString());
+    EXPECT_EQ(d.saddleStringsEdit->placeholderText(), QStringLiteral("пусто — 52 мм"));
+    EXPECT_EQ(d.trebleScaleEdit->text(), QString());
+    EXPECT_EQ(d.trebleScaleEdit->placeholderText(), QStringLiteral("пусто — M, лады без веера"));
+    EXPECT_EQ(d.perpendicularFretEdit->text(), QStringLiteral("0"));
+    for (const char* name : {"nutWidthEdit", "endWidthEdit", "endMarginEdit", "slotWidthEdit",
+                             "nutStringsEdit", "saddleStringsEdit", "trebleScaleEdit",
+                             "perpendicularFretEdit", "paperList", "unitsList"}) {
+        EXPECT_NE(d.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    }
     EXPECT_EQ(open("\u066b").nutWidthEdit->text(), QStringLiteral("42\u066b5"));
     // Confirmed as shown, the settings are the very ones shown.
     press(QDialogButtonBox::Ok);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialog->settings() == current);
+    EXPECT_TRUE(shower.boxes.empty());
+
+    // Set, they are shown as they were given: the treble scale as it was typed.
+    current.nutStrings = 1.0 / 3;
+    current.saddleStrings = 50.25;
+    current.trebleScale = " 648,50";
+    current.perpendicularFret = 8;
+    TemplateSettingsDialog& set = open();
+    EXPECT_EQ(set.nutStringsEdit->text(), QStringLiteral("0,3333333333333333"));
+    EXPECT_EQ(set.saddleStringsEdit->text(), QStringLiteral("50,25"));
+    EXPECT_EQ(set.trebleScaleEdit->text(), QStringLiteral(" 648,50"));
+    EXPECT_EQ(set.perpendicularFretEdit->text(), QStringLiteral("8"));
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(set.result(), QDialog::Accepted);
+    EXPECT_TRUE(set.settings() == current);
     EXPECT_TRUE(shower.boxes.empty());
 }
 
@@ -400,6 +483,10 @@ TEST_F(SettingsDialogTest, TakesTypedValuesReadAsTheScaleLengthIsRead) {
     d.endWidthEdit->setText(QStringLiteral("5,7E1"));
     d.endMarginEdit->setText(QStringLiteral("0"));
     d.slotWidthEdit->setText(QStringLiteral("+0,5"));
+    d.nutStringsEdit->setText(QStringLiteral(" 36,25 "));
+    d.saddleStringsEdit->setText(QStringLiteral("5,05E1"));
+    d.trebleScaleEdit->setText(QStringLiteral("6,48e2 "));
+    d.perpendicularFretEdit->setText(QStringLiteral(" +21"));
     d.paperList->setCurrentIndex(d.paperList->findData(static_cast<int>(PaperSize::Fit)));
     d.unitsList->setCurrentIndex(d.unitsList->findData(static_cast<int>(LengthUnit::Millimetres)));
     press(QDialogButtonBox::Ok);
@@ -410,35 +497,86 @@ TEST_F(SettingsDialogTest, TakesTypedValuesReadAsTheScaleLengthIsRead) {
     EXPECT_EQ(s.endWidth, 57.0);
     EXPECT_EQ(s.endMargin, 0.0);
     EXPECT_EQ(s.slotWidth, 0.5);
+    EXPECT_EQ(s.nutStrings, 36.25);
+    EXPECT_EQ(s.saddleStrings, 50.5);
+    // Kept as typed, for the template to read with the calculation.
+    EXPECT_EQ(s.trebleScale, "6,48e2 ");
+    EXPECT_EQ(s.perpendicularFret, 21);
     EXPECT_EQ(s.paper, PaperSize::Fit);
     EXPECT_EQ(s.units, LengthUnit::Millimetres);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
+// The strings' spreads and the treble scale left empty, or blank, give their
+// defaults, whatever was set before.
+TEST_F(SettingsDialogTest, AnEmptyOptionalFieldGivesTheDefault) {
+    current.nutStrings = 35;
+    current.saddleStrings = 50;
+    current.trebleScale = "648";
+    const struct {
+        QLineEdit* TemplateSettingsDialog::*field;
+        bool (*isDefault)(const TemplateSettings&);
+    } fields[] = {
+        {&TemplateSettingsDialog::nutStringsEdit,
+         [](const TemplateSettings& s) { return !s.nutStrings && s.saddleStrings == 50.0; }},
+        {&TemplateSettingsDialog::saddleStringsEdit,
+         [](const TemplateSettings& s) { return !s.saddleStrings && s.nutStrings == 35.0; }},
+        {&TemplateSettingsDialog::trebleScaleEdit,
+         [](const TemplateSettings& s) { return s.trebleScale.empty() && s.nutStrings == 35.0; }},
+    };
+    for (const char* text : {"", " ", " \t\u00a0"}) {
+        for (const auto& f : fields) {
+            SCOPED_TRACE(::testing::PrintToString(text));
+            TemplateSettingsDialog& d = open();
+            (d.*f.field)->setText(QString::fromUtf8(text));
+            press(QDialogButtonBox::Ok);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_TRUE(f.isDefault(d.settings()));
+        }
+    }
     EXPECT_TRUE(shower.boxes.empty());
 }
 
 // A value refused: its message in the error box, the text selected, the
 // dialog still open; once put right, it is taken.
 TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
+    using D = TemplateSettingsDialog;
     const struct {
-        QLineEdit* TemplateSettingsDialog::*field;
+        QLineEdit* D::*field;
         const char* text;
         const char* message;
+        const char* rightText = "7,5";
     } cases[] = {
-        {&TemplateSettingsDialog::nutWidthEdit, "abc",
-         "'abc' is not a valid floating point value."},
-        {&TemplateSettingsDialog::nutWidthEdit, "44.5",
-         "'44.5' is not a valid floating point value."},
-        {&TemplateSettingsDialog::endWidthEdit, "", "'' is not a valid floating point value."},
-        {&TemplateSettingsDialog::endMarginEdit, "1e99999",
-         "'1e99999' is not a valid floating point value."},
-        {&TemplateSettingsDialog::nutWidthEdit, "0", "The nut width must be greater than 0 mm."},
-        {&TemplateSettingsDialog::nutWidthEdit, "1e400",
-         "The nut width must not be more than 10000 mm."},
-        {&TemplateSettingsDialog::slotWidthEdit, "20000",
-         "The slot width must not be more than 10000 mm."},
-        {&TemplateSettingsDialog::endWidthEdit, "-1",
-         "The width at the last fret must be greater than 0 mm."},
-        {&TemplateSettingsDialog::endMarginEdit, "-0,5", "The end margin must not be below 0 mm."},
-        {&TemplateSettingsDialog::slotWidthEdit, "-0,1", "The slot width must not be below 0 mm."},
+        {&D::nutWidthEdit, "abc", "'abc' is not a valid floating point value."},
+        {&D::nutWidthEdit, "44.5", "'44.5' is not a valid floating point value."},
+        {&D::endWidthEdit, "", "'' is not a valid floating point value."},
+        {&D::endMarginEdit, "1e99999", "'1e99999' is not a valid floating point value."},
+        {&D::nutWidthEdit, "0", "The nut width must be greater than 0 mm."},
+        {&D::nutWidthEdit, "1e400", "The nut width must not be more than 10000 mm."},
+        {&D::slotWidthEdit, "20000", "The slot width must not be more than 10000 mm."},
+        {&D::endWidthEdit, "-1", "The width at the last fret must be greater than 0 mm."},
+        {&D::endMarginEdit, "-0,5", "The end margin must not be below 0 mm."},
+        {&D::slotWidthEdit, "-0,1", "The slot width must not be below 0 mm."},
+        {&D::nutStringsEdit, "abc", "'abc' is not a valid floating point value."},
+        {&D::nutStringsEdit, "35.5", "'35.5' is not a valid floating point value."},
+        {&D::nutStringsEdit, "0", "The strings' spread at the nut must be greater than 0 mm."},
+        {&D::nutStringsEdit, "1e400",
+         "The strings' spread at the nut must not be more than 10000 mm."},
+        {&D::saddleStringsEdit, "-1",
+         "The strings' spread at the saddle must be greater than 0 mm."},
+        {&D::saddleStringsEdit, "10000,5",
+         "The strings' spread at the saddle must not be more than 10000 mm."},
+        {&D::saddleStringsEdit, "1e99999", "'1e99999' is not a valid floating point value."},
+        {&D::perpendicularFretEdit, "", "'' is not a valid integer value.", "7"},
+        {&D::perpendicularFretEdit, "abc", "'abc' is not a valid integer value.", "7"},
+        {&D::perpendicularFretEdit, "8,0", "'8,0' is not a valid integer value.", "7"},
+        {&D::perpendicularFretEdit, "8 ", "'8 ' is not a valid integer value.", "7"},
+        {&D::perpendicularFretEdit, "2147483648", "'2147483648' is not a valid integer value.",
+         "7"},
+        {&D::perpendicularFretEdit, "51",
+         "The perpendicular fret must be one of 0 (the nut) to 50, not 51.", "50"},
+        {&D::perpendicularFretEdit, "-1",
+         "The perpendicular fret must be one of 0 (the nut) to 50, not -1.", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -452,11 +590,12 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
         // The field at fault is selected for the user to put right.
         EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
         for (QLineEdit* other :
-             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit}) {
+             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit, d.nutStringsEdit,
+              d.saddleStringsEdit, d.trebleScaleEdit, d.perpendicularFretEdit}) {
             EXPECT_TRUE(other == edit || !other->hasSelectedText());
         }
         EXPECT_TRUE(d.settings() == current);
-        edit->setText(QStringLiteral("7,5"));
+        edit->setText(QString::fromUtf8(c.rightText));
         press(QDialogButtonBox::Ok);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -526,6 +665,108 @@ TEST_F(SettingsDialogTest, RefusesWhatTheLastCalculationsTemplateCannotDraw) {
     EXPECT_TRUE(shower.boxes.empty());
 }
 
+// The strings and the fan against the last calculation that completed: what
+// its template refuses, with the field whose value alone is refused selected,
+// or none where only the values together are; without a calculation the same
+// values are taken, and values it can draw are taken with it.
+TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDraw) {
+    // Read with ".": the treble scale is read with the calculation's separator.
+    const CompletedCalculation standard =
+        grifograf::testing::calculate("647.7", "1.05946", 21).calculation;
+    using D = TemplateSettingsDialog;
+    struct Typed {
+        QLineEdit* D::*field;
+        const char* text;
+    };
+    const struct {
+        std::vector<Typed> typed;
+        QLineEdit* D::*selected;  // none: no single field is at fault
+        const char* message;
+    } cases[] = {
+        {{{&D::trebleScaleEdit, "abc"}},
+         &D::trebleScaleEdit,
+         "The treble scale length: 'abc' is not a valid floating point value."},
+        {{{&D::trebleScaleEdit, "648,5"}},
+         &D::trebleScaleEdit,
+         "The treble scale length: '648,5' is not a valid floating point value."},
+        {{{&D::trebleScaleEdit, "0"}},
+         &D::trebleScaleEdit,
+         "Fret 1 falls on the nut on the treble side."},
+        {{{&D::trebleScaleEdit, "1e39"}},
+         &D::trebleScaleEdit,
+         "The treble scale length: Floating point overflow."},
+        // The treble string ends far short of the board's end, outside its edge.
+        {{{&D::trebleScaleEdit, "100"}},
+         &D::trebleScaleEdit,
+         "The strings would leave the board: their spread is 34.5 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board."},
+        {{{&D::perpendicularFretEdit, "22"}},
+         &D::perpendicularFretEdit,
+         "The perpendicular fret must be one of 0 (the nut) to 21, the last fret, not 22."},
+        {{{&D::nutStringsEdit, "44"}},
+         &D::nutStringsEdit,
+         "The strings would leave the board: their spread is 44 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board."},
+        {{{&D::saddleStringsEdit, "70"}},
+         &D::saddleStringsEdit,
+         "The strings would leave the board: their spread is 34.5 mm at the nut and 70 mm at the "
+         "saddle; narrow it or widen the board."},
+        {{{&D::nutWidthEdit, "30"}, {&D::nutStringsEdit, "35"}},
+         nullptr,
+         "The strings would leave the board: their spread is 35 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board."},
+        // Unset, the spread at the saddle narrows to the board; set, it does not.
+        {{{&D::endWidthEdit, "40"}, {&D::saddleStringsEdit, "52"}},
+         nullptr,
+         "The strings would leave the board: their spread is 34.5 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board."},
+        // The treble side's narrowest spacing is narrower than the bass side's.
+        {{{&D::slotWidthEdit, "11,3"}, {&D::trebleScaleEdit, "600"}},
+         nullptr,
+         "The slot width 11.3 mm is wider than the narrowest fret spacing, 10.607 mm."},
+    };
+    const auto type = [](D& d, const std::vector<Typed>& typed) {
+        for (const Typed& t : typed) {
+            (d.*t.field)->setText(QString::fromUtf8(t.text));
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.back().text);
+        shower.boxes.clear();
+        D& d = open(",", standard);
+        type(d, c.typed);
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
+        for (QLineEdit* edit :
+             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit, d.nutStringsEdit,
+              d.saddleStringsEdit, d.trebleScaleEdit, d.perpendicularFretEdit}) {
+            EXPECT_EQ(edit->hasSelectedText(), c.selected != nullptr && edit == d.*c.selected);
+        }
+        EXPECT_TRUE(d.settings() == current);
+
+        D& alone = open(",");
+        type(alone, c.typed);
+        press(QDialogButtonBox::Ok);
+        EXPECT_EQ(alone.result(), QDialog::Accepted);
+        EXPECT_EQ(errors().size(), 1u);
+    }
+    shower.boxes.clear();
+    D& d = open(",", standard);
+    type(d, {{&D::nutStringsEdit, "35"},
+             {&D::saddleStringsEdit, "50,5"},
+             {&D::trebleScaleEdit, "610.5"},
+             {&D::perpendicularFretEdit, "21"}});
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.settings().nutStrings, 35.0);
+    EXPECT_EQ(d.settings().saddleStrings, 50.5);
+    EXPECT_EQ(d.settings().trebleScale, "610.5");
+    EXPECT_EQ(d.settings().perpendicularFret, 21);
+    EXPECT_TRUE(buildTemplate(standard, d.settings()).fanned);
+    EXPECT_TRUE(shower.boxes.empty());
+}
+
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
     TemplateSettingsDialog& d = open();
     d.nutWidthEdit->setText(QStringLiteral("abc"));
@@ -562,6 +803,40 @@ TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
     });
     ui.templateSettingsAction->trigger();
     EXPECT_EQ(f.templateCommands().settings().nutWidth, 45.5);
+}
+
+// A fan typed in the window's own dialog is checked against the window's last
+// calculation, its treble scale read with the window's separator.
+TEST_F(RealSettingsDialogTest, TakesAFanTypedWithTheWindowsSeparator) {
+    MainWindow& f = show();
+    bool stayedOpen = false;
+    QString selected;
+    answer([&](TemplateSettingsDialog& d) {
+        d.trebleScaleEdit->setText(QStringLiteral("648,5"));
+        d.perpendicularFretEdit->setText(QStringLiteral("22"));
+        QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        stayedOpen = d.isVisible();
+        selected = d.perpendicularFretEdit->selectedText();
+        d.perpendicularFretEdit->setText(QStringLiteral("8"));
+        QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ui.templateSettingsAction->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(selected, QStringLiteral("22"));
+    EXPECT_EQ(errors(),
+              std::vector<QString>{"The perpendicular fret must be one of 0 (the nut) to 21, the "
+                                   "last fret, not 22."});
+    EXPECT_TRUE(f.templateCommands().settings() == fanned("648,5"));
+    EXPECT_EQ(f.templateCommands().buildGeometry().trebleScale, 648.5f);
+
+    answer([&](TemplateSettingsDialog& d) {
+        EXPECT_EQ(d.trebleScaleEdit->text(), QStringLiteral("648,5"));
+        EXPECT_EQ(d.perpendicularFretEdit->text(), QStringLiteral("8"));
+        d.trebleScaleEdit->clear();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    ui.templateSettingsAction->trigger();
+    EXPECT_EQ(f.templateCommands().settings().trebleScale, "648,5");
 }
 
 // Qt's own save dialogs of the four commands, answered from inside their loops.

@@ -691,7 +691,7 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
          "The treble scale length: '648,5' is not a valid floating point value."},
         {{{&D::trebleScaleEdit, "0"}},
          &D::trebleScaleEdit,
-         "Fret 1 falls on the nut on the treble side."},
+         "The treble scale length must be greater than 0 mm."},
         {{{&D::trebleScaleEdit, "1e39"}},
          &D::trebleScaleEdit,
          "The treble scale length: Floating point overflow."},

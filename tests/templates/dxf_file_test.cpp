@@ -310,21 +310,14 @@ Point pointOf(const QJsonValue& read) {
     return {read[0].toDouble(), read[1].toDouble()};
 }
 
-void expectNear(const Point& read, const Point& expected, const std::string& what) {
-    EXPECT_NEAR(read.x, expected.x, 0.001) << what;
-    EXPECT_NEAR(read.y, expected.y, 0.001) << what;
-}
+using testing::expectNear;
 
 void expectNear(const QJsonObject& line, const Line& expected, const std::string& what) {
     expectNear(pointOf(line["start"]), expected.from, what + " (treble end)");
     expectNear(pointOf(line["end"]), expected.to, what + " (bass end)");
 }
 
-// The distance from p to the line through a and b.
-double offLine(const Point& p, const Point& a, const Point& b) {
-    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
-           std::hypot(b.x - a.x, b.y - a.y);
-}
+using testing::offLine;
 
 // What ezdxf read from the DXF of fanned case c: every line where the two
 // calculations and the board's construction put it, each fret still one

@@ -415,21 +415,14 @@ Line pageLine(const Element& e) {
             {number(e.attributes.at("y2")), number(e.attributes.at("x2"))}};
 }
 
-void expectNear(const Point& read, const Point& expected, const std::string& what) {
-    EXPECT_NEAR(read.x, expected.x, 0.001) << what;
-    EXPECT_NEAR(read.y, expected.y, 0.001) << what;
-}
+using testing::expectNear;
 
 void expectNear(const Line& read, const Line& expected, const std::string& what) {
     expectNear(read.from, expected.from, what + " (treble end)");
     expectNear(read.to, expected.to, what + " (bass end)");
 }
 
-// The distance from p to the line through a and b.
-double offLine(const Point& p, const Point& a, const Point& b) {
-    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
-           std::hypot(b.x - a.x, b.y - a.y);
-}
+using testing::offLine;
 
 class FannedSvg : public ::testing::TestWithParam<testing::FannedCase> {};
 

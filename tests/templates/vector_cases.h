@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -280,6 +281,18 @@ inline void expectSavedAs(const std::string& bytes,
                   "Cannot create file " + locked + "/template");
         chmod(locked.c_str(), 0755);
     }
+}
+
+// A point read back from a file where the geometry puts it, to 0.001 mm.
+inline void expectNear(const Point& read, const Point& expected, const std::string& what) {
+    EXPECT_NEAR(read.x, expected.x, 0.001) << what;
+    EXPECT_NEAR(read.y, expected.y, 0.001) << what;
+}
+
+// The distance from p to the line through a and b.
+inline double offLine(const Point& p, const Point& a, const Point& b) {
+    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+           std::hypot(b.x - a.x, b.y - a.y);
 }
 
 }  // namespace grifograf::testing

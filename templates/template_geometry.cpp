@@ -430,8 +430,9 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     for (size_t i = 1; i < g.frets.size(); ++i) {
         if (!(g.frets[i].line.from.x > g.frets[i - 1].line.from.x) ||
             !(g.frets[i].line.to.x > g.frets[i - 1].line.to.x)) {
-            throw ETemplateError("Frets " + IntToStr(g.frets[i - 1].fret) + " and " +
-                                 IntToStr(g.frets[i].fret) + " would cross at the board's edge");
+            throw ETemplateError(
+                "Frets " + IntToStr(g.frets[i - 1].fret) + " and " + IntToStr(g.frets[i].fret) +
+                " would cross at the board's edge: the two scales lie too far apart");
         }
     }
 

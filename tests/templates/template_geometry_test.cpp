@@ -329,5 +329,276 @@ TEST(TemplateGeometry, NamesOfPapersAndUnitsReadBack) {
     EXPECT_EQ(unitsFromName("cm"), std::nullopt);
 }
 
+// ---------------------------------------------------------------------------
+// Strings and fanned frets.
+
+// Where a point lies from the straight line through a and b, mm: 0 on it.
+double offLine(Point p, Point a, Point b) {
+    return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+           std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The point on a string at distance d from its nut end along the centre line.
+Point alongString(const Line& string, double d) {
+    const double t = d / (string.to.x - string.from.x);
+    return {string.from.x + d, string.from.y + (string.to.y - string.from.y) * t};
+}
+
+TemplateSettings fannedSettings(const char* treble, int32_t perpendicular) {
+    TemplateSettings s;
+    s.trebleScale = treble;
+    s.perpendicularFret = perpendicular;
+    return s;
+}
+
+// Each side's distances are its own calculation's, bit for bit; each fret is
+// the line through the two strings' points at those distances, ends on the
+// board's edges, and the perpendicular fret is square to the centre line.
+TEST(FannedBoard, FretsRunThroughBothCalculationsPointsFromEdgeToEdge) {
+    const struct {
+        const char* bass;
+        const char* treble;
+        const char* K;
+        int frets;
+        int32_t perpendicular;
+    } cases[] = {
+        {"686", "648", "1.05946", 24, 8},    {"686", "648", "1.05946", 24, 0},
+        {"686", "648", "1.05946", 24, 24},   {"864", "914.4", "1.0594631", 21, 7},
+        {"647.7", "610", "1.05946", 50, 12}, {"340", "330.5", "1.12246", 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bass) + " / " + c.treble + ", fret " +
+                     std::to_string(c.perpendicular));
+        const auto bass = calculate(c.bass, c.K, c.frets);
+        const auto treble = calculate(c.treble, c.K, c.frets);
+        const TemplateGeometry g =
+            buildTemplate(bass.calculation, fannedSettings(c.treble, c.perpendicular));
+        ASSERT_TRUE(g.fanned);
+        EXPECT_EQ(g.scaleLength, bass.calculation.scaleLength);
+        EXPECT_EQ(g.trebleScale, treble.calculation.scaleLength);
+        ASSERT_EQ(g.frets.size(), static_cast<size_t>(c.frets));
+        ASSERT_EQ(g.strings.size(), 6u);
+        const Line& first = g.strings.front();
+        const Line& last = g.strings.back();
+        // The strings' ends: the full scales apart along the centre line.
+        EXPECT_NEAR(first.to.x - first.from.x, g.trebleScale, 1e-9);
+        EXPECT_NEAR(last.to.x - last.from.x, g.scaleLength, 1e-9);
+        const auto& o = g.outline;
+        const auto onEdges = [&](const Line& line) {
+            EXPECT_NEAR(offLine(line.from, o[0], o[1]), 0, 1e-9);
+            EXPECT_NEAR(offLine(line.to, o[3], o[2]), 0, 1e-9);
+        };
+        const auto throughBoth = [&](const Line& line, double trebleDistance, double bassDistance) {
+            EXPECT_NEAR(offLine(alongString(first, trebleDistance), line.from, line.to), 0, 1e-9);
+            EXPECT_NEAR(offLine(alongString(last, bassDistance), line.from, line.to), 0, 1e-9);
+        };
+        onEdges(g.nut);
+        throughBoth(g.nut, 0, 0);
+        throughBoth(g.saddle, g.trebleScale, g.scaleLength);
+        for (size_t i = 0; i < g.frets.size(); ++i) {
+            const FretMark& fret = g.frets[i];
+            EXPECT_EQ(fret.position, static_cast<double>(bass.tablePositions[i]));
+            EXPECT_EQ(fret.treblePosition, static_cast<double>(treble.tablePositions[i]));
+            onEdges(fret.line);
+            throughBoth(fret.line, fret.treblePosition, fret.position);
+            EXPECT_EQ(fret.trebleSideText, fret.numberText + ": " + fret.treblePositionText);
+        }
+        const Line& square =
+            c.perpendicular == 0 ? g.nut : g.frets[static_cast<size_t>(c.perpendicular - 1)].line;
+        EXPECT_EQ(square.from.x, square.to.x);
+        // Nothing lies before x = 0, and something lies on it.
+        double nearest = std::min(g.nut.from.x, g.nut.to.x);
+        for (const Line& string : g.strings) {
+            nearest = std::min(nearest, string.from.x);
+        }
+        EXPECT_EQ(nearest, 0.0);
+        // Each edge ends the end margin past the last fret's end on it.
+        EXPECT_NEAR(o[1].x - g.frets.back().line.from.x, g.settings.endMargin, 1e-9);
+        EXPECT_NEAR(o[2].x - g.frets.back().line.to.x, g.settings.endMargin, 1e-9);
+        EXPECT_EQ(g.centre.from.y, 0.0);
+        EXPECT_NEAR(offLine(g.centre.from, g.nut.from, g.nut.to), 0, 1e-9);
+        EXPECT_NEAR(offLine(g.centre.to, g.saddle.from, g.saddle.to), 0, 1e-9);
+    }
+}
+
+// Strings evenly spaced across the nut and the saddle, the outer ones the
+// settings' spread apart, their ends on the nut's and the saddle's lines.
+TEST(FannedBoard, StringsAreEvenlySpacedAtBothEnds) {
+    for (const char* strings : {"4", "5", "6"}) {
+        SCOPED_TRACE(strings);
+        auto run = calculate("686", "1.05946", 24);
+        run.calculation.inputs.stringCount = strings;
+        run.calculation.stringCount = std::stoi(strings);
+        TemplateSettings s = fannedSettings("648", 8);
+        s.nutStrings = 36.5;
+        s.saddleStrings = 54;
+        const TemplateGeometry g = buildTemplate(run.calculation, s);
+        const size_t count = g.strings.size();
+        ASSERT_EQ(count, static_cast<size_t>(std::stoi(strings)));
+        EXPECT_EQ(g.strings.front().from.y, -36.5 / 2);
+        EXPECT_EQ(g.strings.back().from.y, 36.5 / 2);
+        EXPECT_EQ(g.strings.front().to.y, -54.0 / 2);
+        EXPECT_EQ(g.strings.back().to.y, 54.0 / 2);
+        for (size_t i = 1; i < count; ++i) {
+            EXPECT_NEAR(g.strings[i].from.y - g.strings[i - 1].from.y, 36.5 / (count - 1), 1e-12);
+            EXPECT_NEAR(g.strings[i].to.y - g.strings[i - 1].to.y, 54.0 / (count - 1), 1e-12);
+            EXPECT_NEAR(offLine(g.strings[i].from, g.nut.from, g.nut.to), 0, 1e-9);
+            EXPECT_NEAR(offLine(g.strings[i].to, g.saddle.from, g.saddle.to), 0, 1e-9);
+        }
+    }
+}
+
+// A fan of two equal scales, square at any fret, is today's square board,
+// bit for bit; so is a board whose treble scale is not given.
+TEST(FannedBoard, TwoEqualScalesAreTheSquareBoard) {
+    const auto run = calculate("647.7", "1.05946", 21);
+    TemplateSettings plain;
+    plain.slotWidth = 0.6;
+    const TemplateGeometry square = buildTemplate(run.calculation, plain);
+    EXPECT_FALSE(square.fanned);
+    // The square board as it always was: the nut on x = 0, the saddle on M.
+    EXPECT_EQ(square.nut.from.x, 0.0);
+    EXPECT_EQ(square.nut.to.x, 0.0);
+    EXPECT_EQ(square.nut.from.y, -21.5);
+    EXPECT_EQ(square.saddle.from.x, static_cast<double>(647.7f));
+    EXPECT_EQ(square.centre.from.x, 0.0);
+    EXPECT_EQ(square.boardLength, static_cast<double>(run.tablePositions.back()) + 6);
+    EXPECT_EQ(square.strings.front().from.y, -(43.0 - 8) / 2);
+    EXPECT_EQ(square.strings.front().to.x, static_cast<double>(647.7f));
+    EXPECT_EQ(square.strings.front().to.y, -26.0);
+    for (const int32_t perpendicular : {0, 8, 21}) {
+        for (const char* treble : {"", "647.7", "647.70"}) {
+            SCOPED_TRACE(std::string(treble) + " " + std::to_string(perpendicular));
+            TemplateSettings s = plain;
+            s.trebleScale = treble;
+            s.perpendicularFret = perpendicular;
+            const TemplateGeometry g = buildTemplate(run.calculation, s);
+            EXPECT_FALSE(g.fanned);
+            const auto sameLine = [](const Line& a, const Line& b) {
+                EXPECT_EQ(a.from.x, b.from.x);
+                EXPECT_EQ(a.from.y, b.from.y);
+                EXPECT_EQ(a.to.x, b.to.x);
+                EXPECT_EQ(a.to.y, b.to.y);
+            };
+            sameLine(g.nut, square.nut);
+            sameLine(g.saddle, square.saddle);
+            sameLine(g.centre, square.centre);
+            for (size_t i = 0; i < g.strings.size(); ++i) {
+                sameLine(g.strings[i], square.strings[i]);
+            }
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(g.outline[i].x, square.outline[i].x);
+                EXPECT_EQ(g.outline[i].y, square.outline[i].y);
+            }
+            for (size_t i = 0; i < g.frets.size(); ++i) {
+                sameLine(g.frets[i].line, square.frets[i].line);
+                EXPECT_EQ(g.frets[i].width, square.frets[i].width);
+                for (size_t k = 0; k < 4; ++k) {
+                    EXPECT_EQ((*g.frets[i].slot)[k].x, (*square.frets[i].slot)[k].x);
+                    EXPECT_EQ((*g.frets[i].slot)[k].y, (*square.frets[i].slot)[k].y);
+                }
+                EXPECT_EQ(g.frets[i].trebleSideText, g.frets[i].numberText);
+                EXPECT_TRUE(g.frets[i].treblePositionText.empty());
+            }
+            EXPECT_EQ(g.titleLines, square.titleLines);
+        }
+    }
+}
+
+// The default spread at the saddle narrows on a board too narrow for it, so
+// that a board drawn before the strings came is drawn still.
+TEST(FannedBoard, DefaultSaddleSpreadKeepsTheStringsOnANarrowBoard) {
+    const auto run = calculate("450.5", "1.05946", 12);
+    TemplateSettings narrow;
+    narrow.nutWidth = 35;
+    narrow.endWidth = 42;
+    narrow.endMargin = 20;
+    const TemplateGeometry g = buildTemplate(run.calculation, narrow);
+    EXPECT_EQ(g.nutStrings, 27.0);
+    EXPECT_LT(g.saddleStrings, 52.0);
+    // At the board's end the outer strings keep 4 mm inside its edges.
+    const Line& first = g.strings.front();
+    const double atEnd = first.from.y + (first.to.y - first.from.y) * g.boardLength / first.to.x;
+    EXPECT_NEAR(atEnd, g.outline[1].y + 4, 1e-9);
+    // Parallel edges: parallel strings.
+    narrow.endWidth = 35;
+    EXPECT_EQ(buildTemplate(run.calculation, narrow).saddleStrings, 27.0);
+    EXPECT_EQ(buildTemplate(run.calculation, TemplateSettings{}).saddleStrings, 52.0);
+}
+
+TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
+    const auto run = calculate("686", "1.05946", 24);
+    const auto settings = [](auto change) {
+        TemplateSettings s;
+        change(s);
+        return s;
+    };
+    const struct {
+        TemplateSettings settings;
+        const char* message;
+    } cases[] = {
+        {settings([](TemplateSettings& s) { s.nutStrings = 0; }),
+         "The strings' spread at the nut must be greater than 0 mm"},
+        {settings([](TemplateSettings& s) { s.saddleStrings = -1; }),
+         "The strings' spread at the saddle must be greater than 0 mm"},
+        {settings([](TemplateSettings& s) { s.saddleStrings = NAN; }),
+         "The strings' spread at the saddle must be greater than 0 mm"},
+        {settings([](TemplateSettings& s) { s.nutStrings = INFINITY; }),
+         "The strings' spread at the nut must not be more than 10000 mm"},
+        {settings([](TemplateSettings& s) { s.nutStrings = 43.5; }),
+         "The strings would leave the board: their spread is 43.5 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board"},
+        {settings([](TemplateSettings& s) { s.saddleStrings = 70; }),
+         "The strings would leave the board: their spread is 35 mm at the nut and 70 mm at the "
+         "saddle; narrow it or widen the board"},
+        {settings([](TemplateSettings& s) { s.perpendicularFret = 25; }),
+         "The perpendicular fret must be one of 0 (the nut) to 24, the last fret, not 25"},
+        {settings([](TemplateSettings& s) { s.perpendicularFret = -1; }),
+         "The perpendicular fret must be one of 0 (the nut) to 50, not -1"},
+        {settings([](TemplateSettings& s) { s.trebleScale = "abc"; }),
+         "The treble scale length: 'abc' is not a valid floating point value"},
+        {settings([](TemplateSettings& s) { s.trebleScale = "648,5"; }),
+         "The treble scale length: '648,5' is not a valid floating point value"},
+        {settings([](TemplateSettings& s) { s.trebleScale = "0"; }),
+         "Fret 1 falls on the nut on the treble side"},
+        {settings([](TemplateSettings& s) { s.trebleScale = "20000"; }),
+         "The template would be longer than 10000 mm"},
+        {settings([](TemplateSettings& s) {
+             s.trebleScale = "100";
+             s.perpendicularFret = 8;
+         }),
+         "Frets 1 and 2 would cross at the board's edge: the two scales lie too far apart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            buildTemplate(run.calculation, c.settings);
+            ADD_FAILURE() << "drawn";
+        } catch (const ETemplateError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+// A fanned board's title says what fans it; the labels give both sides.
+TEST(FannedBoard, TitleAndLabelsNameBothSides) {
+    const auto run = calculate("686", "1.05946", 24);
+    const TemplateGeometry g = buildTemplate(run.calculation, fannedSettings("648", 8));
+    ASSERT_EQ(g.titleLines.size(), 7u);
+    EXPECT_EQ(g.titleLines[3],
+              "Веерные лады: мензура 1-й струны 648 мм, 6-й 686 мм; "
+              "перпендикулярен 8-й лад");
+    EXPECT_EQ(g.titleLines[4], "Струн: 6; между крайними у порожка 35 мм, у седла 52 мм");
+    EXPECT_EQ(g.titleLines[6], "Расстояния от порожка вдоль оси грифа, в мм: у 1-й струны и у 6-й");
+    EXPECT_EQ(g.frets[11].positionText, "342.99");
+    EXPECT_EQ(g.frets[11].treblePositionText, "323.99");
+    EXPECT_EQ(g.frets[11].trebleSideText, "12: 323.99");
+    const std::vector<PositionRow> rows = positionRows(g);
+    EXPECT_EQ(rows[0].trebleFromNut, g.frets[0].treblePosition);
+    EXPECT_EQ(rows[1].trebleFromPrevious, g.frets[1].treblePosition - g.frets[0].treblePosition);
+    EXPECT_EQ(rows[2].trebleToSaddle, static_cast<double>(648.0f) - g.frets[2].treblePosition);
+    EXPECT_EQ(rows[2].toSaddle, static_cast<double>(686.0f) - g.frets[2].position);
+}
+
 }  // namespace
 }  // namespace grifograf

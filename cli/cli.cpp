@@ -34,7 +34,9 @@ constexpr const char* Usage =
     "                     [--bmp FILE] [--csv FILE] [--svg FILE] [--dxf FILE]\n"
     "                     [--pdf FILE] [--paper NAME] [--units mm|in]\n"
     "                     [--nut-width MM] [--end-width MM] [--end-margin MM]\n"
-    "                     [--slot-width MM]\n"
+    "                     [--slot-width MM] [--nut-strings MM]\n"
+    "                     [--saddle-strings MM] [--treble-scale TEXT]\n"
+    "                     [--perpendicular-fret N]\n"
     "       grifograf-cli --help | --version\n";
 
 // "  --csv FILE     " and its kind's help, for each kind of template file.
@@ -109,7 +111,27 @@ std::string helpText(const std::string& separator) {
            "  --slot-width MM  slots of this width; 0 draws centre lines (default " +
            settingText(defaults.slotWidth, separator) +
            ")\n"
-           "The widths are in millimetres whatever --units says, read as --scale is.\n"
+           "  --nut-strings MM     the outer two strings' spread, centre to centre, at\n"
+           "                       the nut (default: the nut width less " +
+           settingText(NutStringsInset, separator) +
+           ", or half of it\n"
+           "                       on a nut narrower than " +
+           settingText(2 * NutStringsInset, separator) +
+           ")\n"
+           "  --saddle-strings MM  the same at the saddle (default " +
+           settingText(DefaultSaddleStrings, separator) +
+           ", or less on a board\n"
+           "                       too narrow for it)\n"
+           "  --treble-scale TEXT  fanned frets: the first string's scale length, read as\n"
+           "                       --scale is; --scale is then the last string's (default:\n"
+           "                       the same as --scale, a square board)\n"
+           "  --perpendicular-fret N\n"
+           "                       the fret square to the centre line, 0 (the nut) to the\n"
+           "                       number of frets (default " +
+           IntToStr(defaults.perpendicularFret) +
+           ")\n"
+           "The widths and spreads are in millimetres whatever --units says, read as\n"
+           "--scale is.\n"
            "\n"
            "The default texts are written with the separator in force.\n";
 }
@@ -253,12 +275,15 @@ Options::Temperament temperamentOption(const std::string& value, const std::stri
 
 struct LengthOption {
     const char* name;
-    double TemplateSettings::*setting;
+    void (*set)(TemplateSettings& settings, double millimetres);
 };
-constexpr LengthOption LengthOptions[] = {{"--nut-width", &TemplateSettings::nutWidth},
-                                          {"--end-width", &TemplateSettings::endWidth},
-                                          {"--end-margin", &TemplateSettings::endMargin},
-                                          {"--slot-width", &TemplateSettings::slotWidth}};
+constexpr LengthOption LengthOptions[] = {
+    {"--nut-width", [](TemplateSettings& s, double mm) { s.nutWidth = mm; }},
+    {"--end-width", [](TemplateSettings& s, double mm) { s.endWidth = mm; }},
+    {"--end-margin", [](TemplateSettings& s, double mm) { s.endMargin = mm; }},
+    {"--slot-width", [](TemplateSettings& s, double mm) { s.slotWidth = mm; }},
+    {"--nut-strings", [](TemplateSettings& s, double mm) { s.nutStrings = mm; }},
+    {"--saddle-strings", [](TemplateSettings& s, double mm) { s.saddleStrings = mm; }}};
 
 const LengthOption* lengthOption(const std::string& name) {
     for (const LengthOption& option : LengthOptions) {
@@ -393,6 +418,18 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             options.settings.units = *known;
         } else if (const LengthOption* length = lengthOption(name)) {
             lengths.emplace_back(length, value());
+        } else if (name == "--treble-scale") {
+            // Kept as typed: the template reads it as the calculation reads
+            // --scale, with the separator in force. Empty, it would stand for
+            // a square board, which leaving the option out already gives.
+            options.settings.trebleScale = value();
+            if (options.settings.trebleScale.empty()) {
+                throw UsageError{
+                    "--treble-scale takes the first string's scale length, not '': leave it out "
+                    "for a square board"};
+            }
+        } else if (name == "--perpendicular-fret") {
+            options.settings.perpendicularFret = listEntry(name, value(), 0, MaxFrets);
         } else if (name == "--json" && !inlineValue) {
             options.json = true;
         } else if (name == "--help" && !inlineValue) {
@@ -404,7 +441,7 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
         }
     }
     for (const auto& [length, text] : lengths) {
-        options.settings.*(length->setting) = lengthSetting(length->name, text, options.separator);
+        length->set(options.settings, lengthSetting(length->name, text, options.separator));
     }
     if (edo) {
         if (options.coef) {

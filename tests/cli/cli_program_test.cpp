@@ -16,11 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "cli.h"
 #include "file_support.h"
+#include "qt_files.h"
 
 namespace grifograf {
 namespace {
@@ -404,6 +407,11 @@ TEST_F(CliProcess, AHandedOverRunIsTheQtProgramsOwn) {
         {"--dxf", "missing/t.dxf"},
         {"--svg", "t.svg", "--nut-width", "0"},
         {"--pdf", "t.pdf", "--frets", "2", "--paper", "a4"},
+        {"--svg", "t.svg", "--dxf", "t.dxf", "--scale", "686", "--treble-scale", "648",
+         "--perpendicular-fret", "8", "--nut-strings", "34,5", "--saddle-strings", "50"},
+        {"--svg", "t.svg", "--treble-scale", "648,5", "--perpendicular-fret", "22"},
+        {"--dxf", "t.dxf", "--treble-scale", "abc"},
+        {"--pdf", "t.pdf", "--treble-scale", ""},
     };
     for (const std::vector<std::string>& names : runs) {
         SCOPED_TRACE(names[0] + " " + names[1]);
@@ -441,6 +449,44 @@ TEST_F(CliProcess, AHandedOverRunIsTheQtProgramsOwn) {
         }
         EXPECT_EQ(saved, savedAlone);
         EXPECT_EQ(saved.empty(), handedOver.exitCode() != 0);
+    }
+}
+
+// The string and fan options go over with the run: the handed-over SVG and
+// DXF are the ones the command writes in one process, and not a square board's.
+TEST_F(CliProcess, AHandedOverRunKeepsTheFanAndTheStrings) {
+    const std::vector<std::string> fan{"--scale",
+                                       "686",
+                                       "--treble-scale",
+                                       "648,5",
+                                       "--perpendicular-fret",
+                                       "8",
+                                       "--nut-strings",
+                                       "34,5",
+                                       "--saddle-strings",
+                                       "5E1",
+                                       "--decimal",
+                                       ","};
+    const auto files = [this](const std::string& stem) {
+        return std::vector<std::string>{"--svg", path(stem + ".svg"), "--dxf", path(stem + ".dxf")};
+    };
+    const auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Ended handedOver = run({with(fan, files("over")), {}});
+    ASSERT_EQ(handedOver.exitCode(), 0) << handedOver.err;
+    std::ostringstream out;
+    std::ostringstream err;
+    QtFileWriters writers;
+    ASSERT_EQ(runCli(with(fan, files("here")), ".", out, err, &writers), ExitOk) << err.str();
+    EXPECT_EQ(handedOver.out, out.str());
+    ASSERT_EQ(run({with({"--scale", "686"}, files("square")), {}}).exitCode(), 0);
+    for (const char* suffix : {".svg", ".dxf"}) {
+        SCOPED_TRACE(suffix);
+        const std::string over = readFile(path(std::string("over") + suffix));
+        EXPECT_TRUE(over == readFile(path(std::string("here") + suffix)));
+        EXPECT_FALSE(over == readFile(path(std::string("square") + suffix)));
     }
 }
 

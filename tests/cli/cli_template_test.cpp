@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +80,34 @@ TEST_F(CliTemplate, UsageErrorsGiveAReasonAndWriteNothing) {
         {{"--units"}, "--units needs a value"},
         {{"--slot-width"}, "--slot-width needs a value"},
         {{"--nut_width", "43"}, "unknown option '--nut_width'"},
+        {{"--nut-strings", "abc"}, "--nut-strings takes a number of millimetres, not 'abc'"},
+        {{"--nut-strings", "0x22"}, "--nut-strings takes a number of millimetres, not '0x22'"},
+        {{"--saddle-strings", "52.5"},
+         "--saddle-strings takes a number of millimetres, not '52.5'"},
+        {{"--saddle-strings=nan"}, "--saddle-strings takes a number of millimetres, not 'nan'"},
+        {{"--saddle-strings", "-inf"},
+         "--saddle-strings takes a number of millimetres, not '-inf'"},
+        {{"--nut-strings"}, "--nut-strings needs a value"},
+        {{"--saddle-strings"}, "--saddle-strings needs a value"},
+        {{"--treble-scale"}, "--treble-scale needs a value"},
+        // Empty would be a square board: the option left out says so.
+        {{"--treble-scale", ""},
+         "--treble-scale takes the first string's scale length, not '': leave it out for a "
+         "square board"},
+        {{"--treble-scale="},
+         "--treble-scale takes the first string's scale length, not '': leave it out for a "
+         "square board"},
+        {{"--perpendicular-fret"}, "--perpendicular-fret needs a value"},
+        {{"--perpendicular-fret", "-1"}, "--perpendicular-fret takes 0 to 50, not '-1'"},
+        {{"--perpendicular-fret", "51"}, "--perpendicular-fret takes 0 to 50, not '51'"},
+        {{"--perpendicular-fret", "1e3"}, "--perpendicular-fret takes 0 to 50, not '1e3'"},
+        {{"--perpendicular-fret", "8.5"}, "--perpendicular-fret takes 0 to 50, not '8.5'"},
+        {{"--perpendicular-fret", "8,5"}, "--perpendicular-fret takes 0 to 50, not '8,5'"},
+        {{"--perpendicular-fret", "0x8"}, "--perpendicular-fret takes 0 to 50, not '0x8'"},
+        {{"--perpendicular-fret", ""}, "--perpendicular-fret takes 0 to 50, not ''"},
+        {{"--perpendicular-fret=4294967304"},
+         "--perpendicular-fret takes 0 to 50, not '4294967304'"},
+        {{"--perpendicular_fret", "8"}, "unknown option '--perpendicular_fret'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -115,6 +145,47 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
         {{"--coef", "0,9"}, "The frets do not follow one another away from the nut.\n"},
         {{"--scale", "20000", "--frets", "2"}, "The template would be longer than 10000 mm.\n"},
         {{"--end-width", "0,01"}, "The board narrows to nothing before its end.\n"},
+        {{"--nut-strings", "0"}, "The strings' spread at the nut must be greater than 0 mm.\n"},
+        {{"--saddle-strings", "-0,5"},
+         "The strings' spread at the saddle must be greater than 0 mm.\n"},
+        {{"--saddle-strings", "1e400"},
+         "The strings' spread at the saddle must not be more than 10000 mm.\n"},
+        {{"--nut-strings", "43,5"},
+         "The strings would leave the board: their spread is 43.5 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board.\n"},
+        {{"--saddle-strings", "70", "--nut-strings", "30"},
+         "The strings would leave the board: their spread is 30 mm at the nut and 70 mm at the "
+         "saddle; narrow it or widen the board.\n"},
+        // The treble scale is read as --scale is: with the separator in force.
+        {{"--treble-scale", "abc"},
+         "The treble scale length: 'abc' is not a valid floating point value.\n"},
+        {{"--treble-scale", "648.5"},
+         "The treble scale length: '648.5' is not a valid floating point value.\n"},
+        {{"--treble-scale", "0x288"},
+         "The treble scale length: '0x288' is not a valid floating point value.\n"},
+        {{"--treble-scale", "nan"},
+         "The treble scale length: 'nan' is not a valid floating point value.\n"},
+        {{"--treble-scale", " "},
+         "The treble scale length: ' ' is not a valid floating point value.\n"},
+        {{"--treble-scale", "1e39"}, "The treble scale length: Floating point overflow.\n"},
+        {{"--treble-scale", "0"}, "Fret 1 falls on the nut on the treble side.\n"},
+        {{"--treble-scale", "1e-400"}, "Fret 1 falls on the nut on the treble side.\n"},
+        {{"--treble-scale", "-648"},
+         "The frets on the treble side do not follow one another away from the nut.\n"},
+        {{"--treble-scale", "20000"}, "The template would be longer than 10000 mm.\n"},
+        {{"--treble-scale", "1e-30"},
+         "Frets 1 and 2 would cross at the board's edge: the two scales lie too far apart.\n"},
+        {{"--treble-scale", "100"},
+         "The strings would leave the board: their spread is 35 mm at the nut and 52 mm at the "
+         "saddle; narrow it or widen the board.\n"},
+        // The treble side's narrowest spacing counts as the bass side's does.
+        {{"--treble-scale", "600", "--slot-width", "11"},
+         "The slot width 11 mm is wider than the narrowest fret spacing, 10.607 mm.\n"},
+        // Beyond the run's last fret, on a square board as on a fanned one.
+        {{"--perpendicular-fret", "22"},
+         "The perpendicular fret must be one of 0 (the nut) to 21, the last fret, not 22.\n"},
+        {{"--perpendicular-fret=50", "--frets", "49", "--treble-scale", "600"},
+         "The perpendicular fret must be one of 0 (the nut) to 49, the last fret, not 50.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -124,7 +195,9 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
         EXPECT_EQ(entries(), std::vector<std::string>{});
     }
     // Without a template file asked for, its settings play no part.
-    EXPECT_EQ(run({"--nut-width", "0", "--frets", "2", "--html", path("t.html")}), ExitOk);
+    EXPECT_EQ(run({"--nut-width", "0", "--frets", "2", "--treble-scale", "abc",
+                   "--perpendicular-fret", "50", "--nut-strings", "0", "--html", path("t.html")}),
+              ExitOk);
     EXPECT_EQ(out.str(), "1\t36,4\n2\t70,7\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
 }
@@ -311,6 +384,155 @@ TEST_F(CliTemplate, SettingsAreReadWithTheSeparatorInForce) {
     EXPECT_NE(csv.find("\r\n12,12.7496,0.7581,12.7504\r\n"), std::string::npos);
     // A slot as wide as 0.6 mm needs no more than the narrowest spacing.
     EXPECT_EQ(run({"--slot-width", "0.6", "--decimal", ".", "--csv", path("c.csv")}), ExitOk);
+}
+
+// The strings' and the fan's options reach the template as the settings a
+// caller would give buildTemplate: the spreads read with the separator in
+// force, the treble scale as typed (the template reads it with that
+// separator), the last of a repeated option. The drawing is the one
+// buildTemplate makes of the run's calculation with those settings.
+TEST_F(CliTemplate, StringAndFanOptionsAreTheTemplatesSettings) {
+    struct Recorder : QtFileWriters {
+        std::vector<TemplateGeometry> saved;
+        void saveTemplateFile(TemplateFile, const std::string&,
+                              const TemplateGeometry& geometry) override {
+            saved.push_back(geometry);
+        }
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        const char* separator;
+        std::optional<double> nutStrings;
+        std::optional<double> saddleStrings;
+        const char* trebleScale;
+        int32_t perpendicularFret;
+        float trebleM;  // the treble side's scale as the template took it
+    } cases[] = {
+        {{}, ",", std::nullopt, std::nullopt, "", 0, 647.7f},
+        {{"--nut-strings", "34,5", "--saddle-strings=5,1E1"}, ",", 34.5, 51.0, "", 0, 647.7f},
+        {{"--nut-strings=34.5", "--decimal", "."}, ",", 34.5, std::nullopt, "", 0, 647.7f},
+        {{"--scale", "686", "--treble-scale", "648", "--perpendicular-fret", "8"},
+         ",",
+         std::nullopt,
+         std::nullopt,
+         "648",
+         8,
+         648.0f},
+        {{"--treble-scale", " 648,5 ", "--perpendicular-fret", "3", "--perpendicular-fret=08"},
+         ",",
+         std::nullopt,
+         std::nullopt,
+         " 648,5 ",
+         8,
+         648.5f},
+        // The separator named with --decimal, wherever it stands, as --scale's.
+        {{"--treble-scale=648.5", "--scale", "686.25", "--decimal", "."},
+         ",",
+         std::nullopt,
+         std::nullopt,
+         "648.5",
+         0,
+         648.5f},
+        {{"--treble-scale", "600", "--treble-scale", "700", "--perpendicular-fret", "21",
+          "--nut-strings", "30", "--nut-strings", "36"},
+         ",",
+         36.0,
+         std::nullopt,
+         "700",
+         21,
+         700.0f},
+        // A treble scale equal to M, however typed, is a square board.
+        {{"--treble-scale", "6,477E2", "--perpendicular-fret", "12"},
+         ",",
+         std::nullopt,
+         std::nullopt,
+         "6,477E2",
+         12,
+         647.7f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments[0] + " " + c.arguments[1]);
+        Recorder files;
+        ASSERT_EQ(runCli(c.arguments + std::vector<std::string>{"--svg", path("t.svg")},
+                         c.separator, out, err, &files),
+                  ExitOk)
+            << err.str();
+        ASSERT_EQ(files.saved.size(), 1u);
+        const TemplateGeometry& made = files.saved[0];
+        const TemplateSettings& settings = made.settings;
+        EXPECT_EQ(settings.nutStrings, c.nutStrings);
+        EXPECT_EQ(settings.saddleStrings, c.saddleStrings);
+        EXPECT_EQ(settings.trebleScale, c.trebleScale);
+        EXPECT_EQ(settings.perpendicularFret, c.perpendicularFret);
+        EXPECT_EQ(made.trebleScale, c.trebleM);
+        EXPECT_EQ(made.fanned, made.trebleScale != made.scaleLength);
+
+        // The same drawing from the calculation and the settings directly.
+        const std::string separator =
+            std::find(c.arguments.begin(), c.arguments.end(), "--decimal") == c.arguments.end()
+                ? c.separator
+                : ".";
+        const auto given = [&](const std::string& option, const std::string& otherwise) {
+            std::string value = otherwise;
+            for (size_t i = 0; i + 1 < c.arguments.size(); ++i) {
+                if (c.arguments[i] == option) {
+                    value = c.arguments[i + 1];
+                }
+            }
+            return value;
+        };
+        struct NoTable : FretTableTarget {
+            void setRowCount(int32_t) override {}
+            void setCell(int32_t, int32_t, const std::string&) override {}
+        } table;
+        const CalculationInputs inputs{given("--scale", defaultScaleLengthText(separator)),
+                                       defaultIntervalCoefText(separator), "21", "6"};
+        FretSpacing spacing{};
+        const TemplateGeometry expected =
+            buildTemplate(completedCalculation(CalcFretTable(inputs, separator, table, spacing),
+                                               inputs, separator),
+                          settings);
+        ASSERT_EQ(made.frets.size(), expected.frets.size());
+        for (size_t i = 0; i < made.frets.size(); ++i) {
+            const Line& a = made.frets[i].line;
+            const Line& b = expected.frets[i].line;
+            EXPECT_TRUE(a.from.x == b.from.x && a.from.y == b.from.y && a.to.x == b.to.x &&
+                        a.to.y == b.to.y)
+                << "fret " << i + 1;
+            EXPECT_EQ(made.frets[i].treblePosition, expected.frets[i].treblePosition);
+        }
+        EXPECT_EQ(made.titleLines, expected.titleLines);
+        EXPECT_EQ(made.nutStrings, expected.nutStrings);
+        EXPECT_EQ(made.saddleStrings, expected.saddleStrings);
+    }
+}
+
+// The fanned board of the README: every file written, exit 0, the table on
+// stdout the bass side's (--scale's), and the frets fanned about the 8th.
+TEST_F(CliTemplate, TheFannedBoardOfTheReadmeWritesEveryFile) {
+    ASSERT_EQ(run({"--scale", "686", "--treble-scale", "648", "--perpendicular-fret", "8",
+                   "--strings", "6", "--svg", path("f.svg"), "--dxf", path("f.dxf"), "--pdf",
+                   path("f.pdf"), "--csv", path("f.csv")}),
+              ExitOk)
+        << err.str();
+    EXPECT_EQ(err.str(), "");
+    const std::string table = out.str();
+    ASSERT_EQ(run({"--scale", "686"}), ExitOk);
+    EXPECT_EQ(table, out.str());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"f.csv", "f.dxf", "f.pdf", "f.svg"}));
+    EXPECT_EQ(readFile(path("f.pdf")).substr(0, 5), "%PDF-");
+    // The SVG draws the board down the page: the 8th fret's ends on one y,
+    // the 1st fret's treble end (x < 0) farther from the nut than its bass end.
+    const std::string svg = readFile(path("f.svg"));
+    const auto attribute = [&svg](const std::string& id, const std::string& name) {
+        const size_t element = svg.find("id=\"" + id + "\"");
+        const size_t at = svg.find(" " + name + "=\"", element);
+        EXPECT_NE(element, std::string::npos) << id;
+        return std::stod(svg.substr(at + name.size() + 3));
+    };
+    EXPECT_EQ(attribute("fret-8", "y1"), attribute("fret-8", "y2"));
+    EXPECT_GT(attribute("fret-1", "y1"), attribute("fret-1", "y2"));
+    EXPECT_LT(attribute("fret-21", "y1"), attribute("fret-21", "y2"));
 }
 
 // Only the picture and the PDF need the application object.

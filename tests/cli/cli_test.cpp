@@ -326,6 +326,14 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(runInProcess({"--help"}).code, ExitOk);
     EXPECT_EQ(runInProcess({"--help"}).out.rfind("usage: grifograf-cli", 0), 0u);
     EXPECT_EQ(runInProcess({"--version"}).out.rfind("grifograf-cli ", 0), 0u);
+    // The string and fan options in the usage and in the help below it.
+    const std::string help = runInProcess({"--help"}).out;
+    const size_t body = help.find("\n\n");
+    for (const char* option : {"--nut-strings MM", "--saddle-strings MM", "--treble-scale TEXT",
+                               "--perpendicular-fret N"}) {
+        EXPECT_LT(help.find("[" + std::string(option) + "]"), body) << option;
+        EXPECT_NE(help.find("\n  " + std::string(option), body), std::string::npos) << option;
+    }
 }
 
 // The installed program: exit codes, streams and the locale's separator.

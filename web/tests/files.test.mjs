@@ -103,6 +103,7 @@ for (const locale of ['ru-RU', 'en-US']) {
         { '#trebleScaleEdit': `648${other}5` },
         { '#trebleScaleEdit': '1e39' },
         { '#trebleScaleEdit': '100' },
+        { '#trebleScaleEdit': '-648' },
         { '#trebleScaleEdit': '648', '#perpendicularFretList': '30' },
       ];
       const options = { '#nutStringsEdit': '--nut-strings', '#saddleStringsEdit': '--saddle-strings',

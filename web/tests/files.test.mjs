@@ -59,16 +59,17 @@ for (const locale of ['ru-RU', 'en-US']) {
         const cli = runCli(inputs, separator, [...board.cli.map((a) => a.replaceAll(',', separator)),
           ...kinds.flatMap((kind) => [`--${kind}`, written(kind)])]);
         assert.equal(cli.status, 0, cli.error);
+        // The preview is the SVG file itself, drawn anew for every calculation (a download draws it
+        // again).
+        if (kinds.includes('svg')) {
+          assert.ok((await previewBytes(page))?.equals(readFileSync(written('svg'))), `board ${index}, preview`);
+        }
         for (const kind of kinds) {
           const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#${kind}1`)]);
           assert.equal(download.suggestedFilename(), `grifograf.${kind}`);
           const saved = join(folder, `page-${index}.${kind}`);
           await download.saveAs(saved);
           assert.ok(readFileSync(saved).equals(readFileSync(written(kind))), `board ${index}, ${kind}`);
-        }
-        // The preview is the SVG file itself, drawn anew for every calculation.
-        if (kinds.includes('svg')) {
-          assert.ok((await previewBytes(page))?.equals(readFileSync(written('svg'))), `board ${index}, preview`);
         }
         // The canvas shows the picture file's pixels, one for one.
         if (kinds.includes('bmp')) {

@@ -2,14 +2,18 @@
 // memory and saved as every file of the program is saved.
 //
 // Drawing units are millimetres ($INSUNITS 4, $MEASUREMENT 1, metric). The
-// board lies along x: the nut on x = 0, fret n on x = its distance from the
-// nut, the saddle on x = M, the centre line on y = 0. Layers:
-//   NUT, FRETS    one LINE each, from y = -w/2 to +w/2 at its position
+// board lies along x, the centre line on y = 0, the treble side below it: on
+// a square board the nut on x = 0, fret n on x = its distance from the nut,
+// the saddle on x = M; on a fanned board the frets slant, each from its
+// treble end (y < 0) to its bass end. Layers:
+//   NUT, FRETS    one LINE each from edge to edge, treble end first
 //   SLOTS         with a slot width: each slot a closed LWPOLYLINE
 //   OUTLINE       the board, one closed LWPOLYLINE
 //   CENTRE, SADDLE
-//   LABELS        TEXT: fret numbers below the board, positions above it,
-//                 the title block below the numbers
+//   STRINGS       one LINE each from the nut to the saddle, the treble first
+//   LABELS        TEXT: below each fret's treble end its number (turned,
+//                 with that side's distance, on a fanned board), above its
+//                 bass end its distance, the title block below the numbers
 
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
@@ -96,13 +100,14 @@ struct LayerEntry {
     const char* name;
     int colour;  // AutoCAD's colour index
 };
-constexpr std::array<LayerEntry, 8> Layers{{{"0", 7},
+constexpr std::array<LayerEntry, 9> Layers{{{"0", 7},
                                             {"NUT", 7},
                                             {"FRETS", 1},
                                             {"SLOTS", 6},
                                             {"OUTLINE", 7},
                                             {"CENTRE", 8},
                                             {"SADDLE", 5},
+                                            {"STRINGS", 4},
                                             {"LABELS", 3}}};
 
 DL_Attributes onLayer(const char* layer) {
@@ -191,7 +196,7 @@ void writeClosed(DL_Dxf& dxf, DxfText& w, const char* layer, const std::array<Po
     dxf.writePolylineEnd(w);
 }
 
-// hJust: 0 left, 1 centre; vJust: 0 baseline, 2 middle, 3 top. The text
+// hJust: 0 left, 1 centre, 2 right; vJust: 0 baseline, 2 middle, 3 top. The text
 // stands at its alignment point; an angle (radians, as dxflib takes it) turns
 // it about there.
 void writeText(DL_Dxf& dxf, DxfText& w, double x, double y, double height, int hJust, int vJust,
@@ -209,6 +214,9 @@ void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
     writeLine(dxf, w, "CENTRE", g.centre);
     writeLine(dxf, w, "NUT", g.nut);
     writeLine(dxf, w, "SADDLE", g.saddle);
+    for (const Line& string : g.strings) {
+        writeLine(dxf, w, "STRINGS", string);
+    }
     for (const FretMark& fret : g.frets) {
         writeLine(dxf, w, "FRETS", fret.line);
     }
@@ -218,14 +226,21 @@ void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
         }
     }
 
-    // Numbers centred under each fret, positions turned to read up from above
-    // it, so that neither runs into its neighbours; a staggered label one
-    // column further out (a number's height lower, a position's length higher).
+    // Numbers centred under each fret's treble end, positions turned to read
+    // up from above its bass end, so that neither runs into its neighbours; a
+    // staggered label one column further out (a number's height lower, a
+    // position's length higher). A fanned board's treble labels carry that
+    // side's distance too, too long to stand across the board: they are
+    // turned as the positions are and end below the board.
     double numberStep = 0;
-    for (size_t i = 0; i < g.frets.size(); ++i) {
-        numberStep = std::max(numberStep, labelHeight(g, i));
+    if (g.fanned) {
+        numberStep = staggerStep(g, &FretMark::trebleSideText);
+    } else {
+        for (size_t i = 0; i < g.frets.size(); ++i) {
+            numberStep = std::max(numberStep, labelHeight(g, i));
+        }
+        numberStep += LabelGap;
     }
-    numberStep += LabelGap;
     const double positionStep = staggerStep(g, &FretMark::positionText);
     double numbersBottom = -g.halfWidth();
     for (size_t i = 0; i < g.frets.size(); ++i) {
@@ -234,11 +249,19 @@ void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
             continue;
         }
         const double height = labelHeight(g, i);
-        const double below = -fret.width / 2 - LabelGap - labelShift(fret, numberStep);
-        writeText(dxf, w, fret.position, below, height, 1, 3, 0.0, fret.numberText);
-        numbersBottom = std::min(numbersBottom, below - height);
-        writeText(dxf, w, fret.position, fret.width / 2 + LabelGap + labelShift(fret, positionStep),
-                  height, 0, 2, QuarterTurn, fret.positionText);
+        const Point& treble = fret.line.from;
+        const Point& bass = fret.line.to;
+        const double below = treble.y - LabelGap - labelShift(fret, numberStep);
+        if (g.fanned) {
+            writeText(dxf, w, treble.x, below, height, 2, 2, QuarterTurn, fret.trebleSideText);
+            numbersBottom =
+                std::min(numbersBottom, below - estimatedTextWidth(fret.trebleSideText, height));
+        } else {
+            writeText(dxf, w, treble.x, below, height, 1, 3, 0.0, fret.trebleSideText);
+            numbersBottom = std::min(numbersBottom, below - height);
+        }
+        writeText(dxf, w, bass.x, bass.y + LabelGap + labelShift(fret, positionStep), height, 0, 2,
+                  QuarterTurn, fret.positionText);
     }
     double baseline = numbersBottom - TitleGap;
     for (const std::string& line : g.titleLines) {

@@ -1,15 +1,21 @@
 // The template as SVG, in millimetres: the board runs down the page from the
-// nut at the top, so a fret at distance d from the nut is the horizontal line
-// y = d, and x runs across the board with the centre line on x = 0. The
-// viewBox is the drawing's extent in mm and width/height name the same
-// numbers in mm, so one user unit is one millimetre; no element carries a
-// transform, and every coordinate is the geometry's own value to 0.0001 mm.
+// nut at the top, so on a square board a fret at distance d from the nut is
+// the horizontal line y = d, and x runs across the board with the centre line
+// on x = 0; on a fanned board the frets slant, each from its treble end (x <
+// 0) to its bass end. The viewBox covers the whole drawing in mm and
+// width/height name the same numbers in mm, so one user unit is one
+// millimetre; no element carries a transform, and every coordinate is the
+// geometry's own value to 0.0001 mm.
 //
 //   <svg>                 width, height in mm; viewBox in mm
 //     <g id="board">      outline (closed polygon), centre, nut, saddle
+//     <g id="strings">    string-1 (the treble string) … string-N: nut to saddle
 //     <g id="frets">      fret-1 … fret-N: one line across the board each
-//     <g id="slots">      slot-1 … slot-N: rectangles, with a slot width only
-//     <g id="numbers">, <g id="positions">   number-N, position-N: the labels
+//     <g id="slots">      slot-1 … slot-N, with a slot width only: rectangles,
+//                         polygons on a fanned board
+//     <g id="numbers">    number-N: left of each fret's treble end, the number
+//                         (and on a fanned board that side's distance)
+//     <g id="positions">  position-N: right of its bass end, the distance
 //     <g id="title-block">
 
 #include <algorithm>
@@ -59,6 +65,7 @@ void writeText(XmlText& xml, std::string_view id, int number, double x, double y
 
 // What lies where on the page, in mm.
 struct PageLayout {
+    double top = 0;    // the drawing's nearest point to the nut, or a label's top
     double left = 0;   // the leftmost text's start
     double right = 0;  // the rightmost text's estimated end
     double firstTitleBaseline = 0;
@@ -68,37 +75,59 @@ struct PageLayout {
 // Where fret i's labels end, away from the board: the number's left, the
 // position's right.
 double numberX(const TemplateGeometry& g, size_t i) {
-    return -g.frets[i].width / 2 - LabelGap -
-           labelShift(g.frets[i], staggerStep(g, &FretMark::numberText));
+    return g.frets[i].line.from.y - LabelGap -
+           labelShift(g.frets[i], staggerStep(g, &FretMark::trebleSideText));
 }
 double positionX(const TemplateGeometry& g, size_t i) {
-    return g.frets[i].width / 2 + LabelGap +
+    return g.frets[i].line.to.y + LabelGap +
            labelShift(g.frets[i], staggerStep(g, &FretMark::positionText));
 }
+
+// A label's baseline sits 0.35 of its height below its fret's end, which
+// centres its digits on the line; its descenders reach 0.3 of its height
+// below the baseline.
+constexpr double BaselineDrop = 0.35;
+constexpr double Descent = 0.3;
 
 PageLayout pageLayout(const TemplateGeometry& g) {
     PageLayout layout;
     const double half = g.halfWidth();
     layout.left = -half;
     layout.right = half;
+    // The drawing starts on y = 0; a slot or a label can reach past its end
+    // or, on a fanned board, above it, and so can a fret's end where it
+    // slants far.
+    double end = g.length();
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
+        layout.top = std::min({layout.top, fret.line.from.x, fret.line.to.x});
+        if (fret.slot) {
+            for (const Point& corner : *fret.slot) {
+                layout.top = std::min(layout.top, corner.x);
+                end = std::max(end, corner.x);
+            }
+        }
         if (fret.labelPlace == LabelPlace::LeftOut) {
             continue;
         }
         const double height = labelHeight(g, i);
         layout.left =
-            std::min(layout.left, numberX(g, i) - estimatedTextWidth(fret.numberText, height));
+            std::min(layout.left, numberX(g, i) - estimatedTextWidth(fret.trebleSideText, height));
         layout.right =
             std::max(layout.right, positionX(g, i) + estimatedTextWidth(fret.positionText, height));
+        for (const double at : {fret.line.from.x, fret.line.to.x}) {
+            layout.top = std::min(layout.top, at + (BaselineDrop - 1) * height);
+            end = std::max(end, at + (BaselineDrop + Descent) * height);
+        }
     }
-    layout.firstTitleBaseline = g.length() + TitleGap + TitleHeight;
+    layout.firstTitleBaseline = end + TitleGap + TitleHeight;
     for (const std::string& line : g.titleLines) {
         layout.right = std::max(layout.right, layout.left + estimatedTextWidth(line, TitleHeight));
     }
     const auto lines = static_cast<double>(std::max<size_t>(g.titleLines.size(), 1));
     // Room below the last baseline for the descenders.
-    layout.bottom = layout.firstTitleBaseline + (lines - 1) * TitleLineSpacing + 0.3 * TitleHeight;
+    layout.bottom =
+        layout.firstTitleBaseline + (lines - 1) * TitleLineSpacing + Descent * TitleHeight;
     return layout;
 }
 
@@ -107,14 +136,14 @@ PageLayout pageLayout(const TemplateGeometry& g) {
 std::string templateSvg(const TemplateGeometry& g) {
     const PageLayout layout = pageLayout(g);
     const double minX = layout.left - Margin;
-    const double minY = -Margin;
+    const double minY = layout.top - Margin;
     std::string viewOrigin;
     XmlText::appendNumber(viewOrigin, minX, Decimals);
     viewOrigin += ' ';
     XmlText::appendNumber(viewOrigin, minY, Decimals);
     XmlText xml;
     startSvgInMillimetres(xml, viewOrigin, layout.right - layout.left + 2 * Margin,
-                          layout.bottom + 2 * Margin, Decimals);
+                          layout.bottom - layout.top + 2 * Margin, Decimals);
     if (!g.titleLines.empty()) {
         xml.textElement("title", g.titleLines.front());
     }
@@ -139,6 +168,15 @@ std::string templateSvg(const TemplateGeometry& g) {
     xml.end();
 
     xml.start("g")
+        .attribute("id", "strings")
+        .attribute("stroke", "blue")
+        .attribute("stroke-width", "0.1");
+    for (size_t s = 0; s < g.strings.size(); ++s) {
+        writeLine(xml, "string-", static_cast<int>(s + 1), g.strings[s]);
+    }
+    xml.end();
+
+    xml.start("g")
         .attribute("id", "frets")
         .attribute("stroke", "black")
         .attribute("stroke-width", "0.1");
@@ -158,8 +196,25 @@ std::string templateSvg(const TemplateGeometry& g) {
             if (!fret.slot) {
                 continue;
             }
-            // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
             const auto& r = *fret.slot;
+            if (g.fanned) {
+                // A parallelogram along the slanting fret.
+                xml.empty("polygon")
+                    .beginAttribute("id")
+                    .raw("slot-")
+                    .raw(std::to_string(fret.fret))
+                    .endAttribute()
+                    .beginAttribute("points");
+                for (size_t k = 0; k < r.size(); ++k) {
+                    xml.raw(k == 0 ? "" : " ")
+                        .number(r[k].y, Decimals)
+                        .raw(",")
+                        .number(r[k].x, Decimals);
+                }
+                xml.endAttribute();
+                continue;
+            }
+            // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
             xml.empty("rect")
                 .beginAttribute("id")
                 .raw("slot-")
@@ -173,8 +228,6 @@ std::string templateSvg(const TemplateGeometry& g) {
         xml.end();
     }
 
-    // A label's baseline sits 0.35 of its height below the fret, which
-    // centres its digits on the line.
     constexpr std::string_view FontFamily = "DejaVu Sans, sans-serif";
     xml.start("g")
         .attribute("id", "numbers")
@@ -186,8 +239,8 @@ std::string templateSvg(const TemplateGeometry& g) {
             continue;
         }
         const double size = labelHeight(g, i);
-        writeText(xml, "number-", fret.fret, numberX(g, i), fret.position + 0.35 * size,
-                  fret.numberText, size);
+        writeText(xml, "number-", fret.fret, numberX(g, i), fret.line.from.x + BaselineDrop * size,
+                  fret.trebleSideText, size);
     }
     xml.end();
     xml.start("g").attribute("id", "positions").attribute("font-family", FontFamily);
@@ -197,8 +250,8 @@ std::string templateSvg(const TemplateGeometry& g) {
             continue;
         }
         const double size = labelHeight(g, i);
-        writeText(xml, "position-", fret.fret, positionX(g, i), fret.position + 0.35 * size,
-                  fret.positionText, size);
+        writeText(xml, "position-", fret.fret, positionX(g, i),
+                  fret.line.to.x + BaselineDrop * size, fret.positionText, size);
     }
     xml.end();
 

@@ -39,7 +39,8 @@ struct TemplateFileKind {
 inline constexpr std::array<TemplateFileKind, 4> TemplateFileKinds{{
     {TemplateFile::Csv, "csv", ".csv", "CSV (*.csv)",
      "the positions table (fret, from the nut, from the previous\n"
-     "fret, to the saddle), \".\" as the decimal point",
+     "fret, to the saddle; on a fanned board each for the treble\n"
+     "side, then the bass side), \".\" as the decimal point",
      false},
     {TemplateFile::Svg, "svg", ".svg", "SVG (*.svg)", "the drawing, 1 user unit = 1 mm", true},
     {TemplateFile::Dxf, "dxf", ".dxf", "DXF (*.dxf)",

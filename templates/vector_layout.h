@@ -4,8 +4,10 @@
 // these rules, so that they show the same drawing.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "template_geometry.h"
 
@@ -22,14 +24,30 @@ constexpr double TitleGap = 10.0;         // from the drawing to the first title
 // the mean advance of a sans-serif face, enough to leave room for the text.
 constexpr double CharacterAdvance = 0.6;
 
-// Fret i's labels (from 0) as high as 0.8 of the narrower spacing beside it,
-// so that they do not run into their neighbours' labels, within the bounds
-// above.
+// Where each side's labels stand along the board (x): at the fret's end on
+// that edge, the treble side's (the numbers') at line.from, the bass side's at
+// line.to; on a square board both are the fret's position.
+inline double trebleEnd(const TemplateGeometry& geometry, size_t i) {
+    return geometry.frets[i].line.from.x;
+}
+inline double bassEnd(const TemplateGeometry& geometry, size_t i) {
+    return geometry.frets[i].line.to.x;
+}
+
+// Fret i's labels (from 0) as high as 0.8 of the narrowest spacing beside it
+// on either edge (the nut's end counts for fret 1), so that they do not run
+// into their neighbours' labels, within the bounds above.
 inline double labelHeight(const TemplateGeometry& geometry, size_t i) {
     const auto& frets = geometry.frets;
-    const double before = frets[i].position - (i > 0 ? frets[i - 1].position : 0.0);
-    const double after = i + 1 < frets.size() ? frets[i + 1].position - frets[i].position : before;
-    return std::clamp(0.8 * std::min(before, after), MinLabelHeight, MaxLabelHeight);
+    double narrowest = INFINITY;
+    for (const auto& [end, nutEnd] :
+         {std::pair{&trebleEnd, geometry.nut.from.x}, std::pair{&bassEnd, geometry.nut.to.x}}) {
+        const double at = end(geometry, i);
+        const double before = at - (i > 0 ? end(geometry, i - 1) : nutEnd);
+        const double after = i + 1 < frets.size() ? end(geometry, i + 1) - at : before;
+        narrowest = std::min({narrowest, before, after});
+    }
+    return std::clamp(0.8 * narrowest, MinLabelHeight, MaxLabelHeight);
 }
 
 // Characters, not bytes, of a UTF-8 text.

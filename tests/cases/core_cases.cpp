@@ -116,6 +116,46 @@ std::vector<Case> cases() {
         c.settings.endMargin = random.below(12);
         all.push_back(c);
     }
+    // Fanned boards: the treble side shorter and longer, a square nut and a
+    // square last fret, slots, inches, the strings' spreads given, and treble
+    // scales the calculation or the board refuses.
+    struct Fan {
+        CalculationInputs inputs;
+        const char* treble;
+        int32_t square;
+        double slot;
+        LengthUnit units;
+        PaperSize paper;
+    };
+    const Fan fans[] = {
+        {{"686", "1,05946", "24", "6"}, "648", 8, 0, LengthUnit::Millimetres, PaperSize::A4},
+        {{"686", "1,05946", "24", "6"}, "648", 8, 0.6, LengthUnit::Inches, PaperSize::Fit},
+        {{"648", "1,0594631", "22", "5"}, "686,5", 7, 0.5, LengthUnit::Millimetres, PaperSize::A3},
+        {{"864", "1,05946", "24", "4"}, "810", 0, 0, LengthUnit::Millimetres, PaperSize::Letter},
+        {{"686", "1,05946", "24", "6"}, "648", 24, 0, LengthUnit::Millimetres, PaperSize::Legal},
+        {{"686", "1,05946", "24", "6"}, "abc", 8, 0, LengthUnit::Millimetres, PaperSize::A4},
+        {{"686", "1,05946", "24", "6"}, "300", 8, 0, LengthUnit::Millimetres, PaperSize::A4},
+        {{"686", "1,05946", "21", "6"}, "648", 22, 0, LengthUnit::Millimetres, PaperSize::A4},
+    };
+    for (const Fan& fan : fans) {
+        Case c{fan.inputs, {}};
+        c.settings.trebleScale = fan.treble;
+        c.settings.perpendicularFret = fan.square;
+        c.settings.slotWidth = fan.slot;
+        c.settings.units = fan.units;
+        c.settings.paper = fan.paper;
+        all.push_back(c);
+    }
+    {
+        Case c{{"864", "1,05946", "24", "4"}, {}};
+        c.settings.trebleScale = "810";
+        c.settings.perpendicularFret = 7;
+        c.settings.nutWidth = 45;
+        c.settings.endWidth = 70;
+        c.settings.nutStrings = 36;
+        c.settings.saddleStrings = 60;
+        all.push_back(c);
+    }
     return all;
 }
 
@@ -183,7 +223,14 @@ std::string settingsText(const TemplateSettings& s) {
                   paperNames[static_cast<int>(s.paper)],
                   s.units == LengthUnit::Inches ? "in" : "mm", s.nutWidth, s.endWidth, s.endMargin,
                   s.slotWidth);
-    return text;
+    std::string out = text;
+    if (!s.trebleScale.empty() || s.perpendicularFret != 0 || s.nutStrings || s.saddleStrings) {
+        std::snprintf(text, sizeof text, " treble '%s' square %d strings %.3f %.3f",
+                      s.trebleScale.c_str(), static_cast<int>(s.perpendicularFret),
+                      s.nutStrings.value_or(-1), s.saddleStrings.value_or(-1));
+        out += text;
+    }
+    return out;
 }
 
 void writeCase(Output& out, size_t number, const Case& c) {

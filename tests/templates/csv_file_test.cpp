@@ -46,5 +46,55 @@ TEST(TemplateCsv, InInchesNamesTheColumnsSoAndKeepsFourDecimals) {
     EXPECT_FALSE(std::getline(csv, line));
 }
 
+// A fanned board has a column for each side of each distance, the treble
+// side's (its own scale's calculation) first.
+TEST(TemplateCsv, FannedBoardHasATrebleAndABassColumnForEachDistance) {
+    TemplateSettings settings;
+    settings.trebleScale = "800";
+    EXPECT_EQ(templateCsv(buildTemplate(calculate("1000", "2", 3).calculation, settings)),
+              "fret,from_nut_treble_mm,from_nut_bass_mm,from_previous_treble_mm,"
+              "from_previous_bass_mm,to_saddle_treble_mm,to_saddle_bass_mm\r\n"
+              "1,400.000,500.000,400.000,500.000,400.000,500.000\r\n"
+              "2,600.000,750.000,200.000,250.000,200.000,250.000\r\n"
+              "3,700.000,875.000,100.000,125.000,100.000,125.000\r\n");
+    // 1016 mm is 40 in, 1270 mm 50 in; the perpendicular fret changes no
+    // distance from the nut.
+    settings.trebleScale = "1016";
+    settings.units = LengthUnit::Inches;
+    settings.perpendicularFret = 2;
+    EXPECT_EQ(templateCsv(buildTemplate(calculate("1270", "2", 3).calculation, settings)),
+              "fret,from_nut_treble_in,from_nut_bass_in,from_previous_treble_in,"
+              "from_previous_bass_in,to_saddle_treble_in,to_saddle_bass_in\r\n"
+              "1,20.0000,25.0000,20.0000,25.0000,20.0000,25.0000\r\n"
+              "2,30.0000,37.5000,10.0000,12.5000,10.0000,12.5000\r\n"
+              "3,35.0000,43.7500,5.0000,6.2500,5.0000,6.2500\r\n");
+    // The treble side longer, in its own calculation's single-precision sums.
+    settings = {};
+    settings.trebleScale = "686";
+    settings.perpendicularFret = 8;
+    const auto treble = calculate("686", "1.05946", 24);
+    const std::string csv =
+        templateCsv(buildTemplate(calculate("648", "1.05946", 24).calculation, settings));
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    for (int fret = 1; fret <= 24; ++fret) {
+        std::getline(lines, line);
+        const float at = treble.tablePositions[static_cast<size_t>(fret - 1)];
+        EXPECT_EQ(line.substr(0, line.find(',', line.find(',') + 1)),
+                  std::to_string(fret) + "," + fixedText(at, 3));
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
+// A treble scale that reads as M is no fan: the same file as without it.
+TEST(TemplateCsv, ATrebleScaleEqualToMKeepsTheSquareBoardsColumns) {
+    TemplateSettings settings;
+    settings.trebleScale = "647.70";
+    const auto run = calculate("647.7", "1.05946", 21);
+    EXPECT_EQ(templateCsv(buildTemplate(run.calculation, settings)),
+              templateCsv(buildTemplate(run.calculation, {})));
+}
+
 }  // namespace
 }  // namespace grifograf

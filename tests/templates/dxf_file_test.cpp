@@ -18,6 +18,7 @@
 #include <fstream>
 #include <locale>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "template_files.h"
@@ -120,7 +121,8 @@ void expectTextsApart(const QJsonArray& texts) {
         const double h = t["height"].toDouble();
         const double w = static_cast<double>(t["text"].toString().size()) * 0.6 * h;
         // Along the text (u) and up from its baseline (v), from the alignment point.
-        const double u0 = t["halign"].toInt() == 1 ? -w / 2 : 0;
+        const int halign = t["halign"].toInt();
+        const double u0 = halign == 1 ? -w / 2 : halign == 2 ? -w : 0;
         const int valign = t["valign"].toInt();
         const double v0 = valign == 3 ? -h : valign == 2 ? -h / 2 : -0.3 * h;
         const double v1 = valign == 3 ? 0 : valign == 2 ? h / 2 : h;
@@ -163,11 +165,13 @@ void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
     }
     EXPECT_EQ(read["others"].toArray(), QJsonArray());
     const QJsonArray layers = read["layers"].toArray();
-    for (const char* layer : {"NUT", "FRETS", "SLOTS", "OUTLINE", "CENTRE", "SADDLE", "LABELS"}) {
+    for (const char* layer :
+         {"NUT", "FRETS", "SLOTS", "OUTLINE", "CENTRE", "SADDLE", "STRINGS", "LABELS"}) {
         EXPECT_TRUE(layers.contains(QString(layer))) << layer;
     }
     // Each layer's colour (AutoCAD's index): frets red, slots magenta, the
-    // centre line grey, the saddle blue, the labels green, the rest white.
+    // centre line grey, the saddle blue, the strings cyan, the labels green,
+    // the rest white.
     const QJsonObject colours = read["layer_colours"].toObject();
     for (const auto& [layer, colour] : {std::pair{"0", 7},
                                         {"NUT", 7},
@@ -176,6 +180,7 @@ void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
                                         {"OUTLINE", 7},
                                         {"CENTRE", 8},
                                         {"SADDLE", 5},
+                                        {"STRINGS", 4},
                                         {"LABELS", 3}}) {
         EXPECT_EQ(colours[layer].toInt(), colour) << layer;
     }
@@ -202,7 +207,29 @@ void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
     ASSERT_EQ(saddle.size(), 1u);
     expectPoint(saddle[0]["start"], M, -c.endWidth / 2, "saddle");
     expectPoint(saddle[0]["end"], M, c.endWidth / 2, "saddle");
-    EXPECT_EQ(read["lines"].toArray().size(), c.frets + 3);
+    // Six strings from the nut to the saddle, square to both, spread evenly
+    // and alike on both sides of the centre line: the nut width less 8 mm at
+    // the nut.
+    const auto strings = onLayer(read, "lines", "STRINGS");
+    ASSERT_EQ(strings.size(), 6u);
+    for (size_t s = 0; s < strings.size(); ++s) {
+        const QJsonObject& mirror = strings[strings.size() - 1 - s];
+        for (const char* end : {"start", "end"}) {
+            EXPECT_EQ(strings[s][end][0].toDouble(), std::string(end) == "start" ? 0 : M) << s;
+            EXPECT_NEAR(strings[s][end][1].toDouble(), -mirror[end][1].toDouble(), 1e-12) << s;
+            const double spread =
+                strings.back()[end][1].toDouble() - strings.front()[end][1].toDouble();
+            EXPECT_NEAR(strings[s][end][1].toDouble(),
+                        strings.front()[end][1].toDouble() + spread * static_cast<double>(s) / 5,
+                        1e-12)
+                << s;
+        }
+    }
+    EXPECT_EQ(strings.back()["start"][1].toDouble() - strings.front()["start"][1].toDouble(),
+              c.nutWidth - 8);
+    EXPECT_EQ(strings.back()["end"][1].toDouble() - strings.front()["end"][1].toDouble(),
+              g.saddleStrings);
+    EXPECT_EQ(read["lines"].toArray().size(), c.frets + 3 + 6);
 
     const auto outline = onLayer(read, "polylines", "OUTLINE");
     ASSERT_EQ(outline.size(), 1u);
@@ -279,52 +306,195 @@ TEST(TemplateDxfFile, EveryScaleFrom300To1100AndFretCountFrom2To50) {
 INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateDxf,
                          ::testing::ValuesIn(testing::VectorCases), testing::vectorCaseName);
 
+Point pointOf(const QJsonValue& read) {
+    return {read[0].toDouble(), read[1].toDouble()};
+}
+
+void expectNear(const Point& read, const Point& expected, const std::string& what) {
+    EXPECT_NEAR(read.x, expected.x, 0.001) << what;
+    EXPECT_NEAR(read.y, expected.y, 0.001) << what;
+}
+
+void expectNear(const QJsonObject& line, const Line& expected, const std::string& what) {
+    expectNear(pointOf(line["start"]), expected.from, what + " (treble end)");
+    expectNear(pointOf(line["end"]), expected.to, what + " (bass end)");
+}
+
+// The distance from p to the line through a and b.
+double offLine(const Point& p, const Point& a, const Point& b) {
+    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+           std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// What ezdxf read from the DXF of fanned case c: every line where the two
+// calculations and the board's construction put it, each fret still one
+// LINE, the perpendicular one square to the centre line, each side's label
+// at its own end of the fret and none running into another.
+void expectFannedReadBack(const QJsonObject& read, const testing::FannedCase& c) {
+    const testing::ExpectedBoard e = testing::expectedBoard(c);
+    const TemplateGeometry g =
+        buildTemplate(calculate(c.M, c.K, c.frets, c.strings).calculation, c.settings());
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read["errors"].toArray(), QJsonArray());
+    EXPECT_EQ(read["others"].toArray(), QJsonArray());
+    const bool fanned = e.trebleScale != e.bassScale;
+
+    const auto nut = onLayer(read, "lines", "NUT");
+    const auto saddle = onLayer(read, "lines", "SADDLE");
+    const auto centre = onLayer(read, "lines", "CENTRE");
+    ASSERT_EQ(nut.size(), 1u);
+    ASSERT_EQ(saddle.size(), 1u);
+    ASSERT_EQ(centre.size(), 1u);
+    expectNear(nut[0], e.nut, "nut");
+    expectNear(saddle[0], e.saddle, "saddle");
+    expectNear(centre[0], e.centre, "centre");
+    const auto strings = onLayer(read, "lines", "STRINGS");
+    ASSERT_EQ(strings.size(), static_cast<size_t>(c.strings));
+    for (size_t s = 0; s < strings.size(); ++s) {
+        expectNear(strings[s], e.strings[s], "string " + std::to_string(s + 1));
+    }
+    const auto frets = onLayer(read, "lines", "FRETS");
+    ASSERT_EQ(frets.size(), static_cast<size_t>(c.frets));
+    for (size_t i = 0; i < frets.size(); ++i) {
+        expectNear(frets[i], e.frets[i], "fret " + std::to_string(i + 1));
+        EXPECT_EQ(frets[i]["start"][0].toDouble() == frets[i]["end"][0].toDouble(),
+                  !fanned || static_cast<int>(i + 1) == c.perpendicularFret)
+            << i + 1;
+    }
+    const QJsonObject& square =
+        c.perpendicularFret == 0 ? nut[0] : frets[static_cast<size_t>(c.perpendicularFret - 1)];
+    EXPECT_EQ(square["start"][0].toDouble(), square["end"][0].toDouble());
+    EXPECT_EQ(read["lines"].toArray().size(), c.frets + 3 + c.strings);
+
+    // Each slot closed, its sides parallel to the fret and half the slot's
+    // width from it, its corners the fret's ends moved along the board.
+    const auto slotOutlines = onLayer(read, "polylines", "SLOTS");
+    ASSERT_EQ(slotOutlines.size(), c.slotWidth > 0 ? static_cast<size_t>(c.frets) : 0u);
+    for (size_t i = 0; i < slotOutlines.size(); ++i) {
+        EXPECT_TRUE(slotOutlines[i]["closed"].toBool()) << i + 1;
+        const QJsonArray points = slotOutlines[i]["points"].toArray();
+        ASSERT_EQ(points.size(), 4);
+        const Line& f = e.frets[i];
+        for (const auto& [near, far, end] :
+             {std::tuple{pointOf(points[0]), pointOf(points[1]), f.from},
+              {pointOf(points[3]), pointOf(points[2]), f.to}}) {
+            EXPECT_NEAR(near.y, end.y, 0.001) << i + 1;
+            EXPECT_NEAR(far.y, end.y, 0.001) << i + 1;
+            EXPECT_LT(near.x, end.x) << i + 1;
+            EXPECT_GT(far.x, end.x) << i + 1;
+        }
+        for (const QJsonValue& corner : points) {
+            EXPECT_NEAR(offLine(pointOf(corner), f.from, f.to), c.slotWidth / 2, 0.001) << i + 1;
+        }
+    }
+
+    // The labels: under each fret's treble end its number, with that side's
+    // distance on a fanned board, above its bass end the bass side's
+    // distance, then the title block.
+    const QJsonArray texts = read["texts"].toArray();
+    std::vector<std::string> expected;
+    for (const FretMark& fret : g.frets) {
+        const size_t i = static_cast<size_t>(fret.fret - 1);
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
+        const std::string number = std::to_string(fret.fret);
+        expected.push_back(fanned ? number + ": " + lengthText(e.treble[i], c.units, 2, 3)
+                                  : number);
+        expected.push_back(lengthText(e.bass[i], c.units, 2, 3));
+        const qsizetype at = static_cast<qsizetype>(expected.size()) - 2;
+        if (texts.size() < at + 2) {
+            continue;
+        }
+        const QJsonValue treble = texts[at];
+        const QJsonValue bass = texts[at + 1];
+        EXPECT_NEAR(treble["at"][0].toDouble(), e.frets[i].from.x, 0.001) << number;
+        EXPECT_LT(treble["at"][1].toDouble(), e.frets[i].from.y) << number;
+        EXPECT_EQ(treble["rotation"].toDouble(), fanned ? 90.0 : 0.0) << number;
+        EXPECT_NEAR(bass["at"][0].toDouble(), e.frets[i].to.x, 0.001) << number;
+        EXPECT_GT(bass["at"][1].toDouble(), e.frets[i].to.y) << number;
+        EXPECT_EQ(bass["rotation"].toDouble(), 90.0) << number;
+    }
+    expected.insert(expected.end(), g.titleLines.begin(), g.titleLines.end());
+    std::vector<std::string> read_;
+    for (const QJsonValue& text : texts) {
+        EXPECT_EQ(text["layer"].toString(), "LABELS");
+        read_.push_back(text["text"].toString().toStdString());
+    }
+    EXPECT_EQ(read_, expected);
+    expectTextsApart(texts);
+}
+
+TEST(TemplateDxfFile, FannedFretsRunThroughBothSidesPositions) {
+    std::vector<std::string> files;
+    for (const testing::FannedCase& c : testing::FannedCases) {
+        files.push_back(templateDxf(
+            buildTemplate(calculate(c.M, c.K, c.frets, c.strings).calculation, c.settings())));
+    }
+    const std::vector<QJsonObject> read = readBack(files);
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(testing::FannedCases[i]));
+        expectFannedReadBack(read[i], testing::FannedCases[i]);
+    }
+}
+
 // Where frets crowd together, ezdxf reads the labels the geometry places:
 // none for a fret whose label is left out, a staggered number lower and a
 // staggered position higher than every label beside the board.
 TEST(TemplateDxfFile, CrowdedLabelsAreStaggeredOrLeftOut) {
-    const auto run = calculate("647.7", "1.5", 35);
-    const TemplateGeometry g = buildTemplate(run.calculation, {});
-    const QJsonObject read = readBack(templateDxf(g));
-    std::vector<QJsonObject> labels = onLayer(read, "texts", "LABELS");
-    ASSERT_GE(labels.size(), g.titleLines.size());
-    labels.resize(labels.size() - g.titleLines.size());
-    std::vector<std::string> expected;
-    for (const FretMark& fret : g.frets) {
-        if (fret.labelPlace != LabelPlace::LeftOut) {
-            expected.push_back(fret.numberText);
-            expected.push_back(fret.positionText);
+    // The square board's staggered labels; a fanned one's are its own.
+    for (const auto& [treble, staggeredFrets] : {std::pair{"", 2}, {"620", -1}}) {
+        SCOPED_TRACE(treble);
+        const auto run = calculate("647.7", "1.5", 35);
+        TemplateSettings settings;
+        settings.trebleScale = treble;
+        const TemplateGeometry g = buildTemplate(run.calculation, settings);
+        const QJsonObject read = readBack(templateDxf(g));
+        std::vector<QJsonObject> labels = onLayer(read, "texts", "LABELS");
+        ASSERT_GE(labels.size(), g.titleLines.size());
+        labels.resize(labels.size() - g.titleLines.size());
+        std::vector<std::string> expected;
+        for (const FretMark& fret : g.frets) {
+            if (fret.labelPlace != LabelPlace::LeftOut) {
+                expected.push_back(fret.trebleSideText);
+                expected.push_back(fret.positionText);
+            }
         }
-    }
-    std::vector<std::string> texts;
-    for (const QJsonObject& label : labels) {
-        texts.push_back(label["text"].toString().toStdString());
-    }
-    ASSERT_EQ(texts, expected);
-    // Across the board (y): the numbers below it, the positions above.
-    double lowestBesideNumber = INFINITY;
-    double highestBesidePosition = -INFINITY;
-    size_t at = 0;
-    for (const FretMark& fret : g.frets) {
-        if (fret.labelPlace == LabelPlace::Beside) {
-            lowestBesideNumber = std::min(lowestBesideNumber, labels[at]["at"][1].toDouble());
-            highestBesidePosition =
-                std::max(highestBesidePosition, labels[at + 1]["at"][1].toDouble());
+        std::vector<std::string> texts;
+        for (const QJsonObject& label : labels) {
+            texts.push_back(label["text"].toString().toStdString());
         }
-        at += fret.labelPlace == LabelPlace::LeftOut ? 0 : 2;
-    }
-    at = 0;
-    int staggered = 0;
-    for (const FretMark& fret : g.frets) {
-        if (fret.labelPlace == LabelPlace::Staggered) {
-            EXPECT_LT(labels[at]["at"][1].toDouble(), lowestBesideNumber) << fret.fret;
-            EXPECT_GT(labels[at + 1]["at"][1].toDouble(), highestBesidePosition) << fret.fret;
-            ++staggered;
+        ASSERT_EQ(texts, expected);
+        // Across the board (y): the numbers below it, the positions above.
+        double lowestBesideNumber = INFINITY;
+        double highestBesidePosition = -INFINITY;
+        size_t at = 0;
+        for (const FretMark& fret : g.frets) {
+            if (fret.labelPlace == LabelPlace::Beside) {
+                lowestBesideNumber = std::min(lowestBesideNumber, labels[at]["at"][1].toDouble());
+                highestBesidePosition =
+                    std::max(highestBesidePosition, labels[at + 1]["at"][1].toDouble());
+            }
+            at += fret.labelPlace == LabelPlace::LeftOut ? 0 : 2;
         }
-        at += fret.labelPlace == LabelPlace::LeftOut ? 0 : 2;
+        at = 0;
+        int staggered = 0;
+        for (const FretMark& fret : g.frets) {
+            if (fret.labelPlace == LabelPlace::Staggered) {
+                EXPECT_LT(labels[at]["at"][1].toDouble(), lowestBesideNumber) << fret.fret;
+                EXPECT_GT(labels[at + 1]["at"][1].toDouble(), highestBesidePosition) << fret.fret;
+                ++staggered;
+            }
+            at += fret.labelPlace == LabelPlace::LeftOut ? 0 : 2;
+        }
+        if (staggeredFrets >= 0) {
+            EXPECT_EQ(staggered, staggeredFrets);
+        } else {
+            EXPECT_GT(staggered, 0);
+        }
+        EXPECT_EQ(onLayer(read, "lines", "FRETS").size(), 35u);
+        expectTextsApart(read["texts"].toArray());
     }
-    EXPECT_EQ(staggered, 2);
-    EXPECT_EQ(onLayer(read, "lines", "FRETS").size(), 35u);
 }
 
 TEST(TemplateDxfFile, SameBytesEveryTimeAndAsSaved) {

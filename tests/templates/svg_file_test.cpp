@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -108,13 +109,10 @@ std::vector<std::pair<QString, QString>> pointList(const QString& points) {
     return out;
 }
 
-// The SVG of case c, read back.
-void expectReadsBack(const testing::VectorCase& c) {
-    const auto run = calculate(c.M, c.K, c.frets);
-    const TemplateGeometry g = buildTemplate(run.calculation, c.settings());
-    const ReadSvg svg = readSvg(templateSvg(g));
-    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
-
+// In millimetres, nothing moved and everything on the page: the viewBox's
+// size in mm, no transform, every point inside the viewBox and 10 mm of
+// blank paper around the drawing's outermost ink.
+void expectFramed(const ReadSvg& svg) {
     // 1 user unit = 1 mm: the size in mm is the viewBox's size.
     ASSERT_EQ(svg.root.name, "svg");
     const QStringList box = svg.root.attributes.at("viewBox").split(' ');
@@ -182,11 +180,44 @@ void expectReadsBack(const testing::VectorCase& c) {
                 ink(toTheLeft ? x : x + width, y + 0.3 * size);
             }
         }
-        EXPECT_NEAR(left - minX, 10, 0.0002);
-        EXPECT_NEAR(maxX - right, 10, 0.0002);
+        // Within what the file's rounding to 0.0001 mm leaves: a text's
+        // width is its characters times a size so rounded.
+        EXPECT_NEAR(left - minX, 10, 0.0005);
+        EXPECT_NEAR(maxX - right, 10, 0.0005);
         EXPECT_NEAR(top - minY, 10, 0.0002);
         EXPECT_NEAR(maxY - bottom, 10, 0.0002);
     }
+}
+
+// The strings' ends as the file has them, the first string first.
+std::vector<std::array<double, 4>> stringLines(const ReadSvg& svg) {
+    std::vector<std::array<double, 4>> lines;
+    for (const Element& e : svg.elements) {
+        if (e.attributes.count("id") && e.attributes.at("id").startsWith("string-")) {
+            EXPECT_EQ(e.name, "line");
+            EXPECT_EQ(e.ancestors.back(), "strings");
+            EXPECT_EQ(e.attributes.at("id"), "string-" + QString::number(lines.size() + 1));
+            lines.push_back({number(e.attributes.at("x1")), number(e.attributes.at("y1")),
+                             number(e.attributes.at("x2")), number(e.attributes.at("y2"))});
+        }
+    }
+    return lines;
+}
+
+// The SVG of case c, read back.
+void expectReadsBack(const testing::VectorCase& c) {
+    const auto run = calculate(c.M, c.K, c.frets);
+    const TemplateGeometry g = buildTemplate(run.calculation, c.settings());
+    const ReadSvg svg = readSvg(templateSvg(g));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    expectFramed(svg);
+    const QStringList box = svg.root.attributes.at("viewBox").split(' ');
+    const auto inside = [&](const QString& x, const QString& y, const QString& what) {
+        EXPECT_GE(number(x), number(box[0])) << what.toStdString();
+        EXPECT_LE(number(x), number(box[0]) + number(box[2])) << what.toStdString();
+        EXPECT_GE(number(y), number(box[1])) << what.toStdString();
+        EXPECT_LE(number(y), number(box[1]) + number(box[3])) << what.toStdString();
+    };
 
     // The nut at the top, the board running down: y is the distance from the nut.
     const Element& nut = svg.byId.at("nut");
@@ -274,6 +305,27 @@ void expectReadsBack(const testing::VectorCase& c) {
     EXPECT_EQ(saddle.attributes.at("y1"), coordinate(run.calculation.scaleLength));
     EXPECT_EQ(saddle.attributes.at("y2"), coordinate(run.calculation.scaleLength));
 
+    // Six strings from the nut to the saddle, square to both, spread evenly
+    // and alike on both sides of the centre line: the nut width less 8 mm at
+    // the nut.
+    const auto strings = stringLines(svg);
+    ASSERT_EQ(strings.size(), 6u);
+    for (size_t s = 0; s < strings.size(); ++s) {
+        EXPECT_EQ(strings[s][1], 0.0) << s;
+        EXPECT_EQ(strings[s][3], number(coordinate(run.calculation.scaleLength))) << s;
+        for (const size_t end : {0u, 2u}) {
+            EXPECT_EQ(strings[s][end], -strings[strings.size() - 1 - s][end]) << s;
+            if (s > 0) {
+                EXPECT_NEAR(strings[s][end] - strings[s - 1][end],
+                            (strings[1][end] - strings[0][end]), 0.0002)
+                    << s;
+            }
+        }
+    }
+    EXPECT_EQ(strings.back()[0] - strings.front()[0], c.nutWidth - 8);
+    EXPECT_NEAR(strings.back()[2] - strings.front()[2], g.saddleStrings, 0.0001);
+    EXPECT_LE(g.saddleStrings, 52.0);
+
     // The title block, line by line.
     std::vector<std::string> title;
     for (const Element& e : svg.elements) {
@@ -305,13 +357,21 @@ INSTANTIATE_TEST_SUITE_P(ScalesFretsUnitsSlots, TemplateSvg,
 // none for a fret whose label is left out, and in each column no label's
 // digits reach the next one's. Every fret's line is still drawn.
 TEST(TemplateSvgFile, CrowdedLabelsAreStaggeredOrLeftOut) {
-    for (const auto& [M, K, frets] :
-         {std::tuple{"647.7", "1.5", 35}, {"300", "1.05946", 50}, {"1", "1.05946", 50}}) {
-        SCOPED_TRACE(std::string(M) + " " + K);
+    for (const auto& [M, K, frets, treble] : {std::tuple{"647.7", "1.5", 35, ""},
+                                              {"300", "1.05946", 50, ""},
+                                              {"1", "1.05946", 50, ""},
+                                              {"647.7", "1.5", 35, "620"},
+                                              {"300", "1.05946", 50, "280"}}) {
+        SCOPED_TRACE(std::string(M) + " " + K + " " + treble);
         const auto run = calculate(M, K, frets);
-        const TemplateGeometry g = buildTemplate(run.calculation, {});
+        TemplateSettings settings;
+        settings.trebleScale = treble;
+        const TemplateGeometry g = buildTemplate(run.calculation, settings);
         const ReadSvg svg = readSvg(templateSvg(g));
         ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+        // Labels that reach above the nut (a 1 mm scale's) stay on the page
+        // too, 10 mm inside its edge.
+        expectFramed(svg);
         for (const char* kind : {"number-", "position-"}) {
             const bool numbers = std::string(kind) == "number-";
             double besideOuter = numbers ? INFINITY : -INFINITY;  // the first column's outer edge
@@ -346,6 +406,146 @@ TEST(TemplateSvgFile, CrowdedLabelsAreStaggeredOrLeftOut) {
             }
         }
     }
+}
+
+// A line of the file as the geometry's points: the page's y is along the
+// board, its x across it.
+Line pageLine(const Element& e) {
+    return {{number(e.attributes.at("y1")), number(e.attributes.at("x1"))},
+            {number(e.attributes.at("y2")), number(e.attributes.at("x2"))}};
+}
+
+void expectNear(const Point& read, const Point& expected, const std::string& what) {
+    EXPECT_NEAR(read.x, expected.x, 0.001) << what;
+    EXPECT_NEAR(read.y, expected.y, 0.001) << what;
+}
+
+void expectNear(const Line& read, const Line& expected, const std::string& what) {
+    expectNear(read.from, expected.from, what + " (treble end)");
+    expectNear(read.to, expected.to, what + " (bass end)");
+}
+
+// The distance from p to the line through a and b.
+double offLine(const Point& p, const Point& a, const Point& b) {
+    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+           std::hypot(b.x - a.x, b.y - a.y);
+}
+
+class FannedSvg : public ::testing::TestWithParam<testing::FannedCase> {};
+
+// Every line where the two calculations and the board's construction put it,
+// the perpendicular fret square to the centre line, each side's label at its
+// own end of the fret, everything on the page.
+TEST_P(FannedSvg, EachFretRunsThroughBothSidesPositions) {
+    const testing::FannedCase& c = GetParam();
+    const testing::ExpectedBoard e = testing::expectedBoard(c);
+    const TemplateGeometry g =
+        buildTemplate(calculate(c.M, c.K, c.frets, c.strings).calculation, c.settings());
+    const ReadSvg svg = readSvg(templateSvg(g));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    expectFramed(svg);
+    const bool fanned = e.trebleScale != e.bassScale;
+
+    expectNear(pageLine(svg.byId.at("nut")), e.nut, "nut");
+    expectNear(pageLine(svg.byId.at("saddle")), e.saddle, "saddle");
+    expectNear(pageLine(svg.byId.at("centre")), e.centre, "centre");
+    const auto strings = stringLines(svg);
+    ASSERT_EQ(strings.size(), static_cast<size_t>(c.strings));
+    for (size_t s = 0; s < strings.size(); ++s) {
+        expectNear(Line{{strings[s][1], strings[s][0]}, {strings[s][3], strings[s][2]}},
+                   e.strings[s], "string " + std::to_string(s + 1));
+    }
+    EXPECT_FALSE(svg.byId.count("string-" + QString::number(c.strings + 1)));
+
+    const Element& square = svg.byId.at(
+        c.perpendicularFret == 0 ? "nut" : "fret-" + QString::number(c.perpendicularFret));
+    EXPECT_EQ(square.attributes.at("y1"), square.attributes.at("y2"));
+    int slanting = 0;
+    for (int n = 1; n <= c.frets; ++n) {
+        const size_t i = static_cast<size_t>(n - 1);
+        const QString id = QString::number(n);
+        const Element& fret = svg.byId.at("fret-" + id);
+        const Line line = pageLine(fret);
+        expectNear(line, e.frets[i], "fret " + std::to_string(n));
+        slanting += fret.attributes.at("y1") != fret.attributes.at("y2");
+
+        // The number and the treble side's distance left of the treble end,
+        // the bass side's right of the bass end, each centred on its end.
+        const Element& number_ = svg.byId.at("number-" + id);
+        const Element& position = svg.byId.at("position-" + id);
+        EXPECT_EQ(number_.text.toStdString(),
+                  fanned ? std::to_string(n) + ": " + lengthText(e.treble[i], c.units, 2, 3)
+                         : std::to_string(n));
+        EXPECT_EQ(position.text.toStdString(), lengthText(e.bass[i], c.units, 2, 3));
+        for (const auto& [label, end] : {std::pair{&number_, line.from}, {&position, line.to}}) {
+            const double size = number(label->attributes.at("font-size"));
+            EXPECT_NEAR(number(label->attributes.at("y")) - 0.35 * size, end.x, 0.0002) << n;
+            EXPECT_GT(std::fabs(number(label->attributes.at("x"))), std::fabs(end.y)) << n;
+        }
+
+        const QString slotId = "slot-" + id;
+        ASSERT_EQ(svg.byId.count(slotId), c.slotWidth > 0 ? 1u : 0u);
+        if (c.slotWidth > 0) {
+            // Treble near, treble far, bass far, bass near: the fret's ends
+            // moved along the board, each side parallel to the fret and half
+            // the slot's width from it.
+            const Element& slot = svg.byId.at(slotId);
+            EXPECT_EQ(slot.name, fanned ? "polygon" : "rect");
+            if (slot.name != "polygon") {
+                continue;
+            }
+            std::vector<Point> corners;
+            for (const auto& [x, y] : pointList(slot.attributes.at("points"))) {
+                corners.push_back({number(y), number(x)});
+            }
+            ASSERT_EQ(corners.size(), 4u);
+            const Line& f = e.frets[i];
+            for (const auto& [near, far, end] :
+                 {std::tuple{corners[0], corners[1], f.from}, {corners[3], corners[2], f.to}}) {
+                EXPECT_NEAR(near.y, end.y, 0.001) << n;
+                EXPECT_NEAR(far.y, end.y, 0.001) << n;
+                EXPECT_LT(near.x, end.x) << n;
+                EXPECT_GT(far.x, end.x) << n;
+            }
+            for (const Point& corner : corners) {
+                EXPECT_NEAR(offLine(corner, f.from, f.to), c.slotWidth / 2, 0.001) << n;
+            }
+        }
+    }
+    EXPECT_EQ(slanting, fanned ? c.frets - (c.perpendicularFret > 0) : 0);
+    EXPECT_FALSE(svg.byId.count("fret-" + QString::number(c.frets + 1)));
+
+    // Neighbouring labels on either side stay apart.
+    for (const char* kind : {"number-", "position-"}) {
+        for (int n = 1; n < c.frets; ++n) {
+            const Element& label = svg.byId.at(kind + QString::number(n));
+            const Element& next = svg.byId.at(kind + QString::number(n + 1));
+            EXPECT_LT(
+                number(label.attributes.at("y")),
+                number(next.attributes.at("y")) - 0.73 * number(next.attributes.at("font-size")))
+                << kind << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesSidesSquareFrets, FannedSvg,
+                         ::testing::ValuesIn(testing::FannedCases));
+
+// Whatever the geometry hands over, the page holds all of it: here a fret
+// without labels whose bass end lies before the nut, and a slot beyond the
+// saddle.
+TEST(TemplateSvgFile, ThePageCoversEveryLineAndSlot) {
+    TemplateSettings settings;
+    settings.trebleScale = "648";
+    settings.slotWidth = 0.5;
+    TemplateGeometry g = buildTemplate(calculate("686", "1.05946", 24).calculation, settings);
+    g.frets.front().line.to.x = -3;
+    g.frets.front().labelPlace = LabelPlace::LeftOut;
+    g.frets.back().slot->at(2).x = g.length() + 4;
+    const ReadSvg svg = readSvg(templateSvg(g));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    expectFramed(svg);
+    EXPECT_EQ(svg.byId.at("fret-1").attributes.at("y2"), "-3.0000");
 }
 
 TEST(TemplateSvgFile, SameBytesEveryTimeAndAsSaved) {
@@ -395,7 +595,7 @@ TEST(TemplateSvgFile, WritesTheRecordedBytes) {
 TEST(TemplateSvgFile, EscapesEveryText) {
     TemplateGeometry g = buildTemplate(calculate("647.7", "1.05946", 3).calculation, {});
     g.titleLines = {"a<b>&c\"d'e\tf", std::string("x\x01y\xFFz\r") + "\xEF\xBF\xBE"};
-    g.frets[0].numberText = "]]>";
+    g.frets[0].trebleSideText = "]]>";
     const ReadSvg svg = readSvg(templateSvg(g));
     ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
     std::vector<QString> texts;

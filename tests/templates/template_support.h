@@ -15,7 +15,8 @@ struct CalculatedTemplate {
     std::vector<float> tablePositions;  // as the calculation told the table
 };
 
-inline CalculatedTemplate calculate(const std::string& M, const std::string& K, int frets) {
+inline CalculatedTemplate calculate(const std::string& M, const std::string& K, int frets,
+                                    int strings = 6) {
     struct Table : GridCells {
         Table() : GridCells(TableColumns, InitialTableRows) {}
         std::vector<float> positions;
@@ -24,7 +25,7 @@ inline CalculatedTemplate calculate(const std::string& M, const std::string& K, 
         }
     } table;
     FretSpacing spacing{};
-    const CalculationInputs inputs{M, K, std::to_string(frets), "6"};
+    const CalculationInputs inputs{M, K, std::to_string(frets), std::to_string(strings)};
     const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
     return {completedCalculation(result, inputs, "."), table.positions};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The calculations and settings the SVG and DXF are read back for: scales
 // from 300 to 1100 mm, 2 to 50 frets, millimetres and inches, fret centre
-// lines and slots. And the check that a template saves as every file does.
+// lines and slots; fanned boards, with where their lines must lie worked out
+// from the two calculations alone. And the check that a template saves as
+// every file does.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "exceptions.h"
 #include "file_support.h"
 #include "template_geometry.h"
+#include "template_support.h"
 
 namespace grifograf::testing {
 
@@ -94,6 +98,159 @@ inline std::string vectorCaseName(const ::testing::TestParamInfo<VectorCase>& in
     return "M" + M + "_N" + std::to_string(info.param.frets) +
            (info.param.units == LengthUnit::Inches ? "_in" : "_mm") +
            (info.param.slotWidth > 0 ? "_slots" : "_lines") + "_" + std::to_string(info.index);
+}
+
+// A fanned board: M (the last string's scale, the bass side) and the first
+// string's, the fret square to the centre line, and the template's settings.
+struct FannedCase {
+    const char* M;
+    const char* trebleScale;
+    int32_t perpendicularFret;
+    const char* K = "1.05946";
+    int frets = 24;
+    int strings = 6;
+    LengthUnit units = LengthUnit::Millimetres;
+    double slotWidth = 0;
+    std::optional<double> nutStrings = std::nullopt;
+    std::optional<double> saddleStrings = std::nullopt;
+    double nutWidth = 43.0;
+    double endWidth = 56.0;
+    double endMargin = 6.0;
+
+    TemplateSettings settings() const {
+        TemplateSettings s;
+        s.nutWidth = nutWidth;
+        s.endWidth = endWidth;
+        s.endMargin = endMargin;
+        s.slotWidth = slotWidth;
+        s.units = units;
+        s.nutStrings = nutStrings;
+        s.saddleStrings = saddleStrings;
+        s.trebleScale = trebleScale;
+        s.perpendicularFret = perpendicularFret;
+        return s;
+    }
+};
+
+inline void PrintTo(const FannedCase& c, std::ostream* out) {
+    *out << "M " << c.M << ", treble " << c.trebleScale << ", square fret " << c.perpendicularFret
+         << ", K " << c.K << ", " << c.frets << " frets, " << c.strings << " strings, "
+         << (c.units == LengthUnit::Inches ? "in" : "mm") << ", slot " << c.slotWidth;
+}
+
+inline const FannedCase FannedCases[] = {
+    {"686", "648", 8},
+    {"686", "648", 8, "1.05946", 21},
+    {"686", "648", 8, "1.05946", 24, 6, LengthUnit::Inches, 0.6},
+    {"648", "686", 7, "1.0594631", 22, 5},  // the treble side the longer
+    {"686", "648", 0},                      // a square nut
+    {"686", "648", 24},                     // the last fret square
+    {"864", "810", 7, "1.05946", 24, 4, LengthUnit::Millimetres, 0.5, 36.0, 60.0, 45, 70},
+    {"647.7", "647.7", 5},  // two equal scales: a square board
+};
+
+// Where each line of a fanned board lies, from the two calculations alone
+// and the board's construction, mm (x along the board, y across, the treble
+// side y < 0); every line runs from the treble side to the bass side.
+struct ExpectedBoard {
+    std::vector<float> treble;  // fret 1..N's distances as each side's table shows them
+    std::vector<float> bass;
+    float trebleScale = 0;
+    float bassScale = 0;
+    Line nut;
+    std::vector<Line> frets;
+    Line saddle;
+    std::vector<Line> strings;  // nut end to saddle end, the first (treble) string first
+    Line centre;
+};
+
+// The point where the line through a and b meets the line through c and d.
+inline Point meeting(Point a, Point b, Point c, Point d) {
+    const double rx = b.x - a.x, ry = b.y - a.y;
+    const double sx = d.x - c.x, sy = d.y - c.y;
+    const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / (rx * sy - ry * sx);
+    return {a.x + t * rx, a.y + t * ry};
+}
+
+inline Point between(Point a, Point b, double share) {
+    return {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+}
+
+// Each side's distance d is measured along the centre line's direction from
+// its outer string's nut end to a point on that string; fret n is the line
+// through the treble string's point at its fret n and the bass string's at
+// its, the nut and the saddle likewise (0 and the full scales), the
+// perpendicular fret's two points at one x. The edges run from the nut
+// width, where the nut crosses the centre line, to the end width, where the
+// last fret does; every line across the board ends on them, the saddle on
+// the end width. The drawing then begins on x = 0.
+inline ExpectedBoard expectedBoard(const FannedCase& c) {
+    ExpectedBoard e;
+    const auto bass = calculate(c.M, c.K, c.frets, c.strings);
+    const auto treble = calculate(c.trebleScale, c.K, c.frets, c.strings);
+    e.bass = bass.tablePositions;
+    e.treble = treble.tablePositions;
+    e.bassScale = bass.calculation.scaleLength;
+    e.trebleScale = treble.calculation.scaleLength;
+    const double nutSpread = c.nutStrings.value_or(c.nutWidth - 8);
+    const double saddleSpread = c.saddleStrings.value_or(52);
+    const auto distance = [&](const std::vector<float>& sums, float scale, int n) {
+        return n == 0 ? 0.0 : n <= c.frets ? double{sums[static_cast<size_t>(n - 1)]} : scale;
+    };
+    // The bass string's nut end on x = 0 for now; the treble string's where
+    // the two meet the perpendicular fret at one x.
+    const double trebleNut = distance(e.bass, e.bassScale, c.perpendicularFret) -
+                             distance(e.treble, e.trebleScale, c.perpendicularFret);
+    const auto onTreble = [&](int n) {
+        const double d = distance(e.treble, e.trebleScale, n);
+        return Point{trebleNut + d,
+                     -(nutSpread + (saddleSpread - nutSpread) * d / e.trebleScale) / 2};
+    };
+    const auto onBass = [&](int n) {
+        const double d = distance(e.bass, e.bassScale, n);
+        return Point{d, (nutSpread + (saddleSpread - nutSpread) * d / e.bassScale) / 2};
+    };
+    const auto acrossCentre = [&](int n) {
+        return meeting(onTreble(n), onBass(n), {0, 0}, {1, 0}).x;
+    };
+    const double nutX = acrossCentre(0);
+    const double lastX = acrossCentre(c.frets);
+    const Point trebleEdge[] = {{nutX, -c.nutWidth / 2}, {lastX, -c.endWidth / 2}};
+    const Point bassEdge[] = {{nutX, c.nutWidth / 2}, {lastX, c.endWidth / 2}};
+    const auto across = [&](int n) {
+        return Line{meeting(onTreble(n), onBass(n), trebleEdge[0], trebleEdge[1]),
+                    meeting(onTreble(n), onBass(n), bassEdge[0], bassEdge[1])};
+    };
+    e.nut = across(0);
+    for (int n = 1; n <= c.frets; ++n) {
+        e.frets.push_back(across(n));
+    }
+    const int saddle = c.frets + 1;
+    e.saddle = {
+        meeting(onTreble(saddle), onBass(saddle), {0, -c.endWidth / 2}, {1, -c.endWidth / 2}),
+        meeting(onTreble(saddle), onBass(saddle), {0, c.endWidth / 2}, {1, c.endWidth / 2})};
+    for (int s = 0; s < c.strings; ++s) {
+        const double share = static_cast<double>(s) / (c.strings - 1);
+        e.strings.push_back({between(onTreble(0), onBass(0), share),
+                             between(onTreble(saddle), onBass(saddle), share)});
+    }
+    e.centre = {{nutX, 0}, {acrossCentre(saddle), 0}};
+    const double nearest = std::min({e.nut.from.x, e.nut.to.x, e.saddle.from.x, e.saddle.to.x,
+                                     e.strings.front().from.x, e.strings.back().from.x});
+    const auto move = [nearest](Line& line) {
+        line.from.x -= nearest;
+        line.to.x -= nearest;
+    };
+    move(e.nut);
+    move(e.saddle);
+    move(e.centre);
+    for (Line& line : e.frets) {
+        move(line);
+    }
+    for (Line& line : e.strings) {
+        move(line);
+    }
+    return e;
 }
 
 // `save` writes `bytes` under the name it is given, and fails as every save

@@ -533,6 +533,44 @@ TEST_F(CliTemplate, TheFannedBoardOfTheReadmeWritesEveryFile) {
     EXPECT_EQ(attribute("fret-8", "y1"), attribute("fret-8", "y2"));
     EXPECT_GT(attribute("fret-1", "y1"), attribute("fret-1", "y2"));
     EXPECT_LT(attribute("fret-21", "y1"), attribute("fret-21", "y2"));
+
+    // The CSV's treble and bass columns are, text for text, the square
+    // boards' of each side's scale alone.
+    const auto rows = [](const std::string& csv) {
+        std::vector<std::vector<std::string>> cells;
+        std::istringstream lines(csv);
+        for (std::string line; std::getline(lines, line, '\n');) {
+            EXPECT_EQ(line.back(), '\r');
+            line.pop_back();
+            std::vector<std::string>& row = cells.emplace_back();
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, ',');) {
+                row.push_back(field);
+            }
+        }
+        return cells;
+    };
+    const auto fanned = rows(readFile(path("f.csv")));
+    ASSERT_EQ(run({"--scale", "648", "--csv", path("treble.csv")}), ExitOk);
+    ASSERT_EQ(run({"--scale", "686", "--csv", path("bass.csv")}), ExitOk);
+    const auto treble = rows(readFile(path("treble.csv")));
+    const auto bass = rows(readFile(path("bass.csv")));
+    ASSERT_EQ(fanned.size(), 22u);
+    ASSERT_EQ(treble.size(), 22u);
+    ASSERT_EQ(bass.size(), 22u);
+    EXPECT_EQ(fanned[0],
+              (std::vector<std::string>{"fret", "from_nut_treble_mm", "from_nut_bass_mm",
+                                        "from_previous_treble_mm", "from_previous_bass_mm",
+                                        "to_saddle_treble_mm", "to_saddle_bass_mm"}));
+    for (size_t r = 1; r < fanned.size(); ++r) {
+        SCOPED_TRACE("fret " + std::to_string(r));
+        ASSERT_EQ(fanned[r].size(), 7u);
+        EXPECT_EQ(fanned[r][0], std::to_string(r));
+        for (size_t column = 1; column <= 3; ++column) {
+            EXPECT_EQ(fanned[r][2 * column - 1], treble[r][column]);
+            EXPECT_EQ(fanned[r][2 * column], bass[r][column]);
+        }
+    }
 }
 
 // Only the picture and the PDF need the application object.

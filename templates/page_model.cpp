@@ -23,6 +23,8 @@ constexpr double TableGap = 8.0;      // between the drawing and the table besid
 constexpr double PageLabelGap = 1.5;  // between the board and its labels
 constexpr double DrawingPad = 3.0;    // above the nut and below the drawing's end
 constexpr double BarHeight = 2.5;
+constexpr double StringPen = 0.12;  // the strings' lines: thinner than a fret's 0.2, and grey
+constexpr int StringGrey = 64;
 constexpr double RulerInches = 4.0;
 // The bars' 0 from the content's left edge: room for the half of the "0" above it.
 constexpr double RulerIndent = 1.5;
@@ -42,14 +44,40 @@ std::string pageSideText(double millimetres) {
     return fixedText(millimetres, 1);
 }
 
-std::vector<std::string> tableHeader(LengthUnit units) {
-    const std::string unit = ", " + std::string(unitOf(units).shortName);
-    return {"Лад", "От порожка" + unit, "От предыдущего" + unit, "До седла" + unit};
+// The table's heading. A square board's is one row, a heading over each
+// column; a fanned board's gives each distance's heading over a pair of
+// columns, the first string's and the last's, which a second row names.
+struct TableHeading {
+    std::vector<std::string> pairs;    // over columns 1 and 2, 3 and 4, 5 and 6
+    std::vector<std::string> columns;  // the last row's, one per column
+};
+
+TableHeading tableHeading(const TemplateGeometry& g) {
+    const std::string unit = ", " + std::string(unitOf(g.settings.units).shortName);
+    std::vector<std::string> distances{"От порожка" + unit, "От предыдущего" + unit,
+                                       "До седла" + unit};
+    if (!g.fanned) {
+        distances.insert(distances.begin(), "Лад");
+        return {{}, std::move(distances)};
+    }
+    const std::string first = "1-я струна";
+    const std::string last = std::to_string(g.strings.size()) + "-я струна";
+    return {std::move(distances), {"Лад", first, last, first, last, first, last}};
 }
 
-std::vector<std::string> tableCells(const PositionRow& row, LengthUnit units) {
-    return {std::to_string(row.fret), labelLength(row.fromNut, units),
-            labelLength(row.fromPrevious, units), labelLength(row.toSaddle, units)};
+std::vector<std::string> tableCells(const PositionRow& row, const TemplateGeometry& g) {
+    const LengthUnit units = g.settings.units;
+    if (!g.fanned) {
+        return {std::to_string(row.fret), labelLength(row.fromNut, units),
+                labelLength(row.fromPrevious, units), labelLength(row.toSaddle, units)};
+    }
+    return {std::to_string(row.fret),
+            labelLength(row.trebleFromNut, units),
+            labelLength(row.fromNut, units),
+            labelLength(row.trebleFromPrevious, units),
+            labelLength(row.fromPrevious, units),
+            labelLength(row.trebleToSaddle, units),
+            labelLength(row.toSaddle, units)};
 }
 
 std::string saddleText(const TemplateGeometry& g) {
@@ -64,6 +92,47 @@ double rulerWidth() {
 
 double titleBlockHeight(const TemplateGeometry& g) {
     return static_cast<double>(g.titleLines.size()) * TitleLineHeight + 2;
+}
+
+// How far the board's lines reach, mm in the geometry's frame: along it from
+// `near` to `far`, across it `half` either side of the centre line. The
+// geometry's own extent, and every point drawn (a slot's corner beyond the
+// board's end included), so that no page cuts a line off.
+struct DrawingExtent {
+    double near = 0;
+    double far = 0;
+    double half = 0;
+};
+
+DrawingExtent drawingExtent(const TemplateGeometry& g) {
+    DrawingExtent e{0, g.length(), g.halfWidth()};
+    const auto take = [&e](const Point& p) {
+        e.near = std::min(e.near, p.x);
+        e.far = std::max(e.far, p.x);
+        e.half = std::max(e.half, std::fabs(p.y));
+    };
+    const auto takeLine = [&take](const Line& l) {
+        take(l.from);
+        take(l.to);
+    };
+    for (const Point& corner : g.outline) {
+        take(corner);
+    }
+    for (const Line& l : {g.nut, g.saddle, g.centre}) {
+        takeLine(l);
+    }
+    for (const Line& string : g.strings) {
+        takeLine(string);
+    }
+    for (const FretMark& fret : g.frets) {
+        takeLine(fret.line);
+        if (fret.slot) {
+            for (const Point& corner : *fret.slot) {
+                take(corner);
+            }
+        }
+    }
+    return e;
 }
 
 // Adds a page's items, each of one part.
@@ -141,21 +210,21 @@ PageModel PageModel::forPaper(const TemplateGeometry& geometry, PaperSize paper)
 }
 
 void PageModel::layOut(const TemplateGeometry& g, bool fit) {
-    const LengthUnit units = g.settings.units;
     title_ = g.titleLines.empty() ? std::string() : g.titleLines.front();
 
-    // The drawing: the fret numbers left of the board, the distances right of
-    // it, each label at its fret, in the column the geometry gives it.
+    // The drawing: the treble side's labels (the fret numbers) left of the
+    // board, the bass side's distances right of it, each label at its own end
+    // of its fret, in the column the geometry gives it.
     double narrowest = INFINITY;
-    std::vector<std::string> numbers;
-    std::vector<std::string> positions{saddleText(g)};
+    std::vector<std::string> trebleLabels;
+    std::vector<std::string> bassLabels{saddleText(g)};
     const std::vector<PositionRow> rows = positionRows(g);
     for (const PositionRow& row : rows) {
-        narrowest = std::min(narrowest, row.fromPrevious);
+        narrowest = std::min({narrowest, row.fromPrevious, row.trebleFromPrevious});
     }
     for (const FretMark& fret : g.frets) {
-        numbers.push_back(fret.numberText);
-        positions.push_back(fret.positionText);
+        trebleLabels.push_back(fret.trebleSideText);
+        bassLabels.push_back(fret.positionText);
     }
     labelSize_ = std::clamp(0.85 * narrowest, LabelRoom, 2.5);
     labelColumns_ =
@@ -163,30 +232,47 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
                     [](const FretMark& f) { return f.labelPlace == LabelPlace::Staggered; })
             ? 2
             : 1;
-    numberColumn_ = widestText(numbers, labelSize_) + 1;
-    positionColumn_ = widestText(positions, labelSize_) + 1;
-    boardCentre_ = labelColumns_ * numberColumn_ + PageLabelGap + g.halfWidth();
-    drawingWidth_ = boardCentre_ + g.halfWidth() + PageLabelGap + labelColumns_ * positionColumn_;
-    nutY_ = DrawingPad;
-    drawingHeight_ = nutY_ + g.length() + DrawingPad;
+    trebleColumn_ = widestText(trebleLabels, labelSize_) + 1;
+    bassColumn_ = widestText(bassLabels, labelSize_) + 1;
+    const DrawingExtent extent = drawingExtent(g);
+    halfWidth_ = extent.half;
+    boardCentre_ = labelColumns_ * trebleColumn_ + PageLabelGap + halfWidth_;
+    drawingWidth_ = boardCentre_ + halfWidth_ + PageLabelGap + labelColumns_ * bassColumn_;
+    alongOrigin_ = DrawingPad - extent.near;
+    drawingHeight_ = alongOrigin_ + extent.far + DrawingPad;
 
-    // The table's columns.
-    std::vector<std::vector<std::string>> tableTexts(4);
-    const std::vector<std::string> header = tableHeader(units);
-    for (size_t c = 0; c < 4; ++c) {
-        tableTexts[c].push_back(header[c]);
+    // The table's columns, each as wide as its widest text; a pair under one
+    // heading at least as wide as that heading.
+    const TableHeading heading = tableHeading(g);
+    headingRows_ = heading.pairs.empty() ? 1 : 2;
+    const size_t columnCount = heading.columns.size();
+    std::vector<std::vector<std::string>> tableTexts(columnCount);
+    for (size_t c = 0; c < columnCount; ++c) {
+        tableTexts[c].push_back(heading.columns[c]);
     }
     for (const PositionRow& row : rows) {
-        std::vector<std::string> cells = tableCells(row, units);
-        for (size_t c = 0; c < 4; ++c) {
+        std::vector<std::string> cells = tableCells(row, g);
+        for (size_t c = 0; c < columnCount; ++c) {
             tableTexts[c].push_back(std::move(cells[c]));
         }
     }
     tableColumns_.clear();
-    double tableWidth = 0;
     for (const auto& column : tableTexts) {
         tableColumns_.push_back(widestText(column, BodySize) + ColumnGap);
-        tableWidth += tableColumns_.back();
+    }
+    for (size_t k = 0; k < heading.pairs.size(); ++k) {
+        double& first = tableColumns_[1 + 2 * k];
+        double& second = tableColumns_[2 + 2 * k];
+        const double lacking =
+            font_metrics::textWidth(heading.pairs[k], BodySize) + ColumnGap - (first + second);
+        if (lacking > 0) {
+            first += lacking / 2;
+            second += lacking / 2;
+        }
+    }
+    double tableWidth = 0;
+    for (const double w : tableColumns_) {
+        tableWidth += w;
     }
     double titleWidth = 0;
     for (const std::string& line : g.titleLines) {
@@ -201,7 +287,7 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
     const double fittedWidth =
         std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth});
     const double fittedHeight =
-        std::max(drawingHeight_, titleBlockHeight(g) + (rowCount + 1) * RowHeight);
+        std::max(drawingHeight_, titleBlockHeight(g) + (rowCount + headingRows_) * RowHeight);
     const PageSheet fittedSheet{fittedWidth + 2 * PageMargin,
                                 fittedHeight + HeaderHeight + FooterHeight + 2 * PageMargin};
     const double fittedLongest = std::max(fittedSheet.width, fittedSheet.height);
@@ -245,7 +331,8 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
                           std::max(PageMargin, paper.bottom) - HeaderHeight - FooterHeight;
         const double minimumTile = 2 * TileOverlap;
         if (!(t.contentWidth >= std::max({rulerWidth(), tableWidth, minimumTile, headerWidth})) ||
-            !(t.contentHeight >= std::max(minimumTile, titleBlockHeight(g) + 3 * RowHeight))) {
+            !(t.contentHeight >=
+              std::max(minimumTile, titleBlockHeight(g) + (headingRows_ + 2) * RowHeight))) {
             return std::nullopt;
         }
         t.columns = drawingWidth_ <= t.contentWidth
@@ -255,9 +342,10 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
             drawingHeight_ <= t.contentHeight
                 ? 1
                 : std::ceil((drawingHeight_ - TileOverlap) / (t.contentHeight - TileOverlap));
-        t.firstRows = std::floor((t.contentHeight - titleBlockHeight(g)) / RowHeight) -
-                      1;  // less the header row
-        t.laterRows = std::floor(t.contentHeight / RowHeight) - 1;
+        // Less the heading's rows.
+        t.firstRows =
+            std::floor((t.contentHeight - titleBlockHeight(g)) / RowHeight) - headingRows_;
+        t.laterRows = std::floor(t.contentHeight / RowHeight) - headingRows_;
         const double tablePages =
             rowCount <= t.firstRows ? 1 : 1 + std::ceil((rowCount - t.firstRows) / t.laterRows);
         t.pageCount = t.columns * t.tileRows + tablePages;
@@ -335,7 +423,7 @@ std::optional<PagePoint> PageModel::paperPoint(int index, Point point) const {
         return std::nullopt;
     }
     const PagePoint origin = drawingOrigin(page);
-    const PagePoint onPaper{origin.x + boardCentre_ + point.y, origin.y + nutY_ + point.x};
+    const PagePoint onPaper{origin.x + boardCentre_ + point.y, origin.y + alongOrigin_ + point.x};
     const PageRect& area = page.drawingArea;
     if (onPaper.x < area.left || onPaper.x > area.left + area.width || onPaper.y < area.top ||
         onPaper.y > area.top + area.height) {
@@ -362,7 +450,7 @@ void PageModel::place(const TemplateGeometry& g, int index) {
         // A point of the geometry on the paper: x runs down the page from the
         // nut, y across it.
         const auto on = [&](Point q) {
-            return PagePoint{origin.x + boardCentre_ + q.y, origin.y + nutY_ + q.x};
+            return PagePoint{origin.x + boardCentre_ + q.y, origin.y + alongOrigin_ + q.x};
         };
         const auto drawLine = [&](const Line& l) {
             const PagePoint a = on(l.from);
@@ -378,16 +466,22 @@ void PageModel::place(const TemplateGeometry& g, int index) {
             outline.push_back(on(corner));
         }
         p.polygon(std::move(outline));
+        // The strings: thin and grey, apart from the frets across them.
+        p.pen(StringPen, PageStroke::Solid, StringGrey);
+        for (const Line& string : g.strings) {
+            drawLine(string);
+        }
         p.pen(0.3);
         drawLine(g.nut);
         drawLine(g.saddle);
         // A label is written only on a page that shows it whole: the page
-        // next to it along the board does.
+        // next to it along the board does. A fanned board's two labels of
+        // one fret stand at different places along it, each on its own page.
         const auto whole = [&](double y) {
             return y - labelSize_ / 2 >= area.top && y + labelSize_ / 2 <= area.top + area.height;
         };
-        const double numbersRight = origin.x + labelColumns_ * numberColumn_;
-        const double positionsLeft = origin.x + boardCentre_ + g.halfWidth() + PageLabelGap;
+        const double trebleRight = origin.x + labelColumns_ * trebleColumn_;
+        const double bassLeft = origin.x + boardCentre_ + halfWidth_ + PageLabelGap;
         for (const FretMark& fret : g.frets) {
             if (fret.slot) {
                 p.pen(0.1);
@@ -400,17 +494,20 @@ void PageModel::place(const TemplateGeometry& g, int index) {
                 p.pen(0.2);
                 drawLine(fret.line);
             }
-            const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
-            const double y = on(fret.line.from).y;
-            if (fret.labelPlace == LabelPlace::LeftOut || !whole(y)) {
+            if (fret.labelPlace == LabelPlace::LeftOut) {
                 continue;
             }
-            p.write(fret.numberText, numbersRight - column * numberColumn_ - 0.5, y, labelSize_,
-                    TextAlign::Right);
-            p.write(fret.positionText, positionsLeft + column * positionColumn_, y, labelSize_);
+            const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
+            if (const double y = on(fret.line.from).y; whole(y)) {
+                p.write(fret.trebleSideText, trebleRight - column * trebleColumn_ - 0.5, y,
+                        labelSize_, TextAlign::Right);
+            }
+            if (const double y = on(fret.line.to).y; whole(y)) {
+                p.write(fret.positionText, bassLeft + column * bassColumn_, y, labelSize_);
+            }
         }
-        if (whole(on(g.saddle.from).y)) {
-            p.write(saddleText(g), positionsLeft, on(g.saddle.from).y, labelSize_);
+        if (const double y = on(g.saddle.to).y; whole(y)) {
+            p.write(saddleText(g), bassLeft, y, labelSize_);
         }
 
         // Registration marks on every seam with a neighbouring page: the same
@@ -470,15 +567,31 @@ void PageModel::place(const TemplateGeometry& g, int index) {
                         TextAlign::Right);
             }
         };
-        writeRow(tableHeader(g.settings.units), y);
-        y += RowHeight;
+        const TableHeading heading = tableHeading(g);
         double tableWidth = 0;
         for (const double w : tableColumns_)
             tableWidth += w;
+        if (!heading.pairs.empty()) {
+            // Each pair's heading centred over its two columns' texts, with a
+            // rule under it as long.
+            double left = tableLeft_ + tableColumns_[0];
+            p.pen(0.1);
+            for (size_t k = 0; k < heading.pairs.size(); ++k) {
+                const double right =
+                    left + tableColumns_[1 + 2 * k] + tableColumns_[2 + 2 * k] - ColumnGap;
+                p.write(heading.pairs[k], (left + right) / 2, y + RowHeight / 2, BodySize,
+                        TextAlign::Centre);
+                p.line(left, y + RowHeight - 0.4, right, y + RowHeight - 0.4);
+                left = right + ColumnGap;
+            }
+            y += RowHeight;
+        }
+        writeRow(heading.columns, y);
+        y += RowHeight;
         p.pen(0.15);
         p.line(tableLeft_, y - 0.4, tableLeft_ + tableWidth - ColumnGap / 2, y - 0.4);
         for (int r = page.firstTableRow; r < page.firstTableRow + page.tableRows; ++r) {
-            writeRow(tableCells(rows[static_cast<size_t>(r)], g.settings.units), y);
+            writeRow(tableCells(rows[static_cast<size_t>(r)], g), y);
             y += RowHeight;
         }
     }

@@ -14,7 +14,11 @@
 //
 // Every page carries its place ("2 / 3") and the calibration ruler: a 100 mm
 // bar with millimetre ticks and a 4 in bar with 1/16 in ticks. The board runs
-// down the page with the nut at the top, as in the window's picture.
+// down the page with the nut at the top, as in the window's picture: the
+// treble side (the first string's) on the left with the fret numbers, the
+// bass side on the right with the distances. A fanned board's frets slant:
+// each label stands at its own end of the fret, and the table gives both
+// sides' distances.
 
 #include <optional>
 #include <string>
@@ -169,14 +173,18 @@ private:
     std::vector<ModelPage> pages_;
     // The drawing's own measures, mm, in the drawing's frame (origin top-left).
     double labelSize_ = 0;     // the fret labels' text height
-    double numberColumn_ = 0;  // width of one column of fret numbers
-    double positionColumn_ = 0;
-    int labelColumns_ = 1;    // 2 where labels would touch and are staggered
-    double boardCentre_ = 0;  // x of the centre line
-    double nutY_ = 0;         // y of the nut
-    // The table, beside the drawing on a fitted page, mm.
+    double trebleColumn_ = 0;  // width of one column of the treble side's labels
+    double bassColumn_ = 0;    // and of the bass side's
+    int labelColumns_ = 1;     // 2 where labels would touch and are staggered
+    double boardCentre_ = 0;   // x of the centre line
+    double halfWidth_ = 0;     // the farthest any line of the board lies from it
+    double alongOrigin_ = 0;   // y of the geometry's x = 0 (the nut on a square board)
+    // The table, beside the drawing on a fitted page, mm: its columns and the
+    // rows of its heading (two on a fanned board: each distance over a pair
+    // of columns, the first string's and the last's).
     double tableLeft_ = 0;
     std::vector<double> tableColumns_;
+    int headingRows_ = 1;
 };
 
 }  // namespace grifograf

@@ -182,7 +182,7 @@ TEST_F(PdfTemplate, SlotsAndInchesDrawAndMeasureAlike) {
     testing::expectRulerOnEveryPage(images);
     // A slot prints as its two edges, each half the slot width from the position.
     const TemplatePages layout = TemplatePages::fitted(g);
-    const double across = g.settings.nutWidth / 4;
+    const double across = testing::clearOfStrings(g);
     const auto area = layout.drawingArea(0);
     const auto runs = testing::darkRunsDown(
         images[0],
@@ -195,6 +195,96 @@ TEST_F(PdfTemplate, SlotsAndInchesDrawAndMeasureAlike) {
             EXPECT_TRUE(std::any_of(runs.begin(), runs.end(),
                                     [&](double r) { return std::fabs(r - edge) <= 0.2; }))
                 << "fret " << fret.fret << " edge " << edge;
+        }
+    }
+}
+
+// Where the fanned board's nut, frets and saddle lie, from the two
+// calculations alone: line n through the treble string's point Pt(n) and the
+// bass string's Pb(n), each the distance along the centre line from its
+// string's nut end, with the strings spread 35 mm at the nut and 52 mm at
+// the saddle (the defaults), fret 8 at one distance on both; extended to the
+// board's edges, the saddle to the end width.
+std::vector<Line> fannedLines(const TemplateGeometry& g) {
+    const auto bass = calculate("686", "1.05946", 24);
+    const auto treble = calculate("648", "1.05946", 24);
+    const auto distance = [](const testing::CalculatedTemplate& side, int n) -> double {
+        return n == 0    ? 0.0
+               : n <= 24 ? side.tablePositions[static_cast<size_t>(n - 1)]
+                         : side.calculation.scaleLength;
+    };
+    const double bassNut = g.strings.back().from.x;
+    const double trebleNut = bassNut + distance(bass, 8) - distance(treble, 8);
+    const auto onString = [](double nut, double d, double scale, double side) {
+        return Point{nut + d, side * (35 + (52 - 35) * d / scale) / 2};
+    };
+    // Where the line through a and b meets the line through c and d.
+    const auto meet = [](Point a, Point b, Point c, Point d) {
+        const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) /
+                         ((b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x));
+        return Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    };
+    std::vector<Line> lines;
+    for (int n = 0; n <= 25; ++n) {
+        const Point t = onString(trebleNut, distance(treble, n), 648, -1);
+        const Point b = onString(bassNut, distance(bass, n), 686, 1);
+        if (n <= 24) {
+            lines.push_back(
+                {meet(t, b, g.outline[0], g.outline[1]), meet(t, b, g.outline[3], g.outline[2])});
+        } else {
+            lines.push_back({meet(t, b, {0, -28}, {1, -28}), meet(t, b, {0, 28}, {1, 28})});
+        }
+    }
+    return lines;
+}
+
+// On three tiles down an A4 sheet and on one fitted page, each slanted fret,
+// the nut and the saddle end on the edges where both scales put them.
+TEST_F(PdfTemplate, AFannedBoardsSlantedFretsEndWhereBothScalesPutThem) {
+    for (const auto& [paper, pageCount] : {std::pair{PaperSize::A4, 4}, {PaperSize::Fit, 1}}) {
+        SCOPED_TRACE(paperName(paper));
+        TemplateSettings settings;
+        settings.paper = paper;
+        const TemplateGeometry g = testing::fannedBoard(settings);
+        const TemplatePages layout = TemplatePages::forPaper(g, paper);
+        ASSERT_EQ(layout.pageCount(), pageCount);
+        const QString pdf = save(g);
+        EXPECT_EQ(testing::pdfPages(pdf).size(), static_cast<size_t>(pageCount));
+        const auto images = testing::renderPages(pdf, dir.path());
+        ASSERT_EQ(images.size(), static_cast<size_t>(pageCount));
+        testing::expectRulerOnEveryPage(images);
+        testing::expectLineEndsInPlace(fannedLines(g), layout, images);
+    }
+}
+
+// Its table lists both sides' distances under each heading, the first
+// string's, then the last's.
+TEST_F(PdfTemplate, AFannedBoardsTableListsBothSides) {
+    const auto bass = calculate("686", "1.05946", 24).tablePositions;
+    const auto treble = calculate("648", "1.05946", 24).tablePositions;
+    for (const LengthUnit units : {LengthUnit::Millimetres, LengthUnit::Inches}) {
+        TemplateSettings settings;
+        settings.units = units;
+        const TemplateGeometry g = testing::fannedBoard(settings);
+        const QString text = testing::pdfText(save(g));
+        const QString unit = units == LengthUnit::Inches ? "дюйм." : "мм";
+        for (const QString& heading :
+             {"От порожка, " + unit, "От предыдущего, " + unit, "До седла, " + unit,
+              QString("Лад +1-я струна +6-я струна +1-я струна +6-я струна +1-я струна +6-я "
+                      "струна")}) {
+            EXPECT_TRUE(text.contains(QRegularExpression(heading))) << heading.toStdString();
+        }
+        const auto value = [&](double mm) {
+            return QString::fromStdString(lengthText(mm, units, 2, 3));
+        };
+        for (size_t i = 0; i < bass.size(); ++i) {
+            QString line = QString::number(i + 1);
+            const double t = treble[i], b = bass[i];
+            const double tp = i > 0 ? treble[i - 1] : 0.0, bp = i > 0 ? bass[i - 1] : 0.0;
+            for (const double mm : {t, b, t - tp, b - bp, 648 - t, 686 - b}) {
+                line += " +" + value(mm);
+            }
+            EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString();
         }
     }
 }

@@ -227,9 +227,26 @@ void expectRulerOnEveryPage(const std::vector<QImage>& pages) {
     }
 }
 
+double clearOfStrings(const TemplateGeometry& g) {
+    double widest = 0;
+    double middle = 0;
+    for (size_t s = 1; s < g.strings.size(); ++s) {
+        const Line& a = g.strings[s - 1];
+        const Line& b = g.strings[s];
+        const double from = std::max({a.from.y, a.to.y, 0.0});
+        const double to = std::min(b.from.y, b.to.y);
+        if (to - from > widest) {
+            widest = to - from;
+            middle = (from + to) / 2;
+        }
+    }
+    EXPECT_GE(widest, 1) << "no gap between the strings to measure down";
+    return middle;
+}
+
 void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
                         const std::vector<QImage>& pages, bool strict) {
-    const double across = g.settings.nutWidth / 4;
+    const double across = clearOfStrings(g);
     std::vector<int> seen(g.frets.size() + 1);
     for (int i = 0; i < layout.pageCount(); ++i) {
         const auto area = layout.drawingArea(i);
@@ -271,6 +288,65 @@ void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
     }
     for (size_t m = 0; m < seen.size(); ++m) {
         EXPECT_GE(seen[m], 1) << "mark " << m << " is on no page";
+    }
+}
+
+void expectLineEndsInPlace(const std::vector<Line>& lines, const TemplatePages& layout,
+                           const std::vector<QImage>& pages) {
+    const auto px = [](double mm) { return static_cast<int>(std::floor(mm * PixelsPerMm)); };
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        const double dx = line.to.x - line.from.x;
+        const double dy = line.to.y - line.from.y;
+        const double length = std::hypot(dx, dy);
+        // The point `d` mm along the line from an end (inwards for d > 0).
+        const auto along = [&](bool fromEnd, double d) {
+            const Point& end = fromEnd ? line.from : line.to;
+            const double sign = fromEnd ? 1 : -1;
+            return Point{end.x + sign * dx / length * d, end.y + sign * dy / length * d};
+        };
+        for (const bool fromEnd : {true, false}) {
+            int measured = 0;
+            for (int i = 0; i < layout.pageCount(); ++i) {
+                const Point inside = along(fromEnd, 1);
+                const auto at = layout.paperPoint(i, inside);
+                if (!at || !layout.paperPoint(i, {inside.x - 2, inside.y}) ||
+                    !layout.paperPoint(i, {inside.x + 2, inside.y})) {
+                    continue;
+                }
+                const QImage& page = pages[static_cast<size_t>(i)];
+                // Down the pixel column the place lies in, where the line
+                // crosses that column's middle: the board runs down the page,
+                // so a line across it crosses every column once.
+                const auto yAtColumn = [&](const QPointF& p, int column) {
+                    const double slope = dx / dy;  // down the page per mm across it
+                    return p.y() + slope * ((column + 0.5) / PixelsPerMm - p.x());
+                };
+                const int column = px(at->x());
+                const double expected = yAtColumn(*at, column);
+                const auto runs =
+                    darkRunsDown(page, column, px(expected - 2), px(expected + 2) + 1);
+                const auto nearest =
+                    std::min_element(runs.begin(), runs.end(), [&](double a, double b) {
+                        return std::fabs(a - expected) < std::fabs(b - expected);
+                    });
+                ASSERT_NE(nearest, runs.end()) << "line " << l << " on page " << i + 1;
+                EXPECT_NEAR(*nearest, expected, 0.2)
+                    << "line " << l << (fromEnd ? " (treble end)" : " (bass end)") << " on page "
+                    << i + 1;
+                // Nothing of it past its end.
+                if (const auto beyond = layout.paperPoint(i, along(fromEnd, -0.8))) {
+                    const int outside = px(beyond->x());
+                    const double y = yAtColumn(*beyond, outside);
+                    EXPECT_TRUE(darkRunsDown(page, outside, px(y - 0.3), px(y + 0.3) + 1).empty())
+                        << "line " << l << (fromEnd ? " (treble end)" : " (bass end)")
+                        << " runs on past its end on page " << i + 1;
+                }
+                ++measured;
+            }
+            EXPECT_GE(measured, 1) << "line " << l << (fromEnd ? ", treble end" : ", bass end")
+                                   << " is measured on no page";
+        }
     }
 }
 

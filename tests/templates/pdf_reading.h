@@ -56,11 +56,25 @@ std::vector<double> darkRunsDown(const QImage& page, int x, int from, int to);
 // (0 to 10 cm, 0 to 4 in), each over its tick.
 void expectRulerOnEveryPage(const std::vector<QImage>& pages);
 
-// The nut and every fret a page of `layout` shows lie within 0.2 mm of their
-// places, measured down a column through the board a quarter of the nut width
-// off the centre line; each is on some page. With `strict`, a page shows them
-// and nothing else between the nut and its last fret.
+// A line along a square board clear of every string (which run down the
+// page) and of the centre line: y across it, mm, in the middle of the widest
+// gap between two neighbouring strings on the bass side, over their length.
+double clearOfStrings(const TemplateGeometry& g);
+
+// The nut and every fret of a square board a page of `layout` shows lie
+// within 0.2 mm of their places, measured down a column through the board
+// clear of the strings (clearOfStrings); each is on some page. With
+// `strict`, a page shows them and nothing else between the nut and its last
+// fret.
 void expectFretsInPlace(const TemplateGeometry& g, const TemplatePages& layout,
                         const std::vector<QImage>& pages, bool strict);
+
+// Each line (the geometry's frame) is printed within 0.2 mm of its place 1
+// mm inside each of its ends, and nothing of it 0.8 mm beyond them; each end
+// measured on some page of `layout`, on every page that shows the place
+// measured with 2 mm about it. For lines across the board (frets, slanted or
+// not) away from the strings' ends.
+void expectLineEndsInPlace(const std::vector<Line>& lines, const TemplatePages& layout,
+                           const std::vector<QImage>& pages);
 
 }  // namespace grifograf::testing

@@ -1,11 +1,14 @@
 // Measures a template printed elsewhere, the browser page's print to PDF,
 // as the template's own PDF is measured (pdf_reading.h): the pages the
 // layout has, each the paper's size, the ruler on every page, every fret
-// within 0.2 mm. Run by the page's tests, not by CTest:
+// within 0.2 mm (a fanned board's near both ends). Run by the page's tests,
+// not by CTest:
 //   GRIFOGRAF_PRINTED_PDF=file.pdf
-//   GRIFOGRAF_PRINTED_BOARD='M;K;N;paper;units;nut width;end width;end margin;slot width'
+//   GRIFOGRAF_PRINTED_BOARD='M;K;N;paper;units;nut width;end width;end margin;slot width
+//                            [;strings[;treble scale;perpendicular fret]]'
 //   template_print_check
-// (the texts with "." as the decimal separator).
+// (the texts with "." as the decimal separator; 6 strings and a square board
+// where the board leaves them out).
 
 #include <gtest/gtest.h>
 
@@ -43,7 +46,7 @@ TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
     ASSERT_TRUE(pdf != nullptr && board != nullptr)
         << "GRIFOGRAF_PRINTED_PDF and _BOARD name the print";
     const std::vector<std::string> f = fields(board);
-    ASSERT_EQ(f.size(), 9u) << board;
+    ASSERT_TRUE(f.size() == 9 || f.size() == 10 || f.size() == 12) << board;
     TemplateSettings settings;
     const auto paper = paperFromName(f[3]);
     const auto units = unitsFromName(f[4]);
@@ -54,8 +57,13 @@ TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
     settings.endWidth = length(f[6]);
     settings.endMargin = length(f[7]);
     settings.slotWidth = length(f[8]);
-    const TemplateGeometry g =
-        buildTemplate(testing::calculate(f[0], f[1], std::stoi(f[2])).calculation, settings);
+    if (f.size() == 12) {
+        settings.trebleScale = f[10];
+        settings.perpendicularFret = std::stoi(f[11]);
+    }
+    const TemplateGeometry g = buildTemplate(
+        testing::calculate(f[0], f[1], std::stoi(f[2]), f.size() > 9 ? f[9] : "6").calculation,
+        settings);
     const TemplatePages layout = TemplatePages::forPaper(g, settings.paper);
 
     const QString file = QString::fromLocal8Bit(pdf);
@@ -74,7 +82,16 @@ TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
     const auto images = testing::renderPages(file, dir.path());
     ASSERT_EQ(images.size(), static_cast<size_t>(layout.pageCount()));
     testing::expectRulerOnEveryPage(images);
-    testing::expectFretsInPlace(g, layout, images, settings.paper == PaperSize::Fit);
+    if (g.fanned) {
+        std::vector<Line> lines{g.nut};
+        for (const FretMark& fret : g.frets) {
+            lines.push_back(fret.line);
+        }
+        lines.push_back(g.saddle);
+        testing::expectLineEndsInPlace(lines, layout, images);
+    } else {
+        testing::expectFretsInPlace(g, layout, images, settings.paper == PaperSize::Fit);
+    }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include <QString>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "font_metrics.h"
 #include "template_support.h"
 
 namespace grifograf {
@@ -55,7 +57,8 @@ SvgPage readPage(const std::string& bytes) {
             if (name == "g") {
                 groups.push_back(attributes["id"]);
             }
-            page.elements.push_back({name, attributes, groups.empty() ? QString() : groups.back()});
+            page.elements.push_back(
+                {name, attributes, groups.empty() ? QString() : groups.back(), QString()});
         } else if (xml.isCharacters() && !xml.isWhitespace() && !page.elements.empty()) {
             page.elements.back().text += xml.text();
         } else if (xml.isEndElement()) {
@@ -176,6 +179,205 @@ TEST(TemplateSvgPages, FretsLieWhereTheModelPutsThem) {
             EXPECT_TRUE(found) << fret.fret << " on page " << i + 1;
         }
         EXPECT_GE(shown, 1) << fret.fret;
+    }
+}
+
+// A fanned board's slanted frets (lines or slots), its strings, nut and
+// saddle, each at the model's places; each fret's treble-side label at its
+// treble end, its distance at its bass end, the saddle's at the saddle's bass end.
+TEST(TemplateSvgPages, AFannedBoardsLinesAndLabelsStandAtTheirEnds) {
+    for (const double slotWidth : {0.0, 0.5}) {
+        SCOPED_TRACE(slotWidth);
+        TemplateSettings settings;
+        settings.slotWidth = slotWidth;
+        const TemplateGeometry g = testing::fannedBoard(settings);
+        const PageModel model = PageModel::fitted(g);
+        ASSERT_EQ(model.pageCount(), 1);
+        const SvgPage page = readPage(templateSvgPages(model).front());
+        const auto on = [&](Point p) { return *model.paperPoint(0, p); };
+        const auto hasLine = [&](const Line& l) {
+            return std::any_of(page.elements.begin(), page.elements.end(),
+                               [&](const SvgElement& e) {
+                                   return e.group == "drawing" && e.name == "line" &&
+                                          e.attributes.at("x1") == mm(on(l.from).x) &&
+                                          e.attributes.at("y1") == mm(on(l.from).y) &&
+                                          e.attributes.at("x2") == mm(on(l.to).x) &&
+                                          e.attributes.at("y2") == mm(on(l.to).y);
+                               });
+        };
+        // The text `text` written with its middle at y, its anchor `anchor`.
+        const auto hasLabel = [&](const std::string& text, double y, const QString& anchor) {
+            return std::any_of(
+                page.elements.begin(), page.elements.end(), [&](const SvgElement& e) {
+                    if (e.group != "drawing" || e.name != "text" || e.text.toStdString() != text) {
+                        return false;
+                    }
+                    const auto a = e.attributes.find("text-anchor");
+                    const double size = e.attributes.at("font-size").toDouble();
+                    return (a == e.attributes.end() ? QString() : a->second) == anchor &&
+                           e.attributes.at("y") == mm(font_metrics::baselineFor(y, size));
+                });
+        };
+        EXPECT_TRUE(hasLine(g.nut));
+        EXPECT_TRUE(hasLine(g.saddle));
+        ASSERT_EQ(g.strings.size(), 6u);
+        for (const Line& string : g.strings) {
+            EXPECT_TRUE(hasLine(string));
+        }
+        for (const FretMark& fret : g.frets) {
+            // Every fret slants but the perpendicular one.
+            EXPECT_EQ(fret.line.from.x == fret.line.to.x, fret.fret == 8) << fret.fret;
+            if (fret.slot) {
+                QString points;
+                for (const Point& corner : *fret.slot) {
+                    points +=
+                        (points.isEmpty() ? "" : " ") + mm(on(corner).x) + "," + mm(on(corner).y);
+                }
+                EXPECT_TRUE(std::any_of(page.elements.begin(), page.elements.end(),
+                                        [&](const SvgElement& e) {
+                                            return e.group == "drawing" && e.name == "polygon" &&
+                                                   e.attributes.at("points") == points;
+                                        }))
+                    << fret.fret;
+            } else {
+                EXPECT_TRUE(hasLine(fret.line)) << fret.fret;
+            }
+            ASSERT_EQ(fret.labelPlace, LabelPlace::Beside);
+            EXPECT_TRUE(hasLabel(fret.trebleSideText, on(fret.line.from).y, "end")) << fret.fret;
+            EXPECT_TRUE(hasLabel(fret.positionText, on(fret.line.to).y, "")) << fret.fret;
+        }
+        EXPECT_TRUE(hasLabel("M 686.00", on(g.saddle.to).y, ""));
+    }
+}
+
+// Tiled along the board, each label of a fanned board stands whole on the
+// pages that write it, at its own end of its fret: a fret's two labels on
+// different pages where a seam runs between its ends.
+TEST(TemplateSvgPages, AFannedBoardsLabelsEachStandWholeOnTheirPages) {
+    const TemplateGeometry g = testing::fannedBoard();
+    const PageModel model = PageModel::forPaper(g, PaperSize::A4);
+    ASSERT_EQ(model.pageCount(), 3 + 1);
+    // The pages writing `text` at the middle of `end`, each checked whole.
+    const auto pagesOf = [&](const std::string& text, Point end) -> std::vector<int> {
+        std::vector<int> pages;
+        for (int i = 0; i < model.pageCount(); ++i) {
+            const PageRect& area = model.page(i).drawingArea;
+            for (const PageItem& item : model.page(i).items) {
+                const auto* t = std::get_if<PageText>(&item.shape);
+                if (item.part != PagePart::Drawing || !t || t->text != text) {
+                    continue;
+                }
+                const auto at = model.paperPoint(i, end);
+                if (!at) {
+                    ADD_FAILURE() << text << " on page " << i + 1
+                                  << ", which does not show its end";
+                    continue;
+                }
+                EXPECT_EQ(t->baseline, font_metrics::baselineFor(at->y, t->size)) << text;
+                EXPECT_GE(at->y - t->size / 2, area.top) << text;
+                EXPECT_LE(at->y + t->size / 2, area.top + area.height) << text;
+                pages.push_back(i);
+            }
+        }
+        EXPECT_FALSE(pages.empty()) << text << " is on no page";
+        return pages;
+    };
+    int apart = 0;
+    for (const FretMark& fret : g.frets) {
+        apart += pagesOf(fret.trebleSideText, fret.line.from) !=
+                 pagesOf(fret.positionText, fret.line.to);
+    }
+    pagesOf("M 686.00", g.saddle.to);
+    EXPECT_GE(apart, 1);
+}
+
+// The table of a fanned board, both sides under each heading, fits the
+// width of every paper in every unit, no text over another.
+TEST(TemplateSvgPages, AFannedBoardsTableFitsEveryPaper) {
+    for (const Paper& paper : Papers) {
+        for (const Unit& unit : Units) {
+            SCOPED_TRACE(std::string(paper.name) + " " + std::string(unit.name));
+            TemplateSettings settings;
+            settings.paper = paper.paper;
+            settings.units = unit.units;
+            const PageModel model =
+                PageModel::forPaper(testing::fannedBoard(settings), paper.paper);
+            int rows = 0;
+            for (const ModelPage& page : model.pages()) {
+                std::map<double, std::vector<const PageText*>> lines;  // by baseline
+                for (const PageItem& item : page.items) {
+                    if (const auto* t = std::get_if<PageText>(&item.shape);
+                        t && item.part == PagePart::Table) {
+                        EXPECT_GE(t->left, PageMargin) << t->text;
+                        EXPECT_LE(t->left + t->width, model.sheet().width - PageMargin) << t->text;
+                        lines[t->baseline].push_back(t);
+                    }
+                }
+                for (auto& [baseline, texts] : lines) {
+                    std::sort(texts.begin(), texts.end(), [](const PageText* a, const PageText* b) {
+                        return a->left < b->left;
+                    });
+                    for (size_t k = 1; k < texts.size(); ++k) {
+                        EXPECT_GE(texts[k]->left, texts[k - 1]->left + texts[k - 1]->width)
+                            << texts[k - 1]->text << " | " << texts[k]->text;
+                    }
+                    rows += texts.size() == 7 && texts.front()->text != "Лад";
+                }
+            }
+            EXPECT_EQ(rows, 24);
+        }
+    }
+}
+
+// The one fitted page holds every line and label of the drawing whole: the
+// drawing's extent takes in every line's ends and slot's corners (a wide
+// slot's beyond the saddle included) and the labels of both sides of a fan.
+TEST(TemplateSvgPages, TheFittedPageHoldsTheWholeDrawing) {
+    struct Case {
+        const char* M;
+        const char* K;
+        int frets;
+        const char* trebleScale;
+        int perpendicular;
+        double slotWidth;
+        double endMargin;
+    };
+    for (const Case& c :
+         {Case{"686", "1.05946", 24, "648", 8, 0, 6}, Case{"648", "1.05946", 24, "686", 0, 0.6, 6},
+          Case{"686", "1.05946", 24, "648", 24, 0, 0}, Case{"647.7", "4", 3, "", 0, 30, 0}}) {
+        SCOPED_TRACE(std::string(c.M) + " " + c.trebleScale + " K " + c.K);
+        TemplateSettings settings;
+        settings.trebleScale = c.trebleScale;
+        settings.perpendicularFret = c.perpendicular;
+        settings.slotWidth = c.slotWidth;
+        settings.endMargin = c.endMargin;
+        const PageModel model =
+            PageModel::fitted(buildTemplate(calculate(c.M, c.K, c.frets).calculation, settings));
+        const ModelPage& page = model.page(0);
+        const PageRect& a = page.drawingArea;
+        const auto inside = [&](const PagePoint& p) {
+            EXPECT_GE(p.x, a.left);
+            EXPECT_LE(p.x, a.left + a.width);
+            EXPECT_GE(p.y, a.top);
+            EXPECT_LE(p.y, a.top + a.height);
+        };
+        for (const PageItem& item : page.items) {
+            if (item.part != PagePart::Drawing) {
+                continue;
+            }
+            if (const auto* l = std::get_if<PageLine>(&item.shape)) {
+                inside(l->from);
+                inside(l->to);
+            } else if (const auto* polygon = std::get_if<PagePolygon>(&item.shape)) {
+                for (const PagePoint& p : polygon->points) {
+                    inside(p);
+                }
+            } else if (const auto* t = std::get_if<PageText>(&item.shape)) {
+                const double middle = t->baseline - font_metrics::baselineFor(0, t->size);
+                inside({t->left, middle - t->size / 2});
+                inside({t->left + t->width, middle + t->size / 2});
+            }
+        }
     }
 }
 

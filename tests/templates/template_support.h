@@ -16,7 +16,7 @@ struct CalculatedTemplate {
 };
 
 inline CalculatedTemplate calculate(const std::string& M, const std::string& K, int frets,
-                                    int strings = 6) {
+                                    const std::string& strings = "6") {
     struct Table : GridCells {
         Table() : GridCells(TableColumns, InitialTableRows) {}
         std::vector<float> positions;
@@ -25,9 +25,23 @@ inline CalculatedTemplate calculate(const std::string& M, const std::string& K, 
         }
     } table;
     FretSpacing spacing{};
-    const CalculationInputs inputs{M, K, std::to_string(frets), std::to_string(strings)};
+    const CalculationInputs inputs{M, K, std::to_string(frets), strings};
     const FretCalcResult result = CalcFretTable(inputs, ".", table, spacing);
     return {completedCalculation(result, inputs, "."), table.positions};
+}
+
+// The same with the string count as a number.
+inline CalculatedTemplate calculate(const std::string& M, const std::string& K, int frets,
+                                    int strings) {
+    return calculate(M, K, frets, std::to_string(strings));
+}
+
+// A fanned board: 24 frets at K = 1.05946, 686 mm on the bass side (the last
+// string's), 648 mm on the treble side, fret 8 square to the centre line.
+inline TemplateGeometry fannedBoard(TemplateSettings settings = {}) {
+    settings.trebleScale = "648";
+    settings.perpendicularFret = 8;
+    return buildTemplate(calculate("686", "1.05946", 24).calculation, settings);
 }
 
 }  // namespace grifograf::testing

@@ -45,7 +45,8 @@ test('the printed pages are the desktop\'s, at full size', async () => {
     writeFileSync(pdf, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
     const point = (text) => text.replace(',', '.');
     const board = [point(inputs.M), point(inputs.K), inputs.N, settings.paper, settings.units,
-      point(settings.nut), point(settings.end), point(settings.margin), point(settings.slot)].join(';');
+      point(settings.nut), point(settings.end), point(settings.margin), point(settings.slot),
+      inputs.S].join(';');
     const check = spawnSync(printCheck, [], {
       encoding: 'utf8',
       env: { ...process.env, GRIFOGRAF_PRINTED_PDF: pdf, GRIFOGRAF_PRINTED_BOARD: board, QT_QPA_PLATFORM: 'offscreen' },

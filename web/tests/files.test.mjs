@@ -50,6 +50,7 @@ for (const locale of ['ru-RU', 'en-US']) {
             '#saddleStringsEdit': '', '#slotWidthEdit': '0', '#unitsList': 'mm' },
           cli: ['--treble-scale', ' 6,1E2', '--paper', 'letter'] },
       ];
+      let spreadsShown = 0;
       for (const [index, board] of boards.entries()) {
         const inputs = withSeparator(board.inputs, separator);
         await enterSettings(page, Object.fromEntries(Object.entries(board.settings)
@@ -64,6 +65,15 @@ for (const locale of ['ru-RU', 'en-US']) {
         if (kinds.includes('svg')) {
           assert.ok((await previewBytes(page))?.equals(readFileSync(written('svg'))), `board ${index}, preview`);
         }
+        // A spread left empty shows the one the template draws, as a fanned
+        // board's title block gives it (in mm).
+        const title = kinds.includes('svg') &&
+          readFileSync(written('svg'), 'utf8').match(/между крайними у порожка ([^ ]+) мм, у седла ([^ ]+) мм/);
+        for (const [field, text] of title ? [['#nutStringsEdit', title[1]], ['#saddleStringsEdit', title[2]]] : []) {
+          if (await page.inputValue(field) !== '') continue;
+          assert.equal(await page.getAttribute(field, 'placeholder'), text.replace('.', separator), `board ${index}`);
+          ++spreadsShown;
+        }
         for (const kind of kinds) {
           const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#${kind}1`)]);
           assert.equal(download.suggestedFilename(), `grifograf.${kind}`);
@@ -76,6 +86,7 @@ for (const locale of ['ru-RU', 'en-US']) {
           assert.deepEqual(await canvasDigest(page), bmpDigest(readFileSync(written('bmp'))), `board ${index}`);
         }
       }
+      assert.ok(spreadsShown >= 4, `${spreadsShown} spreads compared`);
       await context.close();
     });
 

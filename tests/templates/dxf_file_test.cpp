@@ -549,9 +549,12 @@ TEST(TemplateFiles, SameBytesWhateverTheLocale) {
     TemplateSettings settings;
     settings.slotWidth = 0.55;
     const TemplateGeometry g = buildTemplate(run.calculation, settings);
-    const std::string dxf = templateDxf(g);
-    const std::string svg = templateSvg(g);
-    const std::string csv = templateCsv(g);
+    settings.trebleScale = "610.5";
+    settings.perpendicularFret = 7;
+    const TemplateGeometry fanned = buildTemplate(run.calculation, settings);
+    const std::string dxf = templateDxf(g) + templateDxf(fanned);
+    const std::string svg = templateSvg(g) + templateSvg(fanned);
+    const std::string csv = templateCsv(g) + templateCsv(fanned);
 
     QTemporaryDir folder;
     ASSERT_TRUE(useCommaLocale(folder.path().toStdString()))
@@ -559,9 +562,9 @@ TEST(TemplateFiles, SameBytesWhateverTheLocale) {
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 0.5);
     const std::string inLocale = printed;
-    const std::string dxfInLocale = templateDxf(g);
-    const std::string svgInLocale = templateSvg(g);
-    const std::string csvInLocale = templateCsv(g);
+    const std::string dxfInLocale = templateDxf(g) + templateDxf(fanned);
+    const std::string svgInLocale = templateSvg(g) + templateSvg(fanned);
+    const std::string csvInLocale = templateCsv(g) + templateCsv(fanned);
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
     unsetenv("LOCPATH");

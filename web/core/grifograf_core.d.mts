@@ -18,6 +18,23 @@ export interface TemplateSettingsValues {
   slotWidth: number;
   paper: string;
   units: string;
+  /** The outer strings' spread at the nut and at the saddle, mm; absent: the template's default. */
+  nutStrings?: number;
+  saddleStrings?: number;
+  /**
+   * The first string's scale length as typed, read as the scale length is,
+   * with the calculation's separator; "": the scale length, a square board.
+   */
+  trebleScale: string;
+  /** The fret square to the centre line: 0 (the nut) to the number of frets. */
+  perpendicularFret: number;
+}
+
+export interface SpreadsOutcome {
+  message: string;
+  /** The spreads the template draws, the defaults filled in, written with the calculation's separator. */
+  nutStrings?: string;
+  saddleStrings?: string;
 }
 
 export interface Picture {
@@ -72,6 +89,7 @@ export interface Board {
   /** The picture on screen, RGBA, a view valid until the next call into the core. */
   picture(): Picture | null;
   templateProblem(settings: TemplateSettingsValues): string;
+  stringSpreads(settings: TemplateSettingsValues): SpreadsOutcome;
   delete(): void;
 }
 

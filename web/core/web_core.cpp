@@ -3,7 +3,8 @@
 //
 //   page inputs (texts, the locale's separator) ──calculate──► table rows,
 //     picture height, the message of a failure
-//   the last completed calculation + template settings ──templateFile──► bytes
+//   the last completed calculation + template settings (widths, strings'
+//     spreads, treble scale text, perpendicular fret) ──file──► bytes
 //
 // Every failure comes back as the error box's text, never as a thrown
 // JavaScript error: the page shows it and stays usable.
@@ -215,6 +216,22 @@ public:
         return {};
     }
 
+    // The outer strings' spreads the template draws with these settings,
+    // the defaults filled in, written with the calculation's separator:
+    // {message} or {message: "", nutStrings, saddleStrings}.
+    val stringSpreads(const val& settings) const {
+        return guarded([&] {
+            const TemplateGeometry geometry = templateGeometry(settings);
+            val outcome = val::object();
+            outcome.set("message", std::string());
+            outcome.set("nutStrings",
+                        settingText(geometry.nutStrings, completed_->decimalSeparator));
+            outcome.set("saddleStrings",
+                        settingText(geometry.saddleStrings, completed_->decimalSeparator));
+            return outcome;
+        });
+    }
+
 private:
     std::string fileBytes(const std::string& kind, const CalculationInputs& inputs,
                           const val& settings) const {
@@ -263,7 +280,26 @@ private:
         }
         chosen.paper = *paper;
         chosen.units = *units;
+        // The strings' spreads: absent for the defaults. The treble scale as
+        // typed, read by the template with the calculation's separator.
+        chosen.nutStrings = optionalNumber(settings["nutStrings"]);
+        chosen.saddleStrings = optionalNumber(settings["saddleStrings"]);
+        const val trebleScale = settings["trebleScale"];
+        if (!trebleScale.isUndefined() && !trebleScale.isNull()) {
+            chosen.trebleScale = trebleScale.as<std::string>();
+        }
+        const val perpendicularFret = settings["perpendicularFret"];
+        if (!perpendicularFret.isUndefined() && !perpendicularFret.isNull()) {
+            chosen.perpendicularFret = perpendicularFret.as<int32_t>();
+        }
         return buildTemplate(*completed_, chosen);
+    }
+
+    static std::optional<double> optionalNumber(const val& value) {
+        if (value.isUndefined() || value.isNull()) {
+            return std::nullopt;
+        }
+        return value.as<double>();
     }
 
     GridCells table_{TableColumns, InitialTableRows};
@@ -304,6 +340,8 @@ val defaults(const std::string& separator) {
     result.set("endWidth", settings.endWidth);
     result.set("endMargin", settings.endMargin);
     result.set("slotWidth", settings.slotWidth);
+    result.set("trebleScale", settings.trebleScale);
+    result.set("perpendicularFret", settings.perpendicularFret);
     result.set("paper", std::string(paperName(settings.paper)));
     result.set("units", std::string(unitsName(settings.units)));
     val papers = val::array();
@@ -350,7 +388,8 @@ EMSCRIPTEN_BINDINGS(grifograf_core) {
         .function("pages", &Board::pages)
 #endif
         .function("picture", &Board::picture)
-        .function("templateProblem", &Board::templateProblem);
+        .function("templateProblem", &Board::templateProblem)
+        .function("stringSpreads", &Board::stringSpreads);
     emscripten::function("readLength", &readLength);
     emscripten::function("defaults", &defaults);
 }

@@ -1,6 +1,7 @@
 // The work kept in the page's address, after "#", so that a link or a
 // bookmark opens the same board:
-//   #M=647,7&K=1,05946&N=21&S=6&nut=43&end=56&margin=6&slot=0&paper=a4&units=mm&lang=ru&sep=,
+//   #M=647,7&K=1,05946&N=21&S=6&nut=43&end=56&margin=6&slot=0&nutStrings=&saddleStrings=
+//    &treble=648&perpendicular=8&paper=a4&units=mm&lang=ru&sep=,
 // The texts are kept as typed, with the decimal separator they were typed
 // with (sep); opened where the separator differs, that character is written
 // with the local one, so a good board stays good in every locale.
@@ -14,6 +15,10 @@ export interface Work {
   endWidth: string;
   endMargin: string;
   slotWidth: string;
+  nutStrings: string;
+  saddleStrings: string;
+  trebleScale: string;
+  perpendicularFret: string;
   paper: string;
   units: string;
   language: string;
@@ -28,12 +33,17 @@ const Keys: Record<keyof Work, string> = {
   endWidth: 'end',
   endMargin: 'margin',
   slotWidth: 'slot',
+  nutStrings: 'nutStrings',
+  saddleStrings: 'saddleStrings',
+  trebleScale: 'treble',
+  perpendicularFret: 'perpendicular',
   paper: 'paper',
   units: 'units',
   language: 'lang',
 };
 
-const NumberTexts: (keyof Work)[] = ['scaleLength', 'intervalCoef', 'nutWidth', 'endWidth', 'endMargin', 'slotWidth'];
+const NumberTexts: (keyof Work)[] = ['scaleLength', 'intervalCoef', 'nutWidth', 'endWidth', 'endMargin', 'slotWidth',
+  'nutStrings', 'saddleStrings', 'trebleScale'];
 
 export function workAddress(work: Work, separator: string): string {
   const params = new URLSearchParams();
@@ -44,7 +54,8 @@ export function workAddress(work: Work, separator: string): string {
   return `#${params.toString()}`;
 }
 
-// What the address gives; fields it lacks are left out.
+// What the address gives; fields it lacks are left out (an address made
+// before the strings' settings opens a square board with their defaults).
 export function readWork(hash: string, separator: string): Partial<Work> {
   const params = new URLSearchParams(hash.replace(/^#/, ''));
   const written = params.get('sep');

@@ -2,7 +2,9 @@
 // over the program's own core (WebAssembly).
 //
 //   inputs ──calculate (button, Enter, either list)──► core Board ──► table, message
-//   template settings (live) ──► core ──► problem message; downloads (bytes)
+//   template settings (live: widths, strings' spreads, treble scale text,
+//     perpendicular fret) ──► core ──► problem message, preview, spreads in
+//     use; downloads (bytes)
 //   every change ──► the address (#…), which restores the work on opening
 import createGrifografCore from '@core/grifograf_core.mjs';
 import type { Board, CalculationOutcome, Defaults, GrifografCore, TemplateSettingsValues } from '@core/grifograf_core.mjs';
@@ -40,6 +42,13 @@ const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', H
   endMargin: element('endMarginEdit'),
   slotWidth: element('slotWidthEdit'),
 };
+// Empty: the template's own default, which the field then shows greyed.
+const spreadEdits: Record<'nutStrings' | 'saddleStrings', HTMLInputElement> = {
+  nutStrings: element('nutStringsEdit'),
+  saddleStrings: element('saddleStringsEdit'),
+};
+const trebleScaleEdit = element<HTMLInputElement>('trebleScaleEdit');
+const perpendicularFretList = element<HTMLSelectElement>('perpendicularFretList');
 
 const separator = decimalSeparator();
 let language: Language = chooseLanguage(navigator.languages ?? [navigator.language]);
@@ -79,6 +88,8 @@ function showTexts(): void {
   languageButton.setAttribute('aria-label', texts.switchLabel);
   fillList(paperList, defaults.paperNames, (name) => texts.paperNames[name] ?? name);
   fillList(unitsList, defaults.unitNames, (name) => texts.unitNames[name] ?? name);
+  fillList(perpendicularFretList, range(0, defaults.maxFrets), (fret) => fret === '0' ? texts.perpendicularNut : fret);
+  trebleScaleEdit.placeholder = texts.trebleScaleDefault;
   if (document.body.dataset.offline === 'ready') showMessage(element('offline'), texts.offlineReady);
 }
 
@@ -122,8 +133,11 @@ function showMessage(target: HTMLElement, text: string): void {
 function calculate(): CalculationOutcome {
   const outcome = board.calculate(scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
     stringCountList.value, separator);
+  // The string count too: the template draws the strings.
   calculationKey = outcome.completed
-    ? [scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value, separator].join('\u0000') : '';
+    ? [scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value, stringCountList.value, separator]
+      .join('\u0000')
+    : '';
   showTable(outcome);
   showPicture();
   showMessage(message, outcome.message);
@@ -135,11 +149,24 @@ function calculate(): CalculationOutcome {
   return outcome;
 }
 
-// The settings as typed: the values, or the first field's failure.
+// The settings as typed: the values, or the first field's failure. The
+// treble scale goes to the core as typed: the template reads it as the
+// calculation reads the scale length.
 function templateSettings(): { settings?: TemplateSettingsValues; problem: string } {
-  const values: Partial<TemplateSettingsValues> = { paper: paperList.value, units: unitsList.value };
+  const values: Partial<TemplateSettingsValues> = {
+    paper: paperList.value,
+    units: unitsList.value,
+    trebleScale: trebleScaleEdit.value,
+    perpendicularFret: Number(perpendicularFretList.value),
+  };
   let problem = '';
-  for (const [field, edit] of Object.entries(lengthEdits) as [keyof typeof lengthEdits, HTMLInputElement][]) {
+  const fields = [...Object.entries(lengthEdits), ...Object.entries(spreadEdits)] as
+    [keyof typeof lengthEdits | keyof typeof spreadEdits, HTMLInputElement][];
+  for (const [field, edit] of fields) {
+    if (edit.value === '' && field in spreadEdits) {
+      edit.removeAttribute('aria-invalid');
+      continue;
+    }
     const read = core.readLength(edit.value, separator);
     edit.toggleAttribute('aria-invalid', read.message !== '');
     if (read.message !== '') {
@@ -149,6 +176,13 @@ function templateSettings(): { settings?: TemplateSettingsValues; problem: strin
     }
   }
   return problem ? { problem } : { settings: values as TemplateSettingsValues, problem };
+}
+
+// The spreads the template draws with, in the fields left empty.
+function showSpreads(settings?: TemplateSettingsValues): void {
+  const spreads = settings ? board.stringSpreads(settings) : undefined;
+  spreadEdits.nutStrings.placeholder = spreads?.nutStrings ?? '';
+  spreadEdits.saddleStrings.placeholder = spreads?.saddleStrings ?? '';
 }
 
 // What the template is drawn from: the last completed calculation's inputs
@@ -162,11 +196,13 @@ function checkTemplate(): void {
     shownTemplateKey = undefined;
     showMessage(templateMessage, problem);
     showPreview();
+    showSpreads();
     return;
   }
   const key = `${calculationKey}\u0000${JSON.stringify(settings)}`;
   if (key === shownTemplateKey) return;
   shownTemplateKey = key;
+  showSpreads(settings);
   if (!defaults.fileKinds.includes('svg')) {
     showMessage(templateMessage, board.templateProblem(settings));
     return;
@@ -239,6 +275,10 @@ function currentWork(): Work {
     endWidth: lengthEdits.endWidth.value,
     endMargin: lengthEdits.endMargin.value,
     slotWidth: lengthEdits.slotWidth.value,
+    nutStrings: spreadEdits.nutStrings.value,
+    saddleStrings: spreadEdits.saddleStrings.value,
+    trebleScale: trebleScaleEdit.value,
+    perpendicularFret: perpendicularFretList.value,
     paper: paperList.value,
     units: unitsList.value,
     language,
@@ -305,6 +345,10 @@ function restoreWork(): void {
   lengthEdits.endWidth.value = work.endWidth ?? lengthText(defaults.endWidth);
   lengthEdits.endMargin.value = work.endMargin ?? lengthText(defaults.endMargin);
   lengthEdits.slotWidth.value = work.slotWidth ?? lengthText(defaults.slotWidth);
+  spreadEdits.nutStrings.value = work.nutStrings ?? '';
+  spreadEdits.saddleStrings.value = work.saddleStrings ?? '';
+  trebleScaleEdit.value = work.trebleScale ?? defaults.trebleScale;
+  pick(perpendicularFretList, work.perpendicularFret, String(defaults.perpendicularFret));
   pick(paperList, work.paper, defaults.paper);
   pick(unitsList, work.units, defaults.units);
 }

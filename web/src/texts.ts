@@ -27,6 +27,13 @@ export interface Texts {
   endWidth: string;
   endMargin: string;
   slotWidth: string;
+  stringsNote: string;
+  nutStrings: string;
+  saddleStrings: string;
+  trebleScale: string;
+  trebleScaleDefault: string;
+  perpendicularFret: string;
+  perpendicularNut: string;
   paper: string;
   units: string;
   paperNames: Record<string, string>;
@@ -71,6 +78,13 @@ export const AllTexts: Record<Language, Texts> = {
     endWidth: 'Ширина у последнего лада, мм:',
     endMargin: 'Запас за последним ладом, мм:',
     slotWidth: 'Ширина прорези, мм (0 — осевые линии):',
+    stringsNote: 'Струны и веерные лады: пустое поле берет значение по умолчанию, показанное в нем серым; без своей мензуры 1-й струны лады прямые.',
+    nutStrings: 'Между крайними струнами у порожка, мм:',
+    saddleStrings: 'Между крайними струнами у седла, мм:',
+    trebleScale: 'Мензура 1-й струны, мм:',
+    trebleScaleDefault: 'как M',
+    perpendicularFret: 'Перпендикулярный лад:',
+    perpendicularNut: '0 (порожек)',
     paper: 'Бумага для печати:',
     units: 'Единицы подписей и csv:',
     paperNames: {
@@ -89,7 +103,7 @@ export const AllTexts: Record<Language, Texts> = {
     downloadDxf: 'Сохранить шаблон в dxf',
     pictureHeading: 'Рисунок',
     previewHeading: 'Шаблон',
-    previewLabel: 'Шаблон грифа: порожек, лады, контур, осевая линия и подписи',
+    previewLabel: 'Шаблон грифа: порожек, лады, струны, контур, осевая линия и подписи',
     print: 'Печать шаблона…',
     printNote: 'Печатайте в масштабе 100 % («Фактический размер», без подгонки под лист) и проверьте линейкой на каждом листе: полоса — 100 мм.',
     pictureLabel: 'Рисунок грифа в масштабе 1 пиксель на миллиметр',
@@ -119,6 +133,13 @@ export const AllTexts: Record<Language, Texts> = {
     endWidth: 'Width at the last fret, mm:',
     endMargin: 'Board beyond the last fret, mm:',
     slotWidth: 'Slot width, mm (0: centre lines):',
+    stringsNote: 'Strings and fanned frets: an empty field takes the default shown in it in grey; without a scale length of its own for the first string the frets are square.',
+    nutStrings: 'Outer strings\' spread at the nut, mm:',
+    saddleStrings: 'Outer strings\' spread at the saddle, mm:',
+    trebleScale: 'First string\'s scale length, mm:',
+    trebleScaleDefault: 'as M',
+    perpendicularFret: 'Perpendicular fret:',
+    perpendicularNut: '0 (the nut)',
     paper: 'Paper for printing:',
     units: 'Units of the labels and the CSV:',
     paperNames: {
@@ -137,7 +158,7 @@ export const AllTexts: Record<Language, Texts> = {
     downloadDxf: 'Save the template as DXF',
     pictureHeading: 'Picture',
     previewHeading: 'Template',
-    previewLabel: 'The fretboard template: nut, frets, outline, centre line and labels',
+    previewLabel: 'The fretboard template: nut, frets, strings, outline, centre line and labels',
     print: 'Print the template…',
     printNote: 'Print at 100 % ("Actual size", never "Fit to page") and measure the ruler on every sheet: its bar is 100 mm.',
     pictureLabel: 'The fretboard at one pixel per millimetre',

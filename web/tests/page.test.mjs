@@ -6,7 +6,7 @@ import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  FailingCases, Separators, calculateIn, calculationCases, openPage, outputDir, pageMessage, runCli,
+  FailingCases, Separators, calculateIn, calculationCases, openPage, outputDir, pageMessage, previewBytes, runCli,
   startBrowser, tableRows, withSeparator,
 } from './support/browser.mjs';
 
@@ -26,28 +26,53 @@ test('the address restores every input and setting, also under another locale', 
   await page.fill('#slotWidthEdit', '0,55');
   await page.selectOption('#paperList', 'letter');
   await page.selectOption('#unitsList', 'in');
+  // A fanned board; the spread at the saddle left to its default.
+  await page.fill('#nutStringsEdit', '34,5');
+  await page.fill('#trebleScaleEdit', '575,25');
+  await page.selectOption('#perpendicularFretList', '7');
   await page.click('#language');
   await calculateIn(page, inputs);
   const address = page.url();
   const fields = ['#Edit1', '#Edit2', '#ComboBox1', '#ComboBox2', '#nutWidthEdit', '#endWidthEdit',
-    '#endMarginEdit', '#slotWidthEdit', '#paperList', '#unitsList'];
+    '#endMarginEdit', '#slotWidthEdit', '#nutStringsEdit', '#saddleStringsEdit', '#trebleScaleEdit',
+    '#perpendicularFretList', '#paperList', '#unitsList'];
   const values = async (p) => Promise.all(fields.map((f) => p.inputValue(f)));
   const before = await values(page);
-  assert.deepEqual(before, ['612,5', '1,0595', '24', '4', '41,3', '55', '7,5', '0,55', 'letter', 'in']);
+  assert.deepEqual(before, ['612,5', '1,0595', '24', '4', '41,3', '55', '7,5', '0,55', '34,5', '', '575,25', '7',
+    'letter', 'in']);
   const rows = await tableRows(page);
+  const preview = await previewBytes(page);
   await context.close();
 
   const again = await openPage(session, { locale: 'ru-RU', hash: address.slice(address.indexOf('#')) });
   assert.deepEqual(await values(again.page), before);
   assert.deepEqual(await tableRows(again.page), rows);
+  assert.ok((await previewBytes(again.page)).equals(preview));
   assert.equal(await again.page.getAttribute('html', 'lang'), 'en');
   await again.context.close();
 
-  // Opened where the separator is a point, the numbers are written with it.
+  // Opened where the separator is a point, the numbers are written with it,
+  // and the template is the batch command's for them.
   const elsewhere = await openPage(session, { locale: 'en-US', hash: address.slice(address.indexOf('#')) });
-  assert.deepEqual(await values(elsewhere.page), before.map((v) => v.replace(',', '.')));
+  const pointed = before.map((v) => v.replace(',', '.'));
+  assert.deepEqual(await values(elsewhere.page), pointed);
   assert.deepEqual(await tableRows(elsewhere.page), runCli(withSeparator(inputs, '.'), '.').rows);
+  const svg = join(mkdtempSync(join(tmpdir(), 'grifograf-address-')), 'board.svg');
+  const cli = runCli(withSeparator(inputs, '.'), '.', ['--nut-width', '41.3', '--end-width', '55', '--end-margin', '7.5',
+    '--slot-width', '0.55', '--nut-strings', '34.5', '--treble-scale', '575.25', '--perpendicular-fret', '7',
+    '--paper', 'letter', '--units', 'in', '--svg', svg]);
+  assert.equal(cli.status, 0, cli.error);
+  assert.ok((await previewBytes(elsewhere.page)).equals(readFileSync(svg)));
   await elsewhere.context.close();
+
+  // An address made before the strings' settings opens a square board with their defaults.
+  const fresh = await openPage(session, { locale: 'ru-RU' });
+  const defaults = await values(fresh.page);
+  await fresh.context.close();
+  assert.deepEqual(defaults.slice(8, 12), ['', '', '', '0']);
+  const older = await openPage(session, { locale: 'ru-RU', hash: '#M=612,5&K=1,0595&N=24&S=4&nut=41,3&sep=,' });
+  assert.deepEqual(await values(older.page), ['612,5', '1,0595', '24', '4', '41,3', ...defaults.slice(5)]);
+  await older.context.close();
 });
 
 test('after one visit the page loads and calculates with the network cut', async () => {
@@ -86,9 +111,21 @@ test('the languages: the browser\'s first, a switch, Enter calculates', async ()
   await context.close();
 });
 
-for (const [locale, width] of [['ru-RU', 1280], ['en-US', 360], ['ru-RU', 360], ['en-US', 1280]]) {
-  test(`${width} px, ${locale}: no accessibility violation, every control reachable, nothing off the screen`, async () => {
-    const { page, context } = await openPage(session, { locale, width });
+// The strings' and the fan's fields, each labelled.
+const StringsFields = ['nutStringsEdit', 'saddleStringsEdit', 'trebleScaleEdit', 'perpendicularFretList'];
+// A fanned board with slots, its spreads left to their defaults.
+const FannedAddress = '#M=686&K=1,05946&N=24&S=6&slot=0,5&treble=648&perpendicular=8&sep=,';
+
+for (const [locale, width, hash] of [['ru-RU', 1280, ''], ['en-US', 360, FannedAddress], ['ru-RU', 360, FannedAddress],
+  ['en-US', 1280, FannedAddress]]) {
+  test(`${width} px, ${locale}${hash ? ', fanned' : ''}: no accessibility violation, every control reachable, nothing off the screen`, async () => {
+    const { page, context } = await openPage(session, { locale, width, hash });
+    if (hash) assert.notEqual(await previewBytes(page), null, 'no preview of the fanned board');
+    const labels = await page.evaluate((ids) => ids.map((id) => {
+      const field = document.getElementById(id);
+      return [...field.labels].map((label) => label.textContent.trim()).filter((text) => text !== '').length;
+    }), StringsFields);
+    assert.deepEqual(labels, StringsFields.map(() => 1));
     await page.addScriptTag({ path: axePath });
     const result = await page.evaluate(async () => (await window.axe.run(document)).violations
       .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
@@ -108,9 +145,10 @@ for (const [locale, width] of [['ru-RU', 1280], ['en-US', 360], ['ru-RU', 360], 
       }));
     }
     assert.deepEqual(reached.map((r) => r.id), controls);
+    for (const id of StringsFields) assert.ok(controls.includes(id), `${id} is not reached by Tab`);
     assert.ok(reached.every((r) => r.outline), JSON.stringify(reached.filter((r) => !r.outline)));
     await page.evaluate(() => document.activeElement.blur());
-    await page.screenshot({ path: join(outputDir, `page-${width}-${locale}.png`), fullPage: true });
+    await page.screenshot({ path: join(outputDir, `page-${width}-${locale}${hash ? '-fanned' : ''}.png`), fullPage: true });
     await context.close();
   });
 }

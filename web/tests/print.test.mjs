@@ -22,6 +22,9 @@ const Boards = [
     settings: { nut: '42', end: '57', margin: '8', slot: '0', paper: 'letter', units: 'in' } },
   { inputs: { M: '864', K: '1,05946', N: '50', S: '4' },
     settings: { nut: '45', end: '60', margin: '6', slot: '0', paper: 'fit', units: 'mm' } },
+  // Fanned frets: 648 mm on the first string, 686 on the last, fret 8 square.
+  { inputs: { M: '686', K: '1,05946', N: '24', S: '6' },
+    settings: { nut: '43', end: '56', margin: '6', slot: '0', paper: 'a4', units: 'mm', treble: '648', perpendicular: '8' } },
 ];
 
 test('the printed pages are the desktop\'s, at full size', async () => {
@@ -36,6 +39,8 @@ test('the printed pages are the desktop\'s, at full size', async () => {
     await page.fill('#slotWidthEdit', settings.slot);
     await page.selectOption('#paperList', settings.paper);
     await page.selectOption('#unitsList', settings.units);
+    await page.fill('#trebleScaleEdit', settings.treble ?? '');
+    await page.selectOption('#perpendicularFretList', settings.perpendicular ?? '0');
     await calculateIn(page, inputs);
     await page.evaluate(() => { delete document.body.dataset.printing; });
     await page.click('#print1');
@@ -46,7 +51,7 @@ test('the printed pages are the desktop\'s, at full size', async () => {
     const point = (text) => text.replace(',', '.');
     const board = [point(inputs.M), point(inputs.K), inputs.N, settings.paper, settings.units,
       point(settings.nut), point(settings.end), point(settings.margin), point(settings.slot),
-      inputs.S].join(';');
+      inputs.S, ...(settings.treble ? [point(settings.treble), settings.perpendicular] : [])].join(';');
     const check = spawnSync(printCheck, [], {
       encoding: 'utf8',
       env: { ...process.env, GRIFOGRAF_PRINTED_PDF: pdf, GRIFOGRAF_PRINTED_BOARD: board, QT_QPA_PLATFORM: 'offscreen' },

@@ -87,6 +87,26 @@ export async function offeredFiles(page) {
   return page.$$eval('[data-download]', (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.dataset.download));
 }
 
+// The preview's bytes: the SVG file the page shows, or null while it shows none.
+export async function previewBytes(page) {
+  const bytes = await page.evaluate(async () => {
+    const panel = document.getElementById('preview-panel');
+    const image = document.getElementById('preview');
+    if (panel.hidden || !image.src) return null;
+    return Array.from(new Uint8Array(await (await fetch(image.src)).arrayBuffer()));
+  });
+  return bytes && Buffer.from(bytes);
+}
+
+// Template settings as a user enters them: each field of `settings`
+// (selector → text) typed in or picked from its list.
+export async function enterSettings(page, settings) {
+  for (const [selector, value] of Object.entries(settings)) {
+    if (selector.endsWith('List')) await page.selectOption(selector, value);
+    else await page.fill(selector, value);
+  }
+}
+
 // A 32-bit uncompressed BMP's pixels as RGBA rows, top row first (the BMP
 // holds them bottom row first, blue, green, red, 0).
 export function decodeBmp(bytes) {

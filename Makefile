@@ -2,7 +2,7 @@
 # Debian packages are missing (scripts/setup-debian.sh).
 #
 #   make run       build and start the window
-#   make test      everything below: check, wasm, web-test, sanitize, fuzz
+#   make test      everything below: check (in build-test/), wasm, web-test, sanitize, fuzz
 #   make check     build and run the test suite
 #   make wasm      build calc/, picture/, export/ and the template's geometry, CSV
 #                  and DXF with their tests as WebAssembly (emscripten), run them
@@ -52,7 +52,19 @@ build: configure
 run: build
 	$(BUILD)/ui/grifograf
 
-test: check wasm web-test sanitize fuzz
+# The test command builds the native tree in a folder of its own, without
+# debugging information and with each target's files compiled together (a
+# unity build): from a fresh clone that costs 323 s of CPU instead of 672 s.
+# The working folder $(BUILD) stays file by file, so that a one-file change
+# rebuilds in seconds. The WebAssembly stage and the browser's tests take
+# the native programs from the test command's folder.
+TEST_BUILD ?= build-test
+TEST_BUILD_FLAGS = -DCMAKE_UNITY_BUILD=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+
+test: setup
+	$(MAKE) --no-print-directory check wasm web-test GRIFOGRAF_SETUP_DONE=1 \
+	  BUILD=$(TEST_BUILD) CMAKE_FLAGS='$(TEST_BUILD_FLAGS) $(CMAKE_FLAGS)'
+	$(MAKE) --no-print-directory sanitize fuzz GRIFOGRAF_SETUP_DONE=1
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -93,15 +105,17 @@ web-test: build web-site
 web-bench: web-site
 	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site node ../bench/web/page_bench.mjs
 
-# The sanitizers find what they find at -O1 as well, and it compiles faster.
-# The sanitizer and WebAssembly builds are made whole by the test command,
-# never file by file in a working loop, so they compile each target's files
-# together (a unity build): the sanitizer build then costs 485 s of CPU
-# instead of 813 s, the WebAssembly build 202 s instead of 244 s.
+# The sanitizers find what they find at -O1 as well, and it compiles faster;
+# line tables alone (-g1) still name each frame's file and line. The
+# sanitizer and WebAssembly builds are made whole by the test command, never
+# file by file in a working loop, so they compile each target's files
+# together (a unity build): the sanitizer build then costs 419 s of CPU
+# instead of 492 s with full debugging information and 813 s file by file,
+# the WebAssembly build 202 s instead of 244 s.
 sanitize: setup
 	@[ -f $(ASAN_BUILD)/build.ninja ] || \
 	  cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
 	  -DGRIFOGRAF_SANITIZE=ON -DGRIFOGRAF_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -LE package
@@ -113,4 +127,4 @@ bench: build
 	for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(WASM_BUILD) $(WEB_BUILD) build-fuzz

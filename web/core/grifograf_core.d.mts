@@ -30,11 +30,13 @@ export interface TemplateSettingsValues {
   perpendicularFret: number;
 }
 
-export interface SpreadsOutcome {
+export interface TemplatePreview {
   message: string;
   /** The spreads the template draws, the defaults filled in, written with the calculation's separator. */
   nutStrings?: string;
   saddleStrings?: string;
+  /** The template's SVG file, where this build of the core writes SVG. */
+  svg?: Uint8Array;
 }
 
 export interface Picture {
@@ -88,8 +90,8 @@ export interface Board {
   pages?(settings: TemplateSettingsValues): PagesOutcome;
   /** The picture on screen, RGBA, a view valid until the next call into the core. */
   picture(): Picture | null;
-  templateProblem(settings: TemplateSettingsValues): string;
-  stringSpreads(settings: TemplateSettingsValues): SpreadsOutcome;
+  /** The template of the last completed calculation, built once for the settings' view. */
+  templatePreview(settings: TemplateSettingsValues): TemplatePreview;
   delete(): void;
 }
 

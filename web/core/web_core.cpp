@@ -206,20 +206,12 @@ public:
 #endif
     }
 
-    // What the template would refuse now, or "".
-    std::string templateProblem(const val& settings) {
-        try {
-            templateGeometry(settings);
-        } catch (const Exception& error) {
-            return errorBoxText(error.message());
-        }
-        return {};
-    }
-
-    // The outer strings' spreads the template draws with these settings,
-    // the defaults filled in, written with the calculation's separator:
-    // {message} or {message: "", nutStrings, saddleStrings}.
-    val stringSpreads(const val& settings) const {
+    // The template of the last completed calculation with these settings,
+    // built once for the settings' part of the page: {message} or {message:
+    // "", nutStrings, saddleStrings, svg?}: the outer strings' spreads it
+    // draws with (the defaults filled in, written with the calculation's
+    // separator) and, where this build writes SVG, its SVG file.
+    val templatePreview(const val& settings) const {
         return guarded([&] {
             const TemplateGeometry geometry = templateGeometry(settings);
             val outcome = val::object();
@@ -228,6 +220,9 @@ public:
                         settingText(geometry.nutStrings, completed_->decimalSeparator));
             outcome.set("saddleStrings",
                         settingText(geometry.saddleStrings, completed_->decimalSeparator));
+#ifdef GRIFOGRAF_WEB_SVG
+            outcome.set("svg", bytesOf(templateSvg(geometry)));
+#endif
             return outcome;
         });
     }
@@ -388,8 +383,7 @@ EMSCRIPTEN_BINDINGS(grifograf_core) {
         .function("pages", &Board::pages)
 #endif
         .function("picture", &Board::picture)
-        .function("templateProblem", &Board::templateProblem)
-        .function("stringSpreads", &Board::stringSpreads);
+        .function("templatePreview", &Board::templatePreview);
     emscripten::function("readLength", &readLength);
     emscripten::function("defaults", &defaults);
 }

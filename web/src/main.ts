@@ -7,7 +7,7 @@
 //     use; downloads (bytes)
 //   every change ──► the address (#…), which restores the work on opening
 import createGrifografCore from '@core/grifograf_core.mjs';
-import type { Board, CalculationOutcome, Defaults, GrifografCore, TemplateSettingsValues } from '@core/grifograf_core.mjs';
+import type { Board, CalculationOutcome, Defaults, GrifografCore, TemplatePreview, TemplateSettingsValues } from '@core/grifograf_core.mjs';
 import wasmUrl from '@core/grifograf_core.wasm?url';
 import { readWork, workAddress, type Work } from './address';
 import { decimalSeparator } from './locale';
@@ -179,10 +179,9 @@ function templateSettings(): { settings?: TemplateSettingsValues; problem: strin
 }
 
 // The spreads the template draws with, in the fields left empty.
-function showSpreads(settings?: TemplateSettingsValues): void {
-  const spreads = settings ? board.stringSpreads(settings) : undefined;
-  spreadEdits.nutStrings.placeholder = spreads?.nutStrings ?? '';
-  spreadEdits.saddleStrings.placeholder = spreads?.saddleStrings ?? '';
+function showSpreads(preview?: TemplatePreview): void {
+  spreadEdits.nutStrings.placeholder = preview?.nutStrings ?? '';
+  spreadEdits.saddleStrings.placeholder = preview?.saddleStrings ?? '';
 }
 
 // What the template is drawn from: the last completed calculation's inputs
@@ -202,15 +201,12 @@ function checkTemplate(): void {
   const key = `${calculationKey}\u0000${JSON.stringify(settings)}`;
   if (key === shownTemplateKey) return;
   shownTemplateKey = key;
-  showSpreads(settings);
-  if (!defaults.fileKinds.includes('svg')) {
-    showMessage(templateMessage, board.templateProblem(settings));
-    return;
-  }
-  // The preview is the SVG file itself; its refusal is the template's.
-  const file = board.file('svg', '', '', '', '', settings);
-  showMessage(templateMessage, file.message);
-  showPreview(file.bytes);
+  // One template for the spreads, the message and the preview, which is the
+  // SVG file itself.
+  const preview = board.templatePreview(settings);
+  showSpreads(preview);
+  showMessage(templateMessage, preview.message);
+  showPreview(preview.svg);
 }
 
 // The drawing the SVG file holds, scaled to its frame.

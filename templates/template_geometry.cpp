@@ -217,11 +217,9 @@ CompletedCalculation trebleCalculation(const CompletedCalculation& bass,
     try {
         return completedCalculation(CalcFretTable(inputs, bass.decimalSeparator, table, spacing),
                                     inputs, bass.decimalSeparator);
-    } catch (const EConvertError& e) {
-        throw ETemplateError("The treble scale length: " + e.message());
-    } catch (const EOverflow& e) {
-        throw ETemplateError("The treble scale length: " + e.message());
-    } catch (const EZeroDivide& e) {
+    } catch (const EOutOfResources&) {
+        throw;  // the machine's failure, not the text's
+    } catch (const Exception& e) {
         throw ETemplateError("The treble scale length: " + e.message());
     }
 }

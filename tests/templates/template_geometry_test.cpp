@@ -10,6 +10,7 @@ namespace grifograf {
 namespace {
 
 using testing::calculate;
+using testing::offLine;
 
 TEST(TemplateGeometry, FretPositionsAreTheTablesSinglePrecisionValues) {
     for (const auto& [M, K, N] : {std::tuple{"647.7", "1.05946", 21},
@@ -331,12 +332,6 @@ TEST(TemplateGeometry, NamesOfPapersAndUnitsReadBack) {
 
 // ---------------------------------------------------------------------------
 // Strings and fanned frets.
-
-// Where a point lies from the straight line through a and b, mm: 0 on it.
-double offLine(Point p, Point a, Point b) {
-    return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
-           std::hypot(b.x - a.x, b.y - a.y);
-}
 
 // The point on a string at distance d from its nut end along the centre line.
 Point alongString(const Line& string, double d) {

@@ -1,6 +1,7 @@
 #pragma once
 // A calculation run as the window runs it, kept with what the table showed.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ inline TemplateGeometry fannedBoard(TemplateSettings settings = {}) {
     settings.trebleScale = "648";
     settings.perpendicularFret = 8;
     return buildTemplate(calculate("686", "1.05946", 24).calculation, settings);
+}
+
+// The distance from p to the line through a and b, mm.
+inline double offLine(const Point& p, const Point& a, const Point& b) {
+    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+           std::hypot(b.x - a.x, b.y - a.y);
 }
 
 }  // namespace grifograf::testing

@@ -119,12 +119,8 @@ struct FannedCase {
     double endMargin = 6.0;
 
     TemplateSettings settings() const {
-        TemplateSettings s;
-        s.nutWidth = nutWidth;
-        s.endWidth = endWidth;
-        s.endMargin = endMargin;
-        s.slotWidth = slotWidth;
-        s.units = units;
+        TemplateSettings s =
+            VectorCase{M, K, frets, units, slotWidth, nutWidth, endWidth, endMargin}.settings();
         s.nutStrings = nutStrings;
         s.saddleStrings = saddleStrings;
         s.trebleScale = trebleScale;
@@ -287,12 +283,6 @@ inline void expectSavedAs(const std::string& bytes,
 inline void expectNear(const Point& read, const Point& expected, const std::string& what) {
     EXPECT_NEAR(read.x, expected.x, 0.001) << what;
     EXPECT_NEAR(read.y, expected.y, 0.001) << what;
-}
-
-// The distance from p to the line through a and b.
-inline double offLine(const Point& p, const Point& a, const Point& b) {
-    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
-           std::hypot(b.x - a.x, b.y - a.y);
 }
 
 }  // namespace grifograf::testing

@@ -26,6 +26,7 @@ const fretCountList = element<HTMLSelectElement>('ComboBox1');
 const stringCountList = element<HTMLSelectElement>('ComboBox2');
 const inputsForm = element<HTMLFormElement>('inputs');
 const message = element<HTMLParagraphElement>('message');
+const addressNote = element<HTMLParagraphElement>('address-note');
 const tableBody = element<HTMLTableElement>('StringGrid1').tBodies[0];
 const languageButton = element<HTMLButtonElement>('language');
 const templateForm = element<HTMLFormElement>('template');
@@ -34,6 +35,7 @@ const paperList = element<HTMLSelectElement>('paperList');
 const unitsList = element<HTMLSelectElement>('unitsList');
 const picturePanel = element<HTMLElement>('picture-panel');
 const pictureCanvas = element<HTMLCanvasElement>('Image1');
+const pictureNote = element<HTMLParagraphElement>('picture-note');
 const previewPanel = element<HTMLElement>('preview-panel');
 const previewImage = element<HTMLImageElement>('preview');
 const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', HTMLInputElement> = {
@@ -66,7 +68,9 @@ function range(first: number, last: number): string[] {
   return Array.from({ length: last - first + 1 }, (_, i) => String(first + i));
 }
 
-function showTexts(): void {
+// The page's own words, which need no core: shown before it loads, so that
+// a core that cannot load still leaves a labelled page.
+function showPageTexts(): void {
   const texts = AllTexts[language];
   document.documentElement.lang = language;
   document.title = texts.title;
@@ -86,6 +90,11 @@ function showTexts(): void {
   languageButton.textContent = texts.switchTo;
   languageButton.lang = language === 'ru' ? 'en' : 'ru';
   languageButton.setAttribute('aria-label', texts.switchLabel);
+}
+
+function showTexts(): void {
+  showPageTexts();
+  const texts = AllTexts[language];
   fillList(paperList, defaults.paperNames, (name) => texts.paperNames[name] ?? name);
   fillList(unitsList, defaults.unitNames, (name) => texts.unitNames[name] ?? name);
   fillList(perpendicularFretList, range(0, defaults.maxFrets), (fret) => fret === '0' ? texts.perpendicularNut : fret);
@@ -107,8 +116,12 @@ function showTable(outcome: CalculationOutcome): void {
   });
 }
 
-// The picture at one canvas pixel per bitmap pixel, as the window shows it.
-let pictureData: ImageData | undefined;
+// The picture at one canvas pixel per bitmap pixel, as the window shows it,
+// put straight from the core's memory (no copy: nothing calls into the core
+// between the view and the put). A picture taller than this engine's
+// canvas can hold (Chromium's stops at 65,535 rows; the engines differ)
+// would stay blank: the page says so instead, and the BMP holds it.
+const SafeCanvasRows = 32767;
 function showPicture(): void {
   const picture = board.picture();
   if (!picture) return;
@@ -116,12 +129,23 @@ function showPicture(): void {
   if (!context) return;
   if (pictureCanvas.width !== picture.width) pictureCanvas.width = picture.width;
   if (pictureCanvas.height !== picture.height) pictureCanvas.height = picture.height;
-  if (!pictureData || pictureData.width !== picture.width || pictureData.height !== picture.height) {
-    pictureData = context.createImageData(picture.width, picture.height);
+  let shown = picture.width === 0 || picture.height === 0;
+  if (!shown) {
+    const pixels = picture.pixels;
+    const data = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length),
+      picture.width, picture.height);
+    try {
+      context.putImageData(data, 0, 0);
+      // Every pixel of a picture is opaque: a transparent last one is a
+      // canvas that could not hold it.
+      shown = picture.height <= SafeCanvasRows ||
+        context.getImageData(picture.width - 1, picture.height - 1, 1, 1).data[3] === 255;
+    } catch {
+      shown = false;
+    }
   }
-  // Copied out of the core's memory before anything else calls into it.
-  pictureData.data.set(picture.pixels);
-  context.putImageData(pictureData, 0, 0);
+  pictureCanvas.hidden = !shown;
+  showMessage(pictureNote, shown ? '' : AllTexts[language].pictureTooTall(picture.height));
   picturePanel.hidden = false;
 }
 
@@ -193,6 +217,7 @@ function checkTemplate(): void {
   const { settings, problem } = templateSettings();
   if (!settings) {
     shownTemplateKey = undefined;
+    clearPrintSheets();
     showMessage(templateMessage, problem);
     showPreview();
     showSpreads();
@@ -201,6 +226,7 @@ function checkTemplate(): void {
   const key = `${calculationKey}\u0000${JSON.stringify(settings)}`;
   if (key === shownTemplateKey) return;
   shownTemplateKey = key;
+  clearPrintSheets();
   // One template for the spreads, the message and the preview, which is the
   // SVG file itself.
   const preview = board.templatePreview(settings);
@@ -221,9 +247,29 @@ function showPreview(svg?: Uint8Array): void {
 // The template's pages, one sheet each at full size: the page's @page rule
 // takes the paper's size, so the browser prints at 100 % with no margin of
 // its own. Each page is an image of its own SVG document, so that the ids
-// inside one page (its clip path) never meet another's.
+// inside one page (its clip path) never meet another's. The sheets stand
+// for one board only: any change of the board takes them away, and the
+// browser's own print then prints a note to use the print button (never an
+// old board, never a blank sheet). The print dialog opens once every sheet
+// has loaded, for the last press of the button only.
 let printUrls: string[] = [];
+let printRound = 0;
+const printSheets = element<HTMLElement>('print-sheets');
+const printStyle = element<HTMLStyleElement>('print-style');
+
+function clearPrintSheets(): void {
+  ++printRound;
+  if (printUrls.length === 0 && printSheets.childElementCount === 0) return;
+  printSheets.replaceChildren();
+  printStyle.textContent = '';
+  for (const url of printUrls) URL.revokeObjectURL(url);
+  printUrls = [];
+  delete document.body.dataset.printing;
+}
+
 async function printTemplate(): Promise<void> {
+  clearPrintSheets();
+  const round = printRound;
   const { settings, problem } = templateSettings();
   if (!settings || !board.pages) {
     showMessage(templateMessage, problem);
@@ -235,9 +281,7 @@ async function printTemplate(): Promise<void> {
     return;
   }
   showMessage(templateMessage, '');
-  for (const url of printUrls) URL.revokeObjectURL(url);
   printUrls = outcome.pages.map((page) => URL.createObjectURL(new Blob([page.svg], { type: 'image/svg+xml' })));
-  const sheets = element<HTMLElement>('print-sheets');
   const images = outcome.pages.map((page, index) => {
     const image = new Image();
     image.alt = '';
@@ -252,11 +296,22 @@ async function printTemplate(): Promise<void> {
     sheet.append(image);
     return { sheet, image };
   });
-  sheets.replaceChildren(...images.map(({ sheet }) => sheet));
-  const rules = outcome.pages.map((page, index) =>
-    `@page sheet-${index} { size: ${page.width}mm ${page.height}mm; margin: 0; }`);
-  element<HTMLStyleElement>('print-style').textContent = rules.join('\n');
-  await Promise.all(images.map(({ image }) => image.decode().catch(() => undefined)));
+  printSheets.replaceChildren(...images.map(({ sheet }) => sheet));
+  // Firefox takes the sheet's size only from an unnamed rule: the first
+  // page's, which every page of one template shares; the named rules give
+  // each sheet its own where an engine reads them.
+  const first = outcome.pages[0];
+  const rules = [`@page { size: ${first.width}mm ${first.height}mm; margin: 0; }`,
+    ...outcome.pages.map((page, index) => `@page sheet-${index} { size: ${page.width}mm ${page.height}mm; margin: 0; }`)];
+  printStyle.textContent = rules.join('\n');
+  const loaded = await Promise.all(images.map(({ image }) => image.decode().then(() => true, () => false)));
+  // A later press, or a change of the board, has taken these sheets away.
+  if (round !== printRound) return;
+  if (!loaded.every(Boolean)) {
+    clearPrintSheets();
+    showMessage(templateMessage, AllTexts[language].printFailed);
+    return;
+  }
   document.body.dataset.printing = String(outcome.pages.length);
   window.print();
 }
@@ -330,8 +385,16 @@ function restoreWork(): void {
   const work = readWork(location.hash, separator);
   if (work.language && (Languages as string[]).includes(work.language)) language = work.language as Language;
   showTexts();
+  // A value the list does not offer (a link edited by hand, or made where
+  // the list was longer) gives way to the default, and the page says which.
+  const replaced: string[] = [];
   const pick = (list: HTMLSelectElement, value: string | undefined, fallback: string) => {
-    list.value = value !== undefined && [...list.options].some((o) => o.value === value) ? value : fallback;
+    const offered = value !== undefined && [...list.options].some((o) => o.value === value);
+    list.value = offered ? value : fallback;
+    if (value !== undefined && !offered) {
+      const label = (list.labels?.[0]?.textContent ?? list.id).replace(/[:\s]+$/, '');
+      replaced.push(AllTexts[language].addressReplaced(label, value, list.selectedOptions[0]?.textContent ?? fallback));
+    }
   };
   scaleLengthEdit.value = work.scaleLength ?? defaults.scaleLength;
   intervalCoefEdit.value = work.intervalCoef ?? defaults.intervalCoef;
@@ -347,16 +410,16 @@ function restoreWork(): void {
   pick(perpendicularFretList, work.perpendicularFret, String(defaults.perpendicularFret));
   pick(paperList, work.paper, defaults.paper);
   pick(unitsList, work.units, defaults.units);
+  showMessage(addressNote, replaced.join(' '));
 }
 
 function wire(): void {
-  inputsForm.addEventListener('submit', (event) => {
-    event.preventDefault();
-    calculate();
-  });
+  inputsForm.addEventListener('submit', () => calculate());
+  // A text typed and not yet calculated is kept in the address as well, as
+  // every other change is: a reload or a link gives it back.
+  inputsForm.addEventListener('input', () => keepWork());
   fretCountList.addEventListener('change', () => calculate());
   stringCountList.addEventListener('change', () => calculate());
-  templateForm.addEventListener('submit', (event) => event.preventDefault());
   templateForm.addEventListener('input', () => {
     checkTemplate();
     keepWork();
@@ -386,8 +449,37 @@ function offerOffline(): void {
   }).catch(() => undefined);
 }
 
+// Neither form is ever sent anywhere: the page calculates in place.
+function holdForms(): void {
+  for (const form of [inputsForm, templateForm]) form.addEventListener('submit', (event) => event.preventDefault());
+}
+
+// A core that cannot load (a file missing, cut short or refused) leaves the
+// page labelled, says so in its language, and no control does anything.
+function refuseWithoutCore(): void {
+  showMessage(message, AllTexts[language].coreFailed);
+  for (const control of document.querySelectorAll<HTMLInputElement | HTMLButtonElement | HTMLSelectElement>(
+    'main input, main select, main button')) {
+    control.disabled = true;
+  }
+  document.body.dataset.failed = 'core';
+}
+
 async function start(): Promise<void> {
-  core = await createGrifografCore({ locateFile: () => wasmUrl });
+  holdForms();
+  // Opened as a file: the page's plain script has said it must be served.
+  if (location.protocol === 'file:') return;
+  const early = readWork(location.hash, separator).language;
+  if (early && (Languages as string[]).includes(early)) language = early as Language;
+  showPageTexts();
+  try {
+    // emscripten rejects with its own abort text (and says more on the
+    // console); the page says it once, in its own words.
+    core = await createGrifografCore({ locateFile: () => wasmUrl });
+  } catch {
+    refuseWithoutCore();
+    return;
+  }
   board = new core.Board();
   defaults = core.defaults(separator);
   fillList(fretCountList, range(defaults.minFrets, defaults.maxFrets));

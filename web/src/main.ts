@@ -258,11 +258,28 @@ function checkTemplate(): void {
 
 // The drawing the SVG file holds, scaled to its frame.
 let previewUrl = '';
+// Decoding the SVG document costs more than the rest of a recalculation,
+// and the preview sits below the fold: the image takes the new file when
+// it is on screen (at once when it is), and data-src names the file the
+// preview shows meanwhile.
+let previewOnScreen = false;
+const previewWatch = typeof IntersectionObserver === 'function'
+  ? new IntersectionObserver((entries) => {
+    previewOnScreen = entries.some((entry) => entry.isIntersecting);
+    if (previewOnScreen && previewImage.dataset.src && previewImage.src !== previewImage.dataset.src) {
+      previewImage.src = previewImage.dataset.src;
+    }
+  })
+  : undefined;
+previewWatch?.observe(previewPanel);
+
 function showPreview(svg?: Uint8Array): void {
   if (previewUrl) URL.revokeObjectURL(previewUrl);
   previewUrl = svg ? URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) : '';
   previewPanel.hidden = previewUrl === '';
-  if (previewUrl) previewImage.src = previewUrl;
+  if (!previewUrl) return;
+  previewImage.dataset.src = previewUrl;
+  if (previewOnScreen || !previewWatch) previewImage.src = previewUrl;
 }
 
 // The template's pages, one sheet each at full size: the page's @page rule
@@ -313,18 +330,15 @@ async function printTemplate(): Promise<void> {
     sheet.className = 'sheet';
     sheet.style.width = `${page.width}mm`;
     sheet.style.height = `${page.height}mm`;
-    sheet.style.setProperty('page', `sheet-${index}`);
     sheet.append(image);
     return { sheet, image };
   });
   printSheets.replaceChildren(...images.map(({ sheet }) => sheet));
-  // Firefox takes the sheet's size only from an unnamed rule: the first
-  // page's, which every page of one template shares; the named rules give
-  // each sheet its own where an engine reads them.
+  // Every page of one template has the same sheet: one unnamed rule, which
+  // every engine reads (Firefox takes a size from no other, and starts a
+  // named page on a sheet of its own, a blank one before the first).
   const first = outcome.pages[0];
-  const rules = [`@page { size: ${first.width}mm ${first.height}mm; margin: 0; }`,
-    ...outcome.pages.map((page, index) => `@page sheet-${index} { size: ${page.width}mm ${page.height}mm; margin: 0; }`)];
-  printStyle.textContent = rules.join('\n');
+  printStyle.textContent = `@page { size: ${first.width}mm ${first.height}mm; margin: 0; }`;
   const loaded = await Promise.all(images.map(({ image }) => image.decode().then(() => true, () => false)));
   // A later press, or a change of the board, has taken these sheets away.
   if (round !== printRound) return;

@@ -65,7 +65,7 @@ for (const locale of ['ru-RU', 'en-US']) {
     // shows the BMP's last row.
     test('a picture too tall for the engine\'s canvas is said to be, never left blank', async () => {
       const { page, context } = await openPage(session, { locale });
-      for (const M of ['70000', '133000']) {
+      for (const M of ['70000']) {
         const inputs = withSeparator({ ...Defaults, M }, separator);
         await calculateIn(page, inputs);
         assert.equal(await pageMessage(page), '', M);

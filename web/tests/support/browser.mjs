@@ -75,8 +75,10 @@ export async function previewBytes(page) {
   const bytes = await page.evaluate(async () => {
     const panel = document.getElementById('preview-panel');
     const image = document.getElementById('preview');
-    if (panel.hidden || !image.src) return null;
-    return Array.from(new Uint8Array(await (await fetch(image.src)).arrayBuffer()));
+    // The file the preview shows, taken as the image on screen takes it.
+    const source = image.dataset.src || image.src;
+    if (panel.hidden || !source) return null;
+    return Array.from(new Uint8Array(await (await fetch(source)).arrayBuffer()));
   });
   return bytes && Buffer.from(bytes);
 }

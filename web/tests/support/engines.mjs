@@ -245,9 +245,15 @@ class SeleniumPage extends EnginePage {
     if (result.error) throw new Error(result.error);
     return result.value;
   }
+  // WebKitWebDriver's own click waits for the page to settle, a fifth of a
+  // second each; the element's click runs the same handlers (and submits a
+  // form from its button) in one call. Keys stay the driver's own.
   async click(selector) {
-    const { By } = await import('selenium-webdriver');
-    await (await this.driver.findElement(By.css(selector))).click();
+    await this.evaluate((s) => {
+      const target = document.querySelector(s);
+      if (!target) throw new Error(`no ${s}`);
+      target.click();
+    }, selector);
   }
   async press(key) {
     const { Key } = await import('selenium-webdriver');

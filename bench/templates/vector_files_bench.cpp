@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "fret_table.h"
 #include "grid_cells.h"
-#include "template_files.h"
+#include "svg_file.h"
 
 namespace grifograf {
 namespace {

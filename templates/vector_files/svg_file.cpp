@@ -18,11 +18,12 @@
 //     <g id="positions">  position-N: right of its bass end, the distance
 //     <g id="title-block">
 
+#include "svg_file.h"
+
 #include <algorithm>
 #include <string>
 
 #include "save_file.h"
-#include "template_files.h"
 #include "vector_layout.h"
 #include "xml_text.h"
 

@@ -6,10 +6,13 @@
 # machine's load falls on both alike. Run it on a quiet machine; it prints
 # the load average with the figures.
 #
-# Usage: bench/ui/first_map.sh [BUILD_DIR] [PAIRS]     (default: build 40)
+# Usage: bench/ui/first_map.sh [BUILD_DIR] [PAIRS] [WINDOW]
+#        (default: build 40 BUILD_DIR/ui/grifograf; WINDOW, another build of
+#        the window, to hold two of them to the same anchor)
 set -euo pipefail
 build="${1:-build}" pairs="${2:-40}"
-watch="$build/bench/ui/first_map" bare="$build/bench/ui/bare_window" window="$build/ui/grifograf"
+watch="$build/bench/ui/first_map" bare="$build/bench/ui/bare_window"
+window="${3:-$build/ui/grifograf}"
 for program in "$watch" "$bare" "$window"; do
   [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
 done

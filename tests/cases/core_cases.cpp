@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "bitmap_file.h"
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "exceptions.h"
 #include "fretboard.h"
 #include "grid_cells.h"
 #include "image.h"
 #include "number_text.h"
-#include "table_page.h"
-#include "csv_file.h"
-#include "dxf_file.h"
 #include "svg_file.h"
 #include "svg_pages.h"
+#include "table_page.h"
 #include "template_geometry.h"
 
 namespace grifograf {

@@ -44,8 +44,8 @@ TEST(Utf8, ReadsOneWellFormedSequenceOrNone) {
     };
     for (const auto& c : cases) {
         const Utf8Character read = utf8CharacterAt(c.text, c.at);
-        EXPECT_EQ(read.character, c.character) << testing::PrintToString(c.text);
-        EXPECT_EQ(read.length, c.length) << testing::PrintToString(c.text);
+        EXPECT_EQ(read.character, c.character) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(read.length, c.length) << ::testing::PrintToString(c.text);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(FontMetrics, EachByteOfAMalformedSequenceIsAMissingGlyph) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(font_metrics::textWidth(c.utf8, 1), font_metrics::textWidth(c.missing, 1))
-            << testing::PrintToString(std::string(c.utf8));
+            << ::testing::PrintToString(std::string(c.utf8));
     }
     EXPECT_NE(font_metrics::textWidth("/", 1), font_metrics::textWidth("\xFF", 1));
 }

@@ -539,12 +539,6 @@ std::string fixedTextApart(double value, double bound, int decimals) {
     return shortestText(value);
 }
 
-std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
-                       int inchDecimals) {
-    return fixedText(millimetres / unitOf(units).millimetres,
-                     units == LengthUnit::Millimetres ? millimetreDecimals : inchDecimals);
-}
-
 std::string labelLength(double millimetres, LengthUnit units) {
     const Unit& unit = unitOf(units);
     return fixedText(millimetres / unit.millimetres, unit.labelDecimals);

@@ -59,10 +59,6 @@ constexpr size_t templateFileIndex(TemplateFile file) {
     return 0;
 }
 
-constexpr const TemplateFileKind& templateFileKind(TemplateFile file) {
-    return TemplateFileKinds[templateFileIndex(file)];
-}
-
 // ---------------------------------------------------------------------------
 // The printed pages' paper.
 

@@ -78,10 +78,8 @@ template <typename Body>
 val guarded(Body body) {
     try {
         return body();
-    } catch (const Exception& error) {
-        return failure(error.message());
-    } catch (const std::exception& error) {
-        return failure(error.what());
+    } catch (...) {
+        return failure(currentFailureMessage());
     }
 }
 
@@ -167,8 +165,8 @@ public:
             readStringCount(stringCount);
 #endif
             completed_ = completedCalculation(result, inputs, separator);
-        } catch (const Exception& error) {
-            message = errorBoxText(error.message());
+        } catch (...) {
+            message = errorBoxText(currentFailureMessage());
         }
 #ifdef GRIFOGRAF_WEB_PICTURE
         pictureHeight_ = image_.height();

@@ -57,7 +57,9 @@ test('the printed pages are the desktop\'s, at full size', { skip: noPrinting },
       inputs.S, ...(settings.treble ? [point(settings.treble), settings.perpendicular] : [])].join(';');
     const check = spawnSync(printCheck, [], {
       encoding: 'utf8',
-      env: { ...process.env, GRIFOGRAF_PRINTED_PDF: pdf, GRIFOGRAF_PRINTED_BOARD: board, QT_QPA_PLATFORM: 'offscreen' },
+      // Firefox rounds a page's size up to whole points, Chromium to CSS pixels.
+      env: { ...process.env, GRIFOGRAF_PRINTED_PDF: pdf, GRIFOGRAF_PRINTED_BOARD: board, QT_QPA_PLATFORM: 'offscreen',
+        GRIFOGRAF_PRINTED_PAGE_STEP: engineName() === 'firefox' ? '1' : String(72 / 96) },
     });
     assert.equal(check.status, 0, `${board}\n${check.stdout.split('\n').filter((l) => /Failure|Expected|Which|actual/.test(l)).slice(0, 20).join('\n')}`);
   }

@@ -565,12 +565,7 @@ std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
 }
 
 std::optional<PaperSize> paperFromName(std::string_view name) {
-    for (const Paper& entry : Papers) {
-        if (entry.name == name) {
-            return entry.paper;
-        }
-    }
-    return std::nullopt;
+    return fromName<&Paper::paper>(Papers, name);
 }
 
 std::string_view paperName(PaperSize paper) {
@@ -578,12 +573,7 @@ std::string_view paperName(PaperSize paper) {
 }
 
 std::optional<LengthUnit> unitsFromName(std::string_view name) {
-    for (const Unit& entry : Units) {
-        if (entry.name == name) {
-            return entry.units;
-        }
-    }
-    return std::nullopt;
+    return fromName<&Unit::units>(Units, name);
 }
 
 std::string_view unitsName(LengthUnit units) {

@@ -10,14 +10,18 @@
 #include <optional>
 #include <sstream>
 
+#include "bitmap_file.h"
 #include "equal_temperament.h"
 #include "exceptions.h"
 #include "fret_table.h"
+#include "fretboard.h"
 #include "grid_cells.h"
+#include "image.h"
 #include "inputs.h"
 #include "number_text.h"
 #include "picture_height.h"
 #include "save_file.h"
+#include "table_page.h"
 #include "template_files.h"
 #include "template_geometry.h"
 
@@ -309,15 +313,9 @@ bool wantsTemplate(const Options& options) {
                        [](const auto& file) { return file.has_value(); });
 }
 
-// The table page and the picture are drawn or written through Qt, and so are
-// the template files that the Qt program writes.
+// Only the PDF is written through Qt.
 bool needsQt(const Options& options) {
-    for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
-        if (options.templateFiles[i] && TemplateFileKinds[i].qtProgram) {
-            return true;
-        }
-    }
-    return options.html || options.bmp;
+    return options.templateFiles[templateFileIndex(TemplateFile::Pdf)].has_value();
 }
 
 // Two outputs that name one file would replace it twice, and the first would
@@ -572,15 +570,13 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
     FretSpacing spacing{};
     std::ostringstream text;
     std::string saving;  // the file being saved
+    // The window's picture control, as it stands before its first drawing.
+    Image image{InitialPictureWidth, InitialPictureHeight};
     try {
         // The picture is drawn only when it is wanted: the table alone needs
-        // the calculation's first half. The picture's glyphs and the PDF's
-        // fonts need the application object; the other files do not.
-        if (options.bmp || options.templateFiles[templateFileIndex(TemplateFile::Pdf)]) {
-            qt->beforeDrawing();
-        }
+        // the calculation's first half.
         const FretCalcResult result =
-            options.bmp ? qt->calculateAndDraw(inputs, options.separator, table, spacing)
+            options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
                         : CalcFretTable(inputs, options.separator, table, spacing);
         // A template that cannot be drawn is refused before any file is written.
         std::optional<TemplateGeometry> geometry;
@@ -591,27 +587,31 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         // So are an empty picture and PDF pages that cannot be laid out: a
         // refusal leaves every file as it was.
         if (options.bmp) {
-            qt->checkPicture();
+            if (const Bitmap* picture = image.drawnBitmap();
+                picture == nullptr || !picture->hasPixels()) {
+                throw Exception(EmptyPictureMessage);
+            }
         }
-        if (options.templateFiles[templateFileIndex(TemplateFile::Pdf)]) {
+        const std::optional<std::string>& pdf =
+            options.templateFiles[templateFileIndex(TemplateFile::Pdf)];
+        if (pdf) {
             qt->layOutTemplatePdf(*geometry);
         }
         if (options.html) {
             saving = *options.html;
-            qt->saveTablePage(*options.html, inputs, table);
+            saveTablePage(*options.html, inputs, table);
         }
         if (options.bmp) {
             saving = *options.bmp;
-            qt->savePicture(*options.bmp);
+            savePictureFile(*options.bmp, *image.drawnBitmap());
         }
         for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
             if (const auto& fileName = options.templateFiles[i]) {
                 saving = *fileName;
-                const TemplateFileKind& kind = TemplateFileKinds[i];
-                if (kind.qtProgram) {
-                    qt->saveTemplateFile(kind.file, *fileName, *geometry);
+                if (TemplateFileKinds[i].file == TemplateFile::Pdf) {
+                    qt->saveTemplatePdf(*fileName, *geometry);
                 } else {
-                    saveTemplateFileWithoutQt(kind.file, *fileName, *geometry);
+                    saveTemplateFileWithoutQt(TemplateFileKinds[i].file, *fileName, *geometry);
                 }
             }
         }

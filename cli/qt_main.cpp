@@ -1,6 +1,6 @@
-// grifograf-cli-qt: the batch command with everything it draws and writes
-// through Qt. grifograf-cli runs it, with the same arguments, for any run
-// that needs Qt; run alone it does all that grifograf-cli does.
+// grifograf-cli-qt: the batch command with the template's PDF, written
+// through Qt. grifograf-cli runs it, with the same arguments, for a run that
+// wants the PDF; run alone it does all that grifograf-cli does.
 
 #include <unistd.h>
 
@@ -62,10 +62,9 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Drawing the fret numbers and writing the PDF's texts need Qt's fonts,
-    // never a display: whatever platform the environment names, they are
-    // drawn offscreen. No application object is made for the table, the
-    // page, the SVG or the DXF alone.
+    // The PDF's texts need Qt's fonts, never a display: whatever platform the
+    // environment names, they are drawn offscreen. No application object is
+    // made for a run without the PDF.
     char offscreenOption[] = "-platform";
     char offscreen[] = "offscreen";
     char* qtArgv[] = {argv[0], offscreenOption, offscreen, nullptr};

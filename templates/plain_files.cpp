@@ -12,6 +12,8 @@ bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
             saveTemplateSvg(fileName, geometry);
             return true;
         case TemplateFile::Dxf:
+            saveTemplateDxf(fileName, geometry);
+            return true;
         case TemplateFile::Pdf:
             break;
     }

@@ -7,16 +7,8 @@ void saveTemplateFile(TemplateFile file, const std::string& fileName,
     if (saveTemplateFileWithoutQt(file, fileName, geometry)) {
         return;
     }
-    switch (file) {
-        case TemplateFile::Dxf:
-            saveTemplateDxf(fileName, geometry);
-            break;
-        case TemplateFile::Pdf:
-            saveTemplatePdf(fileName, geometry);
-            break;
-        case TemplateFile::Csv:
-        case TemplateFile::Svg:
-            break;
+    if (file == TemplateFile::Pdf) {
+        saveTemplatePdf(fileName, geometry);
     }
 }
 

@@ -45,8 +45,8 @@ void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geomet
 // The file of a kind (TemplateFileKinds) as its writer above saves it.
 void saveTemplateFile(TemplateFile file, const std::string& fileName,
                       const TemplateGeometry& geometry);
-// The same for the kinds written without Qt (template_plain_files); false,
-// and nothing saved, for a kind that needs it.
+// The same for the kinds written without Qt (template_plain_files: all but
+// the PDF); false, and nothing saved, for the PDF.
 bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
                                const TemplateGeometry& geometry);
 

@@ -245,7 +245,7 @@ TEST_F(CliTemplate, RefusedPagesOrPictureLeaveEveryFileAsItWas) {
 // exit 1, and the file is not replaced by a part of it.
 TEST_F(CliTemplate, MemoryRunningOutIsOutOfSystemResources) {
     struct Exhausted : QtFileWriters {
-        void saveTemplateFile(TemplateFile, const std::string&, const TemplateGeometry&) override {
+        void saveTemplatePdf(const std::string&, const TemplateGeometry&) override {
             throw std::bad_alloc();
         }
     } files;
@@ -391,10 +391,10 @@ TEST_F(CliTemplate, SettingsAreReadWithTheSeparatorInForce) {
 // separator), the last of a repeated option. The drawing is the one
 // buildTemplate makes of the run's calculation with those settings.
 TEST_F(CliTemplate, StringAndFanOptionsAreTheTemplatesSettings) {
-    struct Recorder : QtFileWriters {
+    struct Recorder : QtFiles {
         std::vector<TemplateGeometry> saved;
-        void saveTemplateFile(TemplateFile, const std::string&,
-                              const TemplateGeometry& geometry) override {
+        void layOutTemplatePdf(const TemplateGeometry&) override {}
+        void saveTemplatePdf(const std::string&, const TemplateGeometry& geometry) override {
             saved.push_back(geometry);
         }
     };
@@ -452,7 +452,7 @@ TEST_F(CliTemplate, StringAndFanOptionsAreTheTemplatesSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments[0] + " " + c.arguments[1]);
         Recorder files;
-        ASSERT_EQ(runCli(c.arguments + std::vector<std::string>{"--svg", path("t.svg")},
+        ASSERT_EQ(runCli(c.arguments + std::vector<std::string>{"--pdf", path("t.pdf")},
                          c.separator, out, err, &files),
                   ExitOk)
             << err.str();
@@ -572,8 +572,9 @@ TEST_F(CliTemplate, TheFannedBoardOfTheReadmeWritesEveryFile) {
     }
 }
 
-// Only the picture and the PDF need the application object.
-TEST_F(CliTemplate, OnlyThePictureAndThePdfAskForTheApplicationObject) {
+// Only the PDF needs the application object: the picture's glyphs come from
+// a table.
+TEST_F(CliTemplate, OnlyThePdfAsksForTheApplicationObject) {
     const struct {
         std::vector<std::string> arguments;
         int drawings;
@@ -585,7 +586,10 @@ TEST_F(CliTemplate, OnlyThePictureAndThePdfAskForTheApplicationObject) {
         {{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf")}, 0},
         {{"--pdf", path("t.pdf")}, 1},
         {{"--pdf", path("t.pdf"), "--bmp", path("t.bmp")}, 1},
-        {{"--bmp", path("t.bmp")}, 1},
+        {{"--bmp", path("t.bmp")}, 0},
+        {{"--html", path("t.html"), "--bmp", path("t.bmp"), "--csv", path("t.csv"), "--svg",
+          path("t.svg"), "--dxf", path("t.dxf")},
+         0},
     };
     for (const auto& c : cases) {
         drawings = 0;

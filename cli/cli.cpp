@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "bitmap_file.h"
+#include "decimal_text.h"
 #include "equal_temperament.h"
 #include "exceptions.h"
 #include "fret_table.h"
@@ -254,26 +255,68 @@ double lengthSetting(const std::string& option, const std::string& value,
     }
 }
 
+// A whole number as StrToInt writes one (blanks, a sign, digits), however large.
+bool wholeNumber(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    text.remove_prefix(first);
+    if (text.front() == '+' || text.front() == '-') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // --edo N or N/R: N read as --frets is, R as --scale is (default 2); the
 // coefficient from equalTemperamentCoefficient, whose refusal is a usage error.
 Options::Temperament temperamentOption(const std::string& value, const std::string& separator) {
     const size_t slash = value.find('/');
     const std::string stepsText = value.substr(0, slash);
+    const auto refused = [&value](const std::string& reason) {
+        return UsageError{"--edo '" + value + "': " + reason};
+    };
     int32_t steps = 0;
     double ratio = 2;
     try {
         steps = StrToInt(stepsText);
-        if (slash != std::string::npos) {
-            ratio = toDouble(StrToFloat(value.substr(slash + 1), separator));
-        }
     } catch (const EConvertError&) {
-        throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
-                         "'"};
+        // A whole number beyond an integer's range is out of range as well.
+        if (wholeNumber(stepsText)) {
+            steps = stepsText.find('-') == std::string::npos ? MaxTemperamentSteps + 1
+                                                             : MinTemperamentSteps - 1;
+        } else {
+            throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
+                             "'"};
+        }
+    }
+    if (slash != std::string::npos) {
+        const std::string ratioText = value.substr(slash + 1);
+        try {
+            ratio = toDouble(StrToFloat(ratioText, separator));
+        } catch (const EConvertError&) {
+            // A ratio written with the other usual separator ("1.5" under a
+            // comma locale) is a matter of the separator, not of the form.
+            for (const char* other : {".", ","}) {
+                try {
+                    if (other != separator) {
+                        StrToFloat(ratioText, other);
+                        throw refused("the ratio '" + ratioText +
+                                      "' is not a number written with the decimal separator '" +
+                                      separator + "' (the locale's, or give --decimal)");
+                    }
+                } catch (const EConvertError&) {
+                }
+            }
+            throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
+                             "'"};
+        }
     }
     try {
         return {steps, ratio, equalTemperamentCoefficient(steps, ratio)};
     } catch (const ETemperamentError& e) {
-        throw UsageError{"--edo '" + value + "': " + e.message()};
+        throw refused(e.message());
     }
 }
 
@@ -349,6 +392,17 @@ void refuseOneFileTwice(const Options& options) {
     }
 }
 
+// An output option names one file: given twice, the first file would silently
+// not be written, so it is refused before anything runs.
+void setOutput(std::optional<std::string>& output, const std::string& option,
+               const std::string& fileName) {
+    if (output) {
+        throw UsageError{option + " is given twice ('" + *output + "' and '" + fileName +
+                         "'): give it once"};
+    }
+    output = fileName;
+}
+
 // Options take their value from the next argument exactly as given (it may be
 // empty or begin with "-"), or after "=" in the same argument.
 Options parse(const std::vector<std::string>& arguments, const std::string& systemSeparator) {
@@ -395,11 +449,11 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
                                  options.separator + "'"};
             }
         } else if (name == "--html") {
-            options.html = value();
+            setOutput(options.html, name, value());
         } else if (name == "--bmp") {
-            options.bmp = value();
+            setOutput(options.bmp, name, value());
         } else if (const int kind = templateFileOption(name); kind >= 0) {
-            options.templateFiles[static_cast<size_t>(kind)] = value();
+            setOutput(options.templateFiles[static_cast<size_t>(kind)], name, value());
         } else if (name == "--paper") {
             const std::string paper = value();
             const auto known = paperFromName(paper);
@@ -453,24 +507,10 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     return options;
 }
 
-// Shortest text that reads back to the same float; null where not finite.
-std::string jsonNumber(float value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
-
-// Shortest text that reads back to the same double.
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+// Shortest text that reads back to the same value; null where not finite.
+template <typename Number>
+std::string jsonNumber(Number value) {
+    return std::isfinite(value) ? shortestText(value) : "null";
 }
 
 std::string jsonString(const std::string& text) {

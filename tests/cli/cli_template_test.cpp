@@ -256,6 +256,24 @@ TEST_F(CliTemplate, MemoryRunningOutIsOutOfSystemResources) {
     EXPECT_EQ(readFile(path("t.pdf")), "old");
 }
 
+// An output option given twice would write only one of its files: a usage
+// error naming the option and both files, before anything runs.
+TEST_F(CliTemplate, AnOutputGivenTwiceIsAUsageError) {
+    for (const char* option : {"--html", "--bmp", "--csv", "--svg", "--dxf", "--pdf"}) {
+        SCOPED_TRACE(option);
+        const std::string first = path("a");
+        const std::string second = path("b");
+        EXPECT_EQ(run({option, first, "--frets", "3", std::string(option) + "=" + second}),
+                  ExitUsage);
+        EXPECT_EQ(err.str().substr(0, err.str().find("usage:")),
+                  "grifograf-cli: " + std::string(option) + " is given twice ('" + first +
+                      "' and '" + second + "'): give it once\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(entries(), std::vector<std::string>{});
+        EXPECT_EQ(drawings, 0);
+    }
+}
+
 // Two outputs that name one file would replace it twice and lose the first:
 // a usage error before anything runs, naming both options, for every pair of
 // outputs and however the two names reach the file.

@@ -361,6 +361,30 @@ bool needsQt(const Options& options) {
     return options.templateFiles[templateFileIndex(TemplateFile::Pdf)].has_value();
 }
 
+// The files the run saves, in the order it saves them.
+std::vector<std::string> outputNames(const Options& options) {
+    std::vector<std::string> names;
+    for (const std::optional<std::string>& output : {options.html, options.bmp}) {
+        if (output) {
+            names.push_back(*output);
+        }
+    }
+    for (const std::optional<std::string>& output : options.templateFiles) {
+        if (output) {
+            names.push_back(*output);
+        }
+    }
+    return names;
+}
+
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + names[i];
+    }
+    return text;
+}
+
 // Two outputs that name one file would replace it twice, and the first would
 // be lost: refused before anything runs. A device, a FIFO or one of the
 // command's own descriptors takes both, in place.
@@ -609,7 +633,20 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
     ResultTable table;
     FretSpacing spacing{};
     std::ostringstream text;
-    std::string saving;  // the file being saved
+    std::string saving;              // the file being saved
+    std::vector<std::string> saved;  // the files saved already, in order
+    // Where a run with several files fails or stops in the middle, which of
+    // them were saved and which not.
+    const auto savedReport = [&options, &saving, &saved] {
+        const std::vector<std::string> outputs = outputNames(options);
+        if (saving.empty() || outputs.size() < 2) {
+            return std::string();
+        }
+        return "grifograf-cli: not saved: " +
+               joinedNames(
+                   {outputs.begin() + static_cast<std::ptrdiff_t>(saved.size()), outputs.end()}) +
+               "\n" + (saved.empty() ? "" : "grifograf-cli: saved: " + joinedNames(saved) + "\n");
+    };
     // The window's picture control, as it stands before its first drawing.
     Image image{InitialPictureWidth, InitialPictureHeight};
     try {
@@ -640,10 +677,12 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         if (options.html) {
             saving = *options.html;
             saveTablePage(*options.html, inputs, table);
+            saved.push_back(saving);
         }
         if (options.bmp) {
             saving = *options.bmp;
             savePictureFile(*options.bmp, *image.drawnBitmap());
+            saved.push_back(saving);
         }
         for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
             if (const auto& fileName = options.templateFiles[i]) {
@@ -653,6 +692,7 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
                 } else {
                     saveTemplateFileWithoutQt(TemplateFileKinds[i].file, *fileName, *geometry);
                 }
+                saved.push_back(saving);
             }
         }
         saving.clear();
@@ -666,15 +706,15 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             }
         }
     } catch (const SaveStopped& e) {
-        err << stopMessage(e.signal(), saving, e.partlyWritten()) << "\n";
+        err << stopMessage(e.signal(), saving, e.partlyWritten()) << "\n" << savedReport();
         return ExitSignalBase + e.signal();
     } catch (const Exception& e) {
-        err << errorBoxText(e.message()) << "\n";
+        err << errorBoxText(e.message()) << "\n" << savedReport();
         return ExitFailure;
     } catch (const std::bad_alloc&) {
         // Memory ran out (ulimit -v, a huge template): told as a bitmap over
         // its budget is; no file was replaced by a partial one.
-        err << errorBoxText(EOutOfResources().message()) << "\n";
+        err << errorBoxText(EOutOfResources().message()) << "\n" << savedReport();
         return ExitFailure;
     }
     if (const int signal = saveStopSignal()) {

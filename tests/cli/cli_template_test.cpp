@@ -652,5 +652,39 @@ TEST_F(CliTemplate, AFileThatCannotBeCreatedIsTheCreateError) {
     EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
 }
 
+// A run with several files that fails in the middle names the file that
+// failed and says which were saved before it and which not.
+TEST_F(CliTemplate, AFailureAmongSeveralFilesSaysWhichWereSaved) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"--csv", path("a.csv"), "--svg", path("a.svg"), "--pdf", "/dev/full"},
+         "Stream write error.\ngrifograf-cli: not saved: /dev/full\ngrifograf-cli: saved: " +
+             path("a.csv") + ", " + path("a.svg") + "\n"},
+        {{"--dxf", path("a.dxf"), "--html", "/dev/full", "--bmp", path("a.bmp")},
+         "Stream write error.\ngrifograf-cli: not saved: /dev/full, " + path("a.bmp") + ", " +
+             path("a.dxf") + "\n"},
+        {{"--html", path("a.html"), "--svg", path("no/a.svg"), "--csv", path("a.csv")},
+         "Cannot create file " + path("no/a.svg") +
+             ".\ngrifograf-cli: not saved: " + path("no/a.svg") +
+             "\ngrifograf-cli: saved: " + path("a.html") + ", " + path("a.csv") + "\n"},
+        // One file alone is named by its failure, or is the only one.
+        {{"--pdf", "/dev/full"}, "Stream write error.\n"},
+        // A refusal before any file is no failure among them.
+        {{"--csv", path("a.csv"), "--svg", "/dev/full", "--nut-width", "0"},
+         "The nut width must be greater than 0 mm.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        EXPECT_EQ(run(c.arguments), ExitFailure);
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_EQ(out.str(), "");
+        for (const std::string& name : entries()) {
+            unlink(path(name).c_str());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grifograf

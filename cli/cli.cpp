@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -21,9 +19,9 @@
 #include "inputs.h"
 #include "number_text.h"
 #include "picture_height.h"
+#include "plain_files.h"
 #include "save_file.h"
 #include "table_page.h"
-#include "template_files.h"
 #include "template_geometry.h"
 
 #ifndef GRIFOGRAF_VERSION

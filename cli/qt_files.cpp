@@ -1,6 +1,6 @@
 #include "qt_files.h"
 
-#include "template_files.h"
+#include "pdf_file.h"
 
 namespace grifograf {
 
@@ -15,7 +15,8 @@ void QtFileWriters::layOutTemplatePdf(const TemplateGeometry& geometry) {
     pdfPages_.emplace(TemplatePages::forPaper(geometry, geometry.settings.paper));
 }
 
-void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
+void QtFileWriters::saveTemplatePdf(const std::string& fileName,
+                                    const TemplateGeometry& geometry) {
     // The pages were laid out before any file was written.
     if (!pdfPages_) {
         layOutTemplatePdf(geometry);

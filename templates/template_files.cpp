@@ -1,5 +1,8 @@
 #include "template_files.h"
 
+#include "pdf_file.h"
+#include "plain_files.h"
+
 namespace grifograf {
 
 void saveTemplateFile(TemplateFile file, const std::string& fileName,

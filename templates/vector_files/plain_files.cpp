@@ -1,4 +1,8 @@
-#include "template_files.h"
+#include "plain_files.h"
+
+#include "csv_file.h"
+#include "dxf_file.h"
+#include "svg_file.h"
 
 namespace grifograf {
 

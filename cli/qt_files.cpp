@@ -15,8 +15,7 @@ void QtFileWriters::layOutTemplatePdf(const TemplateGeometry& geometry) {
     pdfPages_.emplace(TemplatePages::forPaper(geometry, geometry.settings.paper));
 }
 
-void QtFileWriters::saveTemplatePdf(const std::string& fileName,
-                                    const TemplateGeometry& geometry) {
+void QtFileWriters::saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) {
     // The pages were laid out before any file was written.
     if (!pdfPages_) {
         layOutTemplatePdf(geometry);

@@ -18,9 +18,12 @@
 namespace {
 
 // Qt's notes about the session (no runtime folder, no display) are no concern
-// of a batch command; only its critical messages reach stderr.
+// of a batch command; only its critical messages reach stderr. A folder of
+// the session that cannot be made is told as a critical one (qErrnoWarning),
+// and is no more the command's concern than the rest.
 void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) &&
+        !message.startsWith(QLatin1String("QStandardPaths: "))) {
         std::cerr << message.toStdString() << '\n';
     }
 }
@@ -35,12 +38,16 @@ public:
         if (runtime != nullptr && *runtime != '\0') {
             return;
         }
+        // TMPDIR first; where it cannot take a folder (a full disk, not a
+        // folder at all), the system's.
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/grifograf-cli.XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
-            ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        for (const char* base : {tmp != nullptr && *tmp != '\0' ? tmp : "/tmp", "/tmp"}) {
+            std::string pattern = std::string(base) + "/grifograf-cli.XXXXXX";
+            if (::mkdtemp(pattern.data()) != nullptr) {
+                folder_ = pattern;
+                ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+                return;
+            }
         }
     }
     PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;

@@ -911,6 +911,24 @@ TEST_F(CliProcess, DrawingLeavesNoRuntimeFolderBehind) {
         EXPECT_EQ(folderEntries(dir.path().toStdString()),
                   (std::vector<std::string>{"out", "tmp"}));
     }
+    // A TMPDIR that is no folder takes none, and the run says nothing of it.
+    writeFile(path("not-a-folder"), "");
+    for (const char* option : {"--bmp", "--pdf"}) {
+        SCOPED_TRACE(option);
+        const Ended ended =
+            run({{option, path("out")}, {"XDG_RUNTIME_DIR", "TMPDIR=" + path("not-a-folder")}});
+        EXPECT_EQ(ended.exitCode(), 0) << ended.err;
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(readFile(path("not-a-folder")), "");
+    }
+    const Ended direct = run({{"--pdf", path("out")},
+                              {"XDG_RUNTIME_DIR", "TMPDIR=" + path("not-a-folder")},
+                              Captured,
+                              Captured,
+                              RLIM_INFINITY,
+                              GRIFOGRAF_CLI_QT_PATH});
+    EXPECT_EQ(direct.exitCode(), 0) << direct.err;
+    EXPECT_EQ(direct.err, "");
 }
 
 // Without /proc (a minimal container, a chroot) the unnamed temporary file

@@ -1,12 +1,8 @@
 #include "code_page.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <unordered_map>
-
-#include "exceptions.h"
+#include <utility>
 
 namespace grifograf {
 
@@ -56,57 +52,36 @@ size_t sequenceAt(std::string_view text, size_t i, char32_t& character) {
     return length;
 }
 
-// What iconv decodes each of the 256 bytes to, as a map from character to byte.
+// The characters of bytes 0x80..0xFF, as the C library's iconv decodes them
+// (written at build time), and the same pairs sorted by character for the
+// encoder's search.
+constexpr char32_t UpperHalf[128] = {
+#include "code_page_table.inc"
+};
+
 class CodePage {
 public:
     CodePage() {
-        iconv_t decoder = iconv_open("UTF-32LE", "WINDOWS-1251");
-        if (decoder == reinterpret_cast<iconv_t>(-1)) {
-            return;
+        for (size_t i = 0; i < bytes_.size(); ++i) {
+            bytes_[i] = {UpperHalf[i], static_cast<unsigned char>(0x80 + i)};
         }
-        for (int value = 0; value < 256; ++value) {
-            char in = static_cast<char>(value);
-            std::array<unsigned char, 8> out{};
-            char* inPointer = &in;
-            auto* outPointer = reinterpret_cast<char*>(out.data());
-            size_t inLeft = 1;
-            size_t outLeft = out.size();
-            iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-            const size_t done = iconv(decoder, &inPointer, &inLeft, &outPointer, &outLeft);
-            if (done != static_cast<size_t>(-1) && inLeft == 0 && outLeft == out.size() - 4) {
-                const char32_t character =
-                    out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-                bytes_.emplace(character, static_cast<unsigned char>(value));
-            }
-        }
-        iconv_close(decoder);
-        // The one byte the code page leaves unassigned, read by Windows and by
-        // the browsers' encoding standard as the control character of its value.
-        bytes_.emplace(0x98, 0x98);
-        available_ = true;
-    }
-
-    void requireAvailable() const {
-        if (!available_) {
-            throw Exception("The Windows-1251 encoding is not available");
-        }
+        std::sort(bytes_.begin(), bytes_.end());
     }
 
     std::optional<unsigned char> byteOf(char32_t character) const {
-        requireAvailable();
         if (character < 0x80) {
             return static_cast<unsigned char>(character);
         }
-        const auto found = bytes_.find(character);
-        if (found == bytes_.end()) {
+        const auto found = std::lower_bound(bytes_.begin(), bytes_.end(),
+                                            std::pair<char32_t, unsigned char>{character, 0});
+        if (found == bytes_.end() || found->first != character) {
             return std::nullopt;
         }
         return found->second;
     }
 
 private:
-    bool available_ = false;
-    std::unordered_map<char32_t, unsigned char> bytes_;
+    std::array<std::pair<char32_t, unsigned char>, 128> bytes_{};
 };
 
 const CodePage& codePage() {
@@ -140,7 +115,6 @@ std::optional<unsigned char> windows1251Byte(char32_t character) {
 std::string windows1251Text(std::string_view utf8,
                             const std::function<void(std::string&, char32_t)>& standIn) {
     const CodePage& page = codePage();
-    page.requireAvailable();
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {

@@ -97,6 +97,37 @@ TEST(FloatToStrF, WritesExtendedValues) {
     EXPECT_EQ(FloatToStrF(nearest(5, 100), 4, 2, ","), "0,05");
 }
 
+// Every writing starts from the exact value rounded to 18 significant
+// digits, to nearest with ties to even: the 19th digit and all beyond it
+// decide, and a carry out of the first digit lengthens the number.
+TEST(FloatToStrF, RoundsTheExactValueToEighteenDigitsFirst) {
+    const struct {
+        Extended x;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {uint64_t{1234567890123456785}, 18, 0, "1,23456789012345678E18"},    // tie, even stays
+        {uint64_t{1234567890123456795}, 18, 0, "1,2345678901234568E18"},     // tie, odd goes up
+        {uint64_t{1234567890123456786}, 18, 0, "1,23456789012345679E18"},    // above the half
+        {uint64_t{12345678901234567850u}, 18, 0, "1,23456789012345678E19"},  // 20 digits, tie
+        {uint64_t{12345678901234567851u}, 18, 0, "1,23456789012345679E19"},
+        {uint64_t{12345678901234567950u}, 18, 0, "1,2345678901234568E19"},
+        {uint64_t{9999999999999999995u}, 18, 0, "1E19"},  // the carry runs out of the first digit
+        {uint64_t{999999999999999999}, 18, 0, "999999999999999999"},  // 18 digits: exact
+        {Extended::fromBits(0x403F, Extended::IntegerBit), 18, 0,
+         "1,84467440737095516E19"},  // 2^64, past 64 bits
+        {Extended::fromBits(0x4063, Extended::IntegerBit), 18, 0,
+         "1,2676506002282294E30"},  // 2^100 = 1267650600228229401496703205376
+        {Extended::fromBits(0x3FCD, Extended::IntegerBit), 18, 33,
+         "0,000000000000000888178419700125232"},  // 2^-50 = 8.881784197001252323389...e-16
+        {0.1, 18, 20, "0,10000000000000000600"},  // 0.1000000000000000055511151231257827...
+        {1.5, 1, 0, "2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToStrF(c.x, c.precision, c.digits, ","), c.text) << c.text;
+    }
+}
+
 TEST(FloatToStrF, WritesTheGivenSeparator) {
     EXPECT_EQ(fixed41(36.35083f, "."), "36.4");
     EXPECT_EQ(fixed41(12345.6f, "."), "1.235E4");

@@ -1,6 +1,7 @@
 // The one code page of the table page and the template's DXF texts, without
-// Qt: so it runs in the WebAssembly build too, where musl's iconv stands in
-// for glibc's. Its agreement with Qt's codec is held by export_tests.
+// Qt: so it runs in the WebAssembly build too, with the table the native
+// build wrote. Its agreement with Qt's codec is held by export_tests, with
+// glibc's iconv by code_page_iconv_test.cpp.
 #include "code_page.h"
 
 #include <gtest/gtest.h>

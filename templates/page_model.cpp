@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "board_marks.h"
 #include "font_metrics.h"
 
 namespace grifograf {
@@ -132,6 +133,7 @@ DrawingExtent drawingExtent(const TemplateGeometry& g) {
             }
         }
     }
+    forEachMarkPoint(g, take);
     return e;
 }
 
@@ -472,8 +474,39 @@ void PageModel::place(const TemplateGeometry& g, int index) {
             drawLine(string);
         }
         p.pen(0.3);
-        drawLine(g.nut);
+        drawLine(g.stringGuide ? *g.stringGuide : g.nut);
         drawLine(g.saddle);
+        // The board as it is built: the compensated saddle and nut, each
+        // string's tick, a short string's peg, thinner than the lines they
+        // stand beside.
+        p.pen(0.15);
+        for (const auto* marks : {&g.saddleMarks, &g.nutMarks}) {
+            for (const StringMark& mark : *marks) {
+                drawLine(mark.tick);
+            }
+        }
+        for (const auto* line : {&g.compensatedSaddle, &g.compensatedNut}) {
+            if (*line) {
+                drawLine(**line);
+            }
+        }
+        if (g.peg) {
+            const PagePoint at = on(g.peg->at);
+            p.circle(at.x, at.y, PegMarkRadius);
+        }
+        if (g.zeroFret) {
+            if (g.zeroFret->slot) {
+                p.pen(0.1);
+                std::vector<PagePoint> slot;
+                for (const Point& corner : *g.zeroFret->slot) {
+                    slot.push_back(on(corner));
+                }
+                p.polygon(std::move(slot));
+            } else {
+                p.pen(0.2);
+                drawLine(g.zeroFret->cut);
+            }
+        }
         // A label is written only on a page that shows it whole: the page
         // next to it along the board does. A fanned board's two labels of
         // one fret stand at different places along it, each on its own page.
@@ -492,7 +525,7 @@ void PageModel::place(const TemplateGeometry& g, int index) {
                 p.polygon(std::move(slot));
             } else {
                 p.pen(0.2);
-                drawLine(fret.line);
+                drawLine(fret.cut);
             }
             if (fret.labelPlace == LabelPlace::LeftOut) {
                 continue;

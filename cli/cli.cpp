@@ -17,8 +17,8 @@
 #include "inputs.h"
 #include "number_text.h"
 #include "picture_height.h"
+#include "plain_files.h"
 #include "save_file.h"
-#include "template_files.h"
 #include "template_geometry.h"
 
 #ifndef GRIFOGRAF_VERSION

@@ -5,6 +5,7 @@
 
 #include "bitmap_file.h"
 #include "fretboard.h"
+#include "pdf_file.h"
 #include "table_page.h"
 #include "template_files.h"
 

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "exceptions.h"
 #include "fret_table.h"
 #include "grid_cells.h"
 #include "number_text.h"
 #include "page_model.h"
+#include "svg_file.h"
 #include "svg_pages.h"
-#include "template_files.h"
 
 namespace {
 

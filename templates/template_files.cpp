@@ -1,5 +1,9 @@
 #include "template_files.h"
 
+#include "dxf_file.h"
+#include "pdf_file.h"
+#include "plain_files.h"
+
 namespace grifograf {
 
 void saveTemplateFile(TemplateFile file, const std::string& fileName,

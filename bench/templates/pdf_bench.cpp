@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "fifty_frets.h"
 #include "fret_table.h"
 #include "grid_cells.h"
-#include "template_files.h"
+#include "pdf_file.h"
+#include "svg_file.h"
 
 namespace grifograf {
 namespace {

@@ -24,8 +24,10 @@
 #include "number_text.h"
 #include "table_page.h"
 #if GRIFOGRAF_CASES_TEMPLATES
+#include "csv_file.h"
+#include "dxf_file.h"
+#include "svg_file.h"
 #include "svg_pages.h"
-#include "template_files.h"
 #endif
 #include "template_geometry.h"
 

@@ -40,6 +40,7 @@
 
 #include "application.h"
 #include "bitmap.h"
+#include "csv_file.h"
 #include "exceptions.h"
 #include "fake_save_dialog.h"
 #include "fret_table.h"
@@ -49,7 +50,6 @@
 #include "random_input.h"
 #include "saved_files.h"
 #include "template_commands.h"
-#include "template_files.h"
 #include "ui_test_support.h"
 #include "window_model.h"
 

@@ -1,8 +1,9 @@
+#include "csv_file.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "template_files.h"
 #include "template_support.h"
 
 namespace grifograf {

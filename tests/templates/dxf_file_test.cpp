@@ -3,6 +3,8 @@
 // position, the outline and every slot closed, the auditor content. And the
 // bytes: the same on every run and in every locale.
 
+#include "dxf_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -21,7 +23,8 @@
 #include <tuple>
 #include <vector>
 
-#include "template_files.h"
+#include "csv_file.h"
+#include "svg_file.h"
 #include "template_support.h"
 #include "vector_cases.h"
 

@@ -2,6 +2,8 @@
 // words and the fonts (pdftotext, pdffonts), and the printed marks measured on
 // pdftoppm's raster at 10 px per mm.
 
+#include "pdf_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,7 +17,6 @@
 
 #include "exceptions.h"
 #include "pdf_reading.h"
-#include "template_files.h"
 #include "template_pages.h"
 #include "template_support.h"
 

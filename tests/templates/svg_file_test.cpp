@@ -2,6 +2,8 @@
 // position, nothing turned or moved by a transform, everything inside the
 // drawing's extent.
 
+#include "svg_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -16,7 +18,6 @@
 #include <tuple>
 #include <vector>
 
-#include "template_files.h"
 #include "template_support.h"
 #include "vector_cases.h"
 

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "csv_file.h"
+#include "dxf_file.h"
+#include "plain_files.h"
+#include "svg_file.h"
 #include "template_files.h"
 #include "template_pages.h"
 #include "template_support.h"

@@ -19,11 +19,13 @@
 #include <optional>
 
 #include "../templates/template_support.h"
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "fake_save_dialog.h"
 #include "fret_table_view.h"
 #include "modal_dialog_fixture.h"
 #include "saved_files.h"
-#include "template_files.h"
+#include "svg_file.h"
 #include "template_settings_dialog.h"
 #include "ui_test_support.h"
 

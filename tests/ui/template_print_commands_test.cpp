@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "fake_print_dialogs.h"
+#include "pdf_file.h"
 #include "pdf_reading.h"
-#include "template_files.h"
 #include "template_pages.h"
 #include "template_support.h"
 #include "ui_test_support.h"

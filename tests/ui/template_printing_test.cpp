@@ -24,8 +24,8 @@
 
 #include "exceptions.h"
 #include "fake_print_dialogs.h"
+#include "pdf_file.h"
 #include "pdf_reading.h"
-#include "template_files.h"
 #include "template_support.h"
 #include "ui_test_support.h"
 

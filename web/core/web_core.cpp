@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "exceptions.h"
 #include "fret_table.h"
 #include "grid_cells.h"
 #include "inputs.h"
 #include "number_text.h"
 #include "picture_height.h"
-#include "template_files.h"
+#include "svg_file.h"
 #include "template_geometry.h"
 
 // What the core offers depends on the libraries the WebAssembly tree has;

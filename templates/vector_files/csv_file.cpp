@@ -1,8 +1,9 @@
+#include "csv_file.h"
+
 #include <string>
 #include <utility>
 
 #include "save_file.h"
-#include "template_files.h"
 
 namespace grifograf {
 

@@ -25,13 +25,14 @@
 //     <g id="positions">  position-N: right of its bass end, the distance
 //     <g id="title-block">
 
+#include "svg_file.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "save_file.h"
-#include "template_files.h"
 #include "vector_layout.h"
 #include "xml_text.h"
 
@@ -81,15 +82,25 @@ struct PageLayout {
     double bottom = 0;
 };
 
+// How far out a staggered label stands on each side. Each step walks every
+// fret, so it is taken once per file: taken per fret, the file would cost
+// the square of the frets.
+struct StaggerSteps {
+    double number = 0;
+    double position = 0;
+};
+
+StaggerSteps staggerSteps(const TemplateGeometry& g) {
+    return {staggerStep(g, &FretMark::trebleSideText), staggerStep(g, &FretMark::positionText)};
+}
+
 // Where fret i's labels end, away from the board: the number's left, the
 // position's right.
-double numberX(const TemplateGeometry& g, size_t i) {
-    return g.frets[i].line.from.y - LabelGap -
-           labelShift(g.frets[i], staggerStep(g, &FretMark::trebleSideText));
+double numberX(const TemplateGeometry& g, const StaggerSteps& steps, size_t i) {
+    return g.frets[i].line.from.y - LabelGap - labelShift(g.frets[i], steps.number);
 }
-double positionX(const TemplateGeometry& g, size_t i) {
-    return g.frets[i].line.to.y + LabelGap +
-           labelShift(g.frets[i], staggerStep(g, &FretMark::positionText));
+double positionX(const TemplateGeometry& g, const StaggerSteps& steps, size_t i) {
+    return g.frets[i].line.to.y + LabelGap + labelShift(g.frets[i], steps.position);
 }
 
 // A label's baseline sits 0.35 of its height below its fret's end, which
@@ -98,7 +109,7 @@ double positionX(const TemplateGeometry& g, size_t i) {
 constexpr double BaselineDrop = 0.35;
 constexpr double Descent = 0.3;
 
-PageLayout pageLayout(const TemplateGeometry& g) {
+PageLayout pageLayout(const TemplateGeometry& g, const StaggerSteps& steps) {
     PageLayout layout;
     const double half = g.halfWidth();
     layout.left = -half;
@@ -121,10 +132,10 @@ PageLayout pageLayout(const TemplateGeometry& g) {
             continue;
         }
         const double height = labelHeight(g, i);
-        layout.left =
-            std::min(layout.left, numberX(g, i) - estimatedTextWidth(fret.trebleSideText, height));
-        layout.right =
-            std::max(layout.right, positionX(g, i) + estimatedTextWidth(fret.positionText, height));
+        layout.left = std::min(
+            layout.left, numberX(g, steps, i) - estimatedTextWidth(fret.trebleSideText, height));
+        layout.right = std::max(
+            layout.right, positionX(g, steps, i) + estimatedTextWidth(fret.positionText, height));
         for (const double at : {fret.line.from.x, fret.line.to.x}) {
             layout.top = std::min(layout.top, at + (BaselineDrop - 1) * height);
             end = std::max(end, at + (BaselineDrop + Descent) * height);
@@ -196,7 +207,8 @@ void writePeg(XmlText& xml, const TemplateGeometry& g) {
 }  // namespace
 
 std::string templateSvg(const TemplateGeometry& g) {
-    const PageLayout layout = pageLayout(g);
+    const StaggerSteps steps = staggerSteps(g);
+    const PageLayout layout = pageLayout(g, steps);
     const double minX = layout.left - Margin;
     const double minY = layout.top - Margin;
     std::string viewOrigin;
@@ -316,8 +328,8 @@ std::string templateSvg(const TemplateGeometry& g) {
             continue;
         }
         const double size = labelHeight(g, i);
-        writeText(xml, "number-", fret.fret, numberX(g, i), fret.line.from.x + BaselineDrop * size,
-                  fret.trebleSideText, size);
+        writeText(xml, "number-", fret.fret, numberX(g, steps, i),
+                  fret.line.from.x + BaselineDrop * size, fret.trebleSideText, size);
     }
     xml.end();
     xml.start("g").attribute("id", "positions").attribute("font-family", FontFamily);
@@ -327,7 +339,7 @@ std::string templateSvg(const TemplateGeometry& g) {
             continue;
         }
         const double size = labelHeight(g, i);
-        writeText(xml, "position-", fret.fret, positionX(g, i),
+        writeText(xml, "position-", fret.fret, positionX(g, steps, i),
                   fret.line.to.x + BaselineDrop * size, fret.positionText, size);
     }
     xml.end();

@@ -22,6 +22,8 @@
 //                 with that side's distance, on a fanned board), above its
 //                 bass end its distance, the title block below the numbers
 
+#include "dxf_file.h"
+
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
@@ -36,7 +38,6 @@
 #include "code_page.h"
 #include "decimal_text.h"
 #include "save_file.h"
-#include "template_files.h"
 #include "vector_layout.h"
 
 namespace grifograf {

@@ -1,4 +1,7 @@
-#include "template_files.h"
+#include "plain_files.h"
+
+#include "csv_file.h"
+#include "svg_file.h"
 
 namespace grifograf {
 

@@ -1,3 +1,5 @@
+#include "pdf_file.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QPageLayout>
@@ -7,7 +9,6 @@
 #include <memory>
 
 #include "save_file.h"
-#include "template_files.h"
 #include "template_pages.h"
 
 namespace grifograf {

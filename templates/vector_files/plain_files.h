@@ -1,0 +1,16 @@
+#pragma once
+// The template files written without Qt, by kind (TemplateFileKinds).
+
+#include <string>
+
+#include "template_geometry.h"
+
+namespace grifograf {
+
+// The file of a kind as its writer saves it, for the kinds written without
+// Qt (template_plain_files); false, and nothing saved, for a kind that needs
+// it.
+bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
+                               const TemplateGeometry& geometry);
+
+}  // namespace grifograf

@@ -36,7 +36,9 @@ constexpr const char* Usage =
     "                     [--nut-width MM] [--end-width MM] [--end-margin MM]\n"
     "                     [--slot-width MM] [--nut-strings MM]\n"
     "                     [--saddle-strings MM] [--treble-scale TEXT]\n"
-    "                     [--perpendicular-fret N]\n"
+    "                     [--perpendicular-fret N] [--saddle-setbacks S1/S2/...]\n"
+    "                     [--nut-offsets O1/O2/...] [--zero-fret MM]\n"
+    "                     [--short-string S@F]\n"
     "       grifograf-cli --help | --version\n";
 
 // "  --csv FILE     " and its kind's help, for each kind of template file.
@@ -130,8 +132,19 @@ std::string helpText(const std::string& separator) {
            "                       number of frets (default " +
            IntToStr(defaults.perpendicularFret) +
            ")\n"
-           "The widths and spreads are in millimetres whatever --units says, read as\n"
-           "--scale is.\n"
+           "  --saddle-setbacks S1/S2/...\n"
+           "                       each string's saddle point set back past its scale\n"
+           "                       length, the first string's first; one value for all\n"
+           "  --nut-offsets O1/O2/...\n"
+           "                       each string's nut point moved towards the saddle\n"
+           "  --zero-fret MM       a zero fret at the nut's place, the string guide MM\n"
+           "                       behind it (0 to " +
+           settingText(MaxZeroFretGuide, separator) +
+           ")\n"
+           "  --short-string S@F   the outer string S starts at fret F (a banjo's fifth\n"
+           "                       string: 5@5); the frets below stop beside it\n"
+           "None of these moves a fret. The widths, spreads, setbacks and offsets are in\n"
+           "millimetres whatever --units says, read as --scale is.\n"
            "\n"
            "The default texts are written with the separator in force.\n";
 }
@@ -250,6 +263,18 @@ double lengthSetting(const std::string& option, const std::string& value,
     }
 }
 
+// A setting for each string, or one for all: numbers read as --scale is,
+// '/' between them.
+std::vector<double> lengthListSetting(const std::string& option, const std::string& value,
+                                      const std::string& separator) {
+    try {
+        return readLengthList(value, separator);
+    } catch (const EConvertError&) {
+        throw UsageError{option + " takes millimetres for each string, '/' between them, not '" +
+                         value + "'"};
+    }
+}
+
 // --edo N or N/R: N read as --frets is, R as --scale is (default 2); the
 // coefficient from equalTemperamentCoefficient, whose refusal is a usage error.
 Options::Temperament temperamentOption(const std::string& value, const std::string& separator) {
@@ -358,6 +383,9 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     options.separator = systemSeparator;
     // The lengths are read once the separator in force is known.
     std::vector<std::pair<const LengthOption*, std::string>> lengths;
+    std::optional<std::string> saddleSetbacks;
+    std::optional<std::string> nutOffsets;
+    std::optional<std::string> zeroFret;
     std::optional<std::string> edo;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
@@ -428,6 +456,20 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
                     "--treble-scale takes the first string's scale length, not '': leave it out "
                     "for a square board"};
             }
+        } else if (name == "--saddle-setbacks") {
+            saddleSetbacks = value();
+        } else if (name == "--nut-offsets") {
+            nutOffsets = value();
+        } else if (name == "--zero-fret") {
+            zeroFret = value();
+        } else if (name == "--short-string") {
+            const std::string text = value();
+            try {
+                options.settings.shortString = readShortString(text);
+            } catch (const EConvertError&) {
+                throw UsageError{"--short-string takes a string and a fret as S@F, not '" + text +
+                                 "'"};
+            }
         } else if (name == "--perpendicular-fret") {
             options.settings.perpendicularFret = listEntry(name, value(), 0, MaxFrets);
         } else if (name == "--json" && !inlineValue) {
@@ -442,6 +484,17 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     }
     for (const auto& [length, text] : lengths) {
         length->set(options.settings, lengthSetting(length->name, text, options.separator));
+    }
+    if (saddleSetbacks) {
+        options.settings.saddleSetbacks =
+            lengthListSetting("--saddle-setbacks", *saddleSetbacks, options.separator);
+    }
+    if (nutOffsets) {
+        options.settings.nutOffsets =
+            lengthListSetting("--nut-offsets", *nutOffsets, options.separator);
+    }
+    if (zeroFret) {
+        options.settings.zeroFret = lengthSetting("--zero-fret", *zeroFret, options.separator);
     }
     if (edo) {
         if (options.coef) {
@@ -507,8 +560,16 @@ public:
     }
 };
 
+// The treble side of a fanned board, for the JSON: its calculation's M and
+// its table's spacings and positions.
+struct TrebleSide {
+    float scaleLength = 0;
+    ResultTable table;
+};
+
 void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table,
-               int32_t pictureHeightShown, const std::optional<Options::Temperament>& edo) {
+               int32_t pictureHeightShown, const std::optional<Options::Temperament>& edo,
+               const TrebleSide* treble, const TemplateGeometry* geometry) {
     out << "{\"scale_length\": " << jsonNumber(result.ScaleLength)
         << ", \"interval_coef\": " << jsonNumber(result.IntervalCoef);
     if (edo) {
@@ -517,13 +578,28 @@ void printJson(std::ostream& out, const FretCalcResult& result, const ResultTabl
                                                 result.FretCount));
     }
     out << ", \"picture_height\": " << pictureHeightShown
-        << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos) << ", \"frets\": [";
+        << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos);
+    if (treble) {
+        out << ", \"treble_scale_length\": " << jsonNumber(treble->scaleLength);
+    }
+    if (geometry && geometry->peg) {
+        out << ", \"short_string\": {\"string\": " << geometry->peg->string
+            << ", \"fret\": " << geometry->peg->fret << "}";
+    }
+    out << ", \"frets\": [";
     for (size_t i = 0; i < table.frets.size(); ++i) {
         const auto row = static_cast<int32_t>(i + 1);
         out << (i == 0 ? "" : ", ") << "{\"fret\": " << row
             << ", \"spacing\": " << jsonNumber(table.frets[i].spacing)
-            << ", \"position\": " << jsonNumber(table.frets[i].position)
-            << ", \"text\": " << jsonString(table.cell(1, row)) << "}";
+            << ", \"position\": " << jsonNumber(table.frets[i].position);
+        if (treble && i < treble->table.frets.size()) {
+            out << ", \"treble_spacing\": " << jsonNumber(treble->table.frets[i].spacing)
+                << ", \"treble_position\": " << jsonNumber(treble->table.frets[i].position);
+        }
+        if (geometry && geometry->peg && i < geometry->frets.size()) {
+            out << ", \"strings_crossed\": " << geometry->frets[i].stringsCrossed;
+        }
+        out << ", \"text\": " << jsonString(table.cell(1, row)) << "}";
     }
     out << "]}\n";
 }
@@ -583,10 +659,20 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             options.bmp ? qt->calculateAndDraw(inputs, options.separator, table, spacing)
                         : CalcFretTable(inputs, options.separator, table, spacing);
         // A template that cannot be drawn is refused before any file is written.
+        // The JSON says which frets stop beside a short string, as the
+        // template draws them.
         std::optional<TemplateGeometry> geometry;
-        if (wantsTemplate(options)) {
+        if (wantsTemplate(options) || (options.json && options.settings.shortString)) {
             geometry = buildTemplate(completedCalculation(result, inputs, options.separator),
                                      options.settings);
+        }
+        std::optional<TrebleSide> treble;
+        if (options.json && !options.settings.trebleScale.empty()) {
+            treble.emplace();
+            treble->scaleLength =
+                trebleCalculation(completedCalculation(result, inputs, options.separator),
+                                  options.settings.trebleScale, &treble->table)
+                    .scaleLength;
         }
         // So are an empty picture and PDF pages that cannot be laid out: a
         // refusal leaves every file as it was.
@@ -619,7 +705,8 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         if (options.json) {
             // The height the window's picture control takes from M as soon as
             // the calculation has read it, drawn or not.
-            printJson(text, result, table, pictureHeight(result.ScaleLength), options.edo);
+            printJson(text, result, table, pictureHeight(result.ScaleLength), options.edo,
+                      treble ? &*treble : nullptr, geometry ? &*geometry : nullptr);
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';

@@ -57,6 +57,20 @@ std::optional<double> readOptionalLength(QLineEdit* edit, std::optional<double> 
     return readLength(edit, shown, decimalSeparator);
 }
 
+// A list of lengths, one for each string or one for all; left as the dialog
+// showed it, it keeps the values exactly.
+std::vector<double> readLengths(QLineEdit* edit, const std::vector<double>& shown,
+                                const std::string& decimalSeparator) {
+    if (leftEmpty(edit)) {
+        return {};
+    }
+    if (edit->text() == QString::fromStdString(lengthListText(shown, decimalSeparator))) {
+        return shown;
+    }
+    return readField(
+        edit, [&](const std::string& text) { return readLengthList(text, decimalSeparator); });
+}
+
 // One setting of the settings, copied from `from` to `to`.
 template <auto Member>
 void copySetting(TemplateSettings& to, const TemplateSettings& from) {
@@ -115,6 +129,24 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
         field("perpendicularFretEdit", QString::fromStdString(IntToStr(current.perpendicularFret)),
               QStringLiteral("Перпендикулярный лад (0 — порожек):"));
 
+    saddleSetbacksEdit =
+        field("saddleSetbacksEdit",
+              QString::fromStdString(lengthListText(current.saddleSetbacks, decimalSeparator_)),
+              QStringLiteral("Вынос седла по струнам, мм:"),
+              QStringLiteral("пусто — нет; 1-я/2-я/…, одно — для всех"));
+    nutOffsetsEdit =
+        field("nutOffsetsEdit",
+              QString::fromStdString(lengthListText(current.nutOffsets, decimalSeparator_)),
+              QStringLiteral("Сдвиг порожка к седлу по струнам, мм:"),
+              QStringLiteral("пусто — нет; 1-я/2-я/…, одно — для всех"));
+    zeroFretEdit = field("zeroFretEdit", optionalLength(current.zeroFret),
+                         QStringLiteral("Нулевой лад, порожек за ним на, мм:"),
+                         QStringLiteral("пусто — без нулевого лада"));
+    shortStringEdit =
+        field("shortStringEdit", QString::fromStdString(shortStringText(current.shortString)),
+              QStringLiteral("Струна от лада (струна@лад):"),
+              QStringLiteral("пусто — нет; 5@5 — пятая струна банджо"));
+
     paperList = new QComboBox(this);
     paperList->setObjectName(QStringLiteral("paperList"));
     for (const Paper& item : Papers) {
@@ -162,6 +194,13 @@ TemplateSettings TemplateSettingsDialog::read() const {
         s.trebleScale = trebleScaleEdit->text().toStdString();
     }
     s.perpendicularFret = readField(perpendicularFretEdit, StrToInt);
+    s.saddleSetbacks = readLengths(saddleSetbacksEdit, current_.saddleSetbacks, decimalSeparator_);
+    s.nutOffsets = readLengths(nutOffsetsEdit, current_.nutOffsets, decimalSeparator_);
+    s.zeroFret = readOptionalLength(zeroFretEdit, current_.zeroFret, decimalSeparator_);
+    s.shortString = leftEmpty(shortStringEdit)
+                        ? std::nullopt
+                        : readField(shortStringEdit,
+                                    [](const std::string& text) { return readShortString(text); });
     s.paper = static_cast<PaperSize>(paperList->currentData().toInt());
     s.units = static_cast<LengthUnit>(unitsList->currentData().toInt());
     // The settings' own problem first, then what the template of the last
@@ -192,7 +231,11 @@ TemplateSettings TemplateSettingsDialog::read() const {
              {nutStringsEdit, copySetting<&TemplateSettings::nutStrings>},
              {saddleStringsEdit, copySetting<&TemplateSettings::saddleStrings>},
              {trebleScaleEdit, copySetting<&TemplateSettings::trebleScale>},
-             {perpendicularFretEdit, copySetting<&TemplateSettings::perpendicularFret>}};
+             {perpendicularFretEdit, copySetting<&TemplateSettings::perpendicularFret>},
+             {saddleSetbacksEdit, copySetting<&TemplateSettings::saddleSetbacks>},
+             {nutOffsetsEdit, copySetting<&TemplateSettings::nutOffsets>},
+             {zeroFretEdit, copySetting<&TemplateSettings::zeroFret>},
+             {shortStringEdit, copySetting<&TemplateSettings::shortString>}};
         for (const auto& [edit, copy] : fields) {
             TemplateSettings alone;
             copy(alone, s);

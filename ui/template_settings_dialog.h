@@ -60,6 +60,10 @@ public:
     QLineEdit* saddleStringsEdit;
     QLineEdit* trebleScaleEdit;
     QLineEdit* perpendicularFretEdit;
+    QLineEdit* saddleSetbacksEdit;
+    QLineEdit* nutOffsetsEdit;
+    QLineEdit* zeroFretEdit;
+    QLineEdit* shortStringEdit;
     QComboBox* paperList;
     QComboBox* unitsList;
     QDialogButtonBox* buttons;

@@ -61,7 +61,10 @@ bool operator==(const TemplateSettings& a, const TemplateSettings& b) {
     return a.nutWidth == b.nutWidth && a.endWidth == b.endWidth && a.endMargin == b.endMargin &&
            a.slotWidth == b.slotWidth && a.paper == b.paper && a.units == b.units &&
            a.nutStrings == b.nutStrings && a.saddleStrings == b.saddleStrings &&
-           a.trebleScale == b.trebleScale && a.perpendicularFret == b.perpendicularFret;
+           a.trebleScale == b.trebleScale && a.perpendicularFret == b.perpendicularFret &&
+           a.saddleSetbacks == b.saddleSetbacks && a.nutOffsets == b.nutOffsets &&
+           a.zeroFret == b.zeroFret &&
+           shortStringText(a.shortString) == shortStringText(b.shortString);
 }
 
 // The board the window's tests fan: a 648 mm treble side to the calculation's
@@ -405,6 +408,33 @@ TEST_F(TemplateTest, AFannedBoardsSettingsShapeEveryFile) {
     }
 }
 
+// The board as it is built, kept as the window's template settings, gives
+// the files the template of those settings gives.
+TEST_F(TemplateTest, TheBoardAsBuiltShapesEveryFile) {
+    show();
+    calculateWith(QStringLiteral("686"), QStringLiteral("1,05946"));
+    TemplateSettings built = fanned("648");
+    built.saddleSetbacks = {1.5, 2, 2.25, 2.5, 2.75, 3};
+    built.nutOffsets = {0.5};
+    built.zeroFret = 3.5;
+    built.shortString = TemplateSettings::ShortString{6, 5};
+    built.slotWidth = 0.5;
+    setSettings(built);
+    for (const Command& c : commands()) {
+        c.dialog->answer(at(QStringLiteral("built")));
+        c.action->trigger();
+    }
+    EXPECT_EQ(errors(), std::vector<QString>{});
+    const TemplateGeometry drawing =
+        buildTemplate(grifograf::testing::calculate("686", "1.05946", 21).calculation, built);
+    EXPECT_EQ(contentOf(at("built.csv")), QByteArray::fromStdString(templateCsv(drawing)));
+    EXPECT_EQ(contentOf(at("built.svg")), QByteArray::fromStdString(templateSvg(drawing)));
+    EXPECT_EQ(contentOf(at("built.dxf")), QByteArray::fromStdString(templateDxf(drawing)));
+    EXPECT_TRUE(contentOf(at("built.svg")).contains("id=\"saddle-tick-6\""));
+    EXPECT_TRUE(
+        contentOf(at("built.csv")).contains("\r\nstring,saddle_setback_mm,nut_offset_mm\r\n"));
+}
+
 // The settings dialog itself, shown without a modal loop.
 class SettingsDialogTest : public FormFixture {
 protected:
@@ -579,6 +609,24 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
          "The perpendicular fret must be one of 0 (the nut) to 50, not 51.", "50"},
         {&D::perpendicularFretEdit, "-1",
          "The perpendicular fret must be one of 0 (the nut) to 50, not -1.", "0"},
+        {&D::saddleSetbacksEdit, "1/x", "'x' is not a valid floating point value.", "1,5/2"},
+        {&D::saddleSetbacksEdit, "1.5", "'1.5' is not a valid floating point value.", "1,5"},
+        {&D::saddleSetbacksEdit, "1/1/1/1/1/1/1",
+         "The saddle setbacks give 7 values, more than 6 strings.", "1/1/1/1/1/1"},
+        {&D::nutOffsetsEdit, "0,5//1", "'' is not a valid floating point value.", "0,5"},
+        {&D::nutOffsetsEdit, "-0,5",
+         "The nut offset of string 1 must not be below 0 mm: the nut moves towards the saddle.",
+         "0,5"},
+        {&D::zeroFretEdit, "3.5", "'3.5' is not a valid floating point value.", "3,5"},
+        {&D::zeroFretEdit, "-1", "The zero fret's string guide must not be below 0 mm behind it.",
+         "0"},
+        {&D::zeroFretEdit, "350,5",
+         "The zero fret's string guide must not be more than 350 mm behind it, the headstock's "
+         "length.",
+         "350"},
+        {&D::shortStringEdit, "5", "'5' is not a string and a fret as S@F.", "6@5"},
+        {&D::shortStringEdit, "3@5",
+         "A string that starts at a fret must be an outer one, not string 3.", "6@5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -593,7 +641,8 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
         EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
         for (QLineEdit* other :
              {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit, d.nutStringsEdit,
-              d.saddleStringsEdit, d.trebleScaleEdit, d.perpendicularFretEdit}) {
+              d.saddleStringsEdit, d.trebleScaleEdit, d.perpendicularFretEdit, d.saddleSetbacksEdit,
+              d.nutOffsetsEdit, d.zeroFretEdit, d.shortStringEdit}) {
             EXPECT_TRUE(other == edit || !other->hasSelectedText());
         }
         EXPECT_TRUE(d.settings() == current);
@@ -767,6 +816,40 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
     EXPECT_EQ(d.settings().perpendicularFret, 21);
     EXPECT_TRUE(buildTemplate(standard, d.settings()).fanned);
     EXPECT_TRUE(shower.boxes.empty());
+}
+
+// The board's marks typed as a user types them: the separator in force,
+// '/' between the strings' values, empty for none; shown again as typed.
+TEST_F(SettingsDialogTest, TakesTheBoardAsBuiltAndShowsItAgain) {
+    TemplateSettingsDialog& d = open();
+    EXPECT_EQ(d.saddleSetbacksEdit->text(), QString());
+    EXPECT_EQ(d.shortStringEdit->text(), QString());
+    d.saddleSetbacksEdit->setText(QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
+    d.nutOffsetsEdit->setText(QStringLiteral("0,35"));
+    d.zeroFretEdit->setText(QStringLiteral("3,5"));
+    d.shortStringEdit->setText(QStringLiteral("6@5"));
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(errors(), std::vector<QString>{});
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const TemplateSettings taken = d.settings();
+    EXPECT_EQ(taken.saddleSetbacks, (std::vector<double>{1.5, 2, 2.25, 2.5, 2.75, 3.1}));
+    EXPECT_EQ(taken.nutOffsets, std::vector<double>{0.35});
+    EXPECT_EQ(taken.zeroFret, 3.5);
+    ASSERT_TRUE(taken.shortString);
+    EXPECT_EQ(taken.shortString->string, 6);
+    EXPECT_EQ(taken.shortString->fret, 5);
+    current = taken;
+    TemplateSettingsDialog& again = open();
+    EXPECT_EQ(again.saddleSetbacksEdit->text(), QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
+    EXPECT_EQ(again.nutOffsetsEdit->text(), QStringLiteral("0,35"));
+    EXPECT_EQ(again.zeroFretEdit->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(again.shortStringEdit->text(), QStringLiteral("6@5"));
+    // Left as shown, the values stay exactly what they were; emptied, none.
+    again.zeroFretEdit->setText(QString());
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(again.settings().saddleSetbacks, taken.saddleSetbacks);
+    EXPECT_EQ(again.settings().nutOffsets, taken.nutOffsets);
+    EXPECT_FALSE(again.settings().zeroFret);
 }
 
 TEST_F(SettingsDialogTest, CancelChangesNothing) {

@@ -28,6 +28,13 @@ export interface TemplateSettingsValues {
   trebleScale: string;
   /** The fret square to the centre line: 0 (the nut) to the number of frets. */
   perpendicularFret: number;
+  /** Each string's saddle setback and nut offset, mm, the first string's first; one for all; absent or empty: none. */
+  saddleSetbacks?: number[];
+  nutOffsets?: number[];
+  /** A zero fret's string guide behind it, mm; absent: no zero fret. */
+  zeroFret?: number;
+  /** "S@F", a string that starts at a fret, read by the core; absent: none. */
+  shortString?: string;
 }
 
 export interface TemplatePreview {
@@ -59,6 +66,11 @@ export interface FileOutcome {
 export interface LengthOutcome {
   message: string;
   value?: number;
+}
+
+export interface LengthsOutcome {
+  message: string;
+  values?: number[];
 }
 
 export interface Defaults extends TemplateSettingsValues {
@@ -98,6 +110,8 @@ export interface Board {
 export interface GrifografCore {
   Board: { new (): Board };
   readLength(text: string, separator: string): LengthOutcome;
+  /** One length for each string or one for all, '/' between them; "" gives none. */
+  readLengths(text: string, separator: string): LengthsOutcome;
   defaults(separator: string): Defaults;
 }
 

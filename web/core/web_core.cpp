@@ -4,7 +4,8 @@
 //   page inputs (texts, the locale's separator) ──calculate──► table rows,
 //     picture height, the message of a failure
 //   the last completed calculation + template settings (widths, strings'
-//     spreads, treble scale text, perpendicular fret) ──file──► bytes
+//     spreads, treble scale text, perpendicular fret, the board as it is
+//     built) ──file──► bytes
 //
 // Every failure comes back as the error box's text, never as a thrown
 // JavaScript error: the page shows it and stays usable.
@@ -289,7 +290,23 @@ private:
         if (!perpendicularFret.isUndefined() && !perpendicularFret.isNull()) {
             chosen.perpendicularFret = perpendicularFret.as<int32_t>();
         }
+        // The board as it is built: each string's values as the page read
+        // them (absent: none), the short string as typed, read here.
+        chosen.saddleSetbacks = numbers(settings["saddleSetbacks"]);
+        chosen.nutOffsets = numbers(settings["nutOffsets"]);
+        chosen.zeroFret = optionalNumber(settings["zeroFret"]);
+        const val shortString = settings["shortString"];
+        if (!shortString.isUndefined() && !shortString.isNull()) {
+            chosen.shortString = readShortString(shortString.as<std::string>());
+        }
         return buildTemplate(*completed_, chosen);
+    }
+
+    static std::vector<double> numbers(const val& value) {
+        if (value.isUndefined() || value.isNull()) {
+            return {};
+        }
+        return emscripten::vecFromJSArray<double>(value);
     }
 
     static std::optional<double> optionalNumber(const val& value) {
@@ -316,6 +333,21 @@ val readLength(const std::string& text, const std::string& separator) {
         val outcome = val::object();
         outcome.set("message", std::string());
         outcome.set("value", toDouble(StrToFloat(text, separator)));
+        return outcome;
+    });
+}
+
+// A list of template lengths typed in a field, one for each string or one
+// for all, '/' between them: {values} or {message}; empty, no values.
+val readLengths(const std::string& text, const std::string& separator) {
+    return guarded([&] {
+        val outcome = val::object();
+        outcome.set("message", std::string());
+        val values = val::array();
+        for (const double value : readLengthList(text, separator)) {
+            values.call<void>("push", value);
+        }
+        outcome.set("values", values);
         return outcome;
     });
 }
@@ -387,5 +419,6 @@ EMSCRIPTEN_BINDINGS(grifograf_core) {
         .function("picture", &Board::picture)
         .function("templatePreview", &Board::templatePreview);
     emscripten::function("readLength", &readLength);
+    emscripten::function("readLengths", &readLengths);
     emscripten::function("defaults", &defaults);
 }

@@ -1,7 +1,8 @@
 // The work kept in the page's address, after "#", so that a link or a
 // bookmark opens the same board:
 //   #M=647,7&K=1,05946&N=21&S=6&nut=43&end=56&margin=6&slot=0&nutStrings=&saddleStrings=
-//    &treble=648&perpendicular=8&paper=a4&units=mm&lang=ru&sep=,
+//    &treble=648&perpendicular=8&saddleSetbacks=1,5/2&nutOffsets=&zeroFret=&shortString=5@5
+//    &paper=a4&units=mm&lang=ru&sep=,
 // The texts are kept as typed, with the decimal separator they were typed
 // with (sep); opened where the separator differs, that character is written
 // with the local one, so a good board stays good in every locale.
@@ -19,6 +20,10 @@ export interface Work {
   saddleStrings: string;
   trebleScale: string;
   perpendicularFret: string;
+  saddleSetbacks: string;
+  nutOffsets: string;
+  zeroFret: string;
+  shortString: string;
   paper: string;
   units: string;
   language: string;
@@ -37,13 +42,17 @@ const Keys: Record<keyof Work, string> = {
   saddleStrings: 'saddleStrings',
   trebleScale: 'treble',
   perpendicularFret: 'perpendicular',
+  saddleSetbacks: 'saddleSetbacks',
+  nutOffsets: 'nutOffsets',
+  zeroFret: 'zeroFret',
+  shortString: 'shortString',
   paper: 'paper',
   units: 'units',
   language: 'lang',
 };
 
 const NumberTexts: (keyof Work)[] = ['scaleLength', 'intervalCoef', 'nutWidth', 'endWidth', 'endMargin', 'slotWidth',
-  'nutStrings', 'saddleStrings', 'trebleScale'];
+  'nutStrings', 'saddleStrings', 'trebleScale', 'saddleSetbacks', 'nutOffsets', 'zeroFret'];
 
 export function workAddress(work: Work, separator: string): string {
   const params = new URLSearchParams();

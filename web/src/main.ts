@@ -49,6 +49,13 @@ const spreadEdits: Record<'nutStrings' | 'saddleStrings', HTMLInputElement> = {
 };
 const trebleScaleEdit = element<HTMLInputElement>('trebleScaleEdit');
 const perpendicularFretList = element<HTMLSelectElement>('perpendicularFretList');
+// The board as it is built: empty, none.
+const listEdits: Record<'saddleSetbacks' | 'nutOffsets', HTMLInputElement> = {
+  saddleSetbacks: element('saddleSetbacksEdit'),
+  nutOffsets: element('nutOffsetsEdit'),
+};
+const zeroFretEdit = element<HTMLInputElement>('zeroFretEdit');
+const shortStringEdit = element<HTMLInputElement>('shortStringEdit');
 
 const separator = decimalSeparator();
 let language: Language = chooseLanguage(navigator.languages ?? [navigator.language]);
@@ -175,6 +182,31 @@ function templateSettings(): { settings?: TemplateSettingsValues; problem: strin
       values[field] = read.value;
     }
   }
+  for (const [field, edit] of Object.entries(listEdits) as [keyof typeof listEdits, HTMLInputElement][]) {
+    if (edit.value.trim() === '') {
+      edit.removeAttribute('aria-invalid');
+      continue;
+    }
+    const read = core.readLengths(edit.value, separator);
+    edit.toggleAttribute('aria-invalid', read.message !== '');
+    if (read.message !== '') {
+      problem ||= read.message;
+    } else {
+      values[field] = read.values;
+    }
+  }
+  if (zeroFretEdit.value.trim() !== '') {
+    const read = core.readLength(zeroFretEdit.value, separator);
+    zeroFretEdit.toggleAttribute('aria-invalid', read.message !== '');
+    if (read.message !== '') {
+      problem ||= read.message;
+    } else {
+      values.zeroFret = read.value;
+    }
+  } else {
+    zeroFretEdit.removeAttribute('aria-invalid');
+  }
+  if (shortStringEdit.value.trim() !== '') values.shortString = shortStringEdit.value;
   return problem ? { problem } : { settings: values as TemplateSettingsValues, problem };
 }
 
@@ -275,6 +307,10 @@ function currentWork(): Work {
     saddleStrings: spreadEdits.saddleStrings.value,
     trebleScale: trebleScaleEdit.value,
     perpendicularFret: perpendicularFretList.value,
+    saddleSetbacks: listEdits.saddleSetbacks.value,
+    nutOffsets: listEdits.nutOffsets.value,
+    zeroFret: zeroFretEdit.value,
+    shortString: shortStringEdit.value,
     paper: paperList.value,
     units: unitsList.value,
     language,
@@ -345,6 +381,10 @@ function restoreWork(): void {
   spreadEdits.saddleStrings.value = work.saddleStrings ?? '';
   trebleScaleEdit.value = work.trebleScale ?? defaults.trebleScale;
   pick(perpendicularFretList, work.perpendicularFret, String(defaults.perpendicularFret));
+  listEdits.saddleSetbacks.value = work.saddleSetbacks ?? '';
+  listEdits.nutOffsets.value = work.nutOffsets ?? '';
+  zeroFretEdit.value = work.zeroFret ?? '';
+  shortStringEdit.value = work.shortString ?? '';
   pick(paperList, work.paper, defaults.paper);
   pick(unitsList, work.units, defaults.units);
 }

@@ -146,8 +146,8 @@ void addNutMarks(TemplateGeometry& g) {
         const Line& string = g.strings[s];
         const double offset = valueFor(offsets, s);
         // A short string's nut is its peg; the first fret beyond it is the next.
-        const bool short_ = g.peg && static_cast<size_t>(g.peg->string - 1) == s;
-        const int32_t next = short_ ? g.peg->fret + 1 : 1;
+        const bool startsAtPeg = g.peg && static_cast<size_t>(g.peg->string - 1) == s;
+        const int32_t next = startsAtPeg ? g.peg->fret + 1 : 1;
         const Line& ahead = next <= static_cast<int32_t>(g.frets.size())
                                 ? g.frets[static_cast<size_t>(next - 1)].line
                                 : g.saddle;

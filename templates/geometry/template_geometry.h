@@ -5,9 +5,10 @@
 //   a completed calculation (M, K, the N positions it summed, the texts it read)
 //     ──completedCalculation──► CompletedCalculation, taken as it stands
 //   + TemplateSettings (widths, end margin, slot width, strings, treble scale,
-//     perpendicular fret, paper, units)
+//     perpendicular fret, the board as it is built, paper, units)
 //     ──buildTemplate──► TemplateGeometry: nut, frets, outline, centre, saddle,
-//                        strings, labels and the title block
+//                        strings, labels and the title block, then the marks
+//                        of the board as it is built (board_marks.h)
 //
 // Coordinates: x runs along the board from the nut towards the saddle, y
 // across it with the centre line on y = 0; the treble side (the first string)

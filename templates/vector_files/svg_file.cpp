@@ -276,8 +276,8 @@ std::string templateSvg(const TemplateGeometry& g) {
         for (const FretMark& fret : g.frets) {
             slotted.push_back(&fret);
         }
-        for (const FretMark* slotted_ : slotted) {
-            const FretMark& fret = *slotted_;
+        for (const FretMark* slottedFret : slotted) {
+            const FretMark& fret = *slottedFret;
             if (!fret.slot) {
                 continue;
             }

@@ -483,10 +483,10 @@ TEST(TemplateDxfFile, MarksOfTheBoardAsBuiltLieWhereTheyAreWorkedOut) {
         }
         EXPECT_EQ(read[k]["circles"].toArray().size(), m.peg ? 1 : 0);
 
-        const auto strings_ = onLayer(read[k], "lines", "STRINGS");
-        ASSERT_EQ(strings_.size(), strings);
+        const auto stringLines = onLayer(read[k], "lines", "STRINGS");
+        ASSERT_EQ(stringLines.size(), strings);
         for (size_t s = 0; s < strings; ++s) {
-            expectNear(strings_[s], m.strings[s], "string " + std::to_string(s + 1));
+            expectNear(stringLines[s], m.strings[s], "string " + std::to_string(s + 1));
         }
         const auto frets = onLayer(read[k], "lines", "FRETS");
         const size_t zero = c.zeroFret ? 1 : 0;

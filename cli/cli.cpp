@@ -20,6 +20,7 @@
 #include "plain_files.h"
 #include "save_file.h"
 #include "template_geometry.h"
+#include "template_settings.h"
 
 #ifndef GRIFOGRAF_VERSION
 #define GRIFOGRAF_VERSION "0"
@@ -28,38 +29,91 @@
 namespace grifograf {
 namespace {
 
-constexpr const char* Usage =
-    "usage: grifograf-cli [--scale TEXT] [--coef TEXT | --edo N[/R]] [--frets N]\n"
-    "                     [--strings N] [--decimal C] [--json] [--html FILE]\n"
-    "                     [--bmp FILE] [--csv FILE] [--svg FILE] [--dxf FILE]\n"
-    "                     [--pdf FILE] [--paper NAME] [--units mm|in]\n"
-    "                     [--nut-width MM] [--end-width MM] [--end-margin MM]\n"
-    "                     [--slot-width MM] [--nut-strings MM]\n"
-    "                     [--saddle-strings MM] [--treble-scale TEXT]\n"
-    "                     [--perpendicular-fret N] [--saddle-setbacks S1/S2/...]\n"
-    "                     [--nut-offsets O1/O2/...] [--zero-fret MM]\n"
-    "                     [--short-string S@F]\n"
-    "       grifograf-cli --help | --version\n";
+// The settings as the usage and the help list them: the paper and the units,
+// which choose how the files are laid out, before the drawing's own.
+std::vector<const TemplateSetting*> settingsInHelpOrder() {
+    std::vector<const TemplateSetting*> ordered;
+    for (const bool choice : {true, false}) {
+        for (const TemplateSetting& setting : TemplateSettingTable) {
+            const bool isChoice =
+                setting.kind() == SettingKind::Paper || setting.kind() == SettingKind::Units;
+            if (isChoice == choice) {
+                ordered.push_back(&setting);
+            }
+        }
+    }
+    return ordered;
+}
+
+// The synopsis, wrapped before column 79 under its first option.
+std::string usageText() {
+    std::vector<std::string> options{"[--scale TEXT]", "[--coef TEXT | --edo N[/R]]",
+                                     "[--frets N]",    "[--strings N]",
+                                     "[--decimal C]",  "[--json]",
+                                     "[--html FILE]",  "[--bmp FILE]"};
+    for (const TemplateFileKind& kind : TemplateFileKinds) {
+        options.push_back("[--" + std::string(kind.name) + " FILE]");
+    }
+    for (const TemplateSetting* setting : settingsInHelpOrder()) {
+        options.push_back("[" + std::string(setting->option) + " " +
+                          std::string(setting->usageValue) + "]");
+    }
+    constexpr size_t Width = 78;
+    const std::string head = "usage: grifograf-cli ";
+    std::string text = head;
+    size_t lineLength = head.size();
+    for (size_t i = 0; i < options.size(); ++i) {
+        if (i > 0 && lineLength + 1 + options[i].size() > Width) {
+            text += "\n" + std::string(head.size(), ' ');
+            lineLength = head.size();
+        } else if (i > 0) {
+            text += ' ';
+            ++lineLength;
+        }
+        text += options[i];
+        lineLength += options[i].size();
+    }
+    return text + "\n       grifograf-cli --help | --version\n";
+}
+
+// An option's help: `head` padded to `column`, or on a line of its own when
+// it reaches it, then each line of `help` from that column.
+std::string optionHelp(std::string head, size_t column, std::string_view help) {
+    std::string text;
+    if (head.size() >= column) {
+        text += head + "\n";
+        head.clear();
+    }
+    head.resize(column, ' ');
+    for (size_t end; (end = help.find('\n')) != std::string_view::npos;
+         help.remove_prefix(end + 1)) {
+        text += head + std::string(help.substr(0, end)) + "\n";
+        head.assign(column, ' ');
+    }
+    return text + head + std::string(help) + "\n";
+}
 
 // "  --csv FILE     " and its kind's help, for each kind of template file.
 std::string templateFileHelp() {
     std::string text;
     for (const TemplateFileKind& kind : TemplateFileKinds) {
-        std::string_view help = kind.help;
-        std::string head = "  --" + std::string(kind.name) + " FILE";
-        head.resize(17, ' ');
-        for (size_t end; (end = help.find('\n')) != std::string_view::npos;
-             help.remove_prefix(end + 1)) {
-            text += head + std::string(help.substr(0, end)) + "\n";
-            head.assign(17, ' ');
-        }
-        text += head + std::string(help) + "\n";
+        text += optionHelp("  --" + std::string(kind.name) + " FILE", 17, kind.help);
+    }
+    return text;
+}
+
+std::string settingsHelp(const std::string& separator) {
+    std::string text;
+    for (const TemplateSetting* setting : settingsInHelpOrder()) {
+        text +=
+            optionHelp("  " + std::string(setting->option) + " " + std::string(setting->helpValue),
+                       static_cast<size_t>(setting->helpColumn),
+                       settingDescription(*setting, setting->help, separator));
     }
     return text;
 }
 
 std::string helpText(const std::string& separator) {
-    const TemplateSettings defaults;
     return "Lists each fret's distance from the nut, as the Grifograf window's table does.\n"
            "\n"
            "  --scale TEXT   scale length in mm, as typed in the window (default " +
@@ -92,59 +146,10 @@ std::string helpText(const std::string& separator) {
            "  --bmp FILE     also draw the picture and save it to FILE, as named\n"
            "\n"
            "The full-size template of the board, each file under exactly the name given:\n" +
-           templateFileHelp() + "  --paper NAME   the PDF's paper: " + namesOf(Papers, true) +
-           " for one page\n"
-           "                 the size of the drawing (default " +
-           std::string(paperName(defaults.paper)) +
-           ")\n"
-           "  --units U      " +
-           namesOf(Units) + ", for the labels and the CSV (default " +
-           std::string(unitsName(defaults.units)) +
-           ")\n"
-           "  --nut-width MM   board width at the nut (default " +
-           settingText(defaults.nutWidth, separator) +
-           ")\n"
-           "  --end-width MM   board width at the last fret (default " +
-           settingText(defaults.endWidth, separator) +
-           ")\n"
-           "  --end-margin MM  board beyond the last fret (default " +
-           settingText(defaults.endMargin, separator) +
-           ")\n"
-           "  --slot-width MM  slots of this width; 0 draws centre lines (default " +
-           settingText(defaults.slotWidth, separator) +
-           ")\n"
-           "  --nut-strings MM     the outer two strings' spread, centre to centre, at\n"
-           "                       the nut (default: the nut width less " +
-           settingText(NutStringsInset, separator) +
-           ", or half of it\n"
-           "                       on a nut narrower than " +
-           settingText(2 * NutStringsInset, separator) +
-           ")\n"
-           "  --saddle-strings MM  the same at the saddle (default " +
-           settingText(DefaultSaddleStrings, separator) +
-           ", or less on a board\n"
-           "                       too narrow for it)\n"
-           "  --treble-scale TEXT  fanned frets: the first string's scale length, read as\n"
-           "                       --scale is; --scale is then the last string's (default:\n"
-           "                       the same as --scale, a square board)\n"
-           "  --perpendicular-fret N\n"
-           "                       the fret square to the centre line, 0 (the nut) to the\n"
-           "                       number of frets (default " +
-           IntToStr(defaults.perpendicularFret) +
-           ")\n"
-           "  --saddle-setbacks S1/S2/...\n"
-           "                       each string's saddle point set back past its scale\n"
-           "                       length, the first string's first; one value for all\n"
-           "  --nut-offsets O1/O2/...\n"
-           "                       each string's nut point moved towards the saddle\n"
-           "  --zero-fret MM       a zero fret at the nut's place, the string guide MM\n"
-           "                       behind it (0 to " +
-           settingText(MaxZeroFretGuide, separator) +
-           ")\n"
-           "  --short-string S@F   the outer string S starts at fret F (a banjo's fifth\n"
-           "                       string: 5@5); the frets below stop beside it\n"
-           "None of these moves a fret. The widths, spreads, setbacks and offsets are in\n"
-           "millimetres whatever --units says, read as --scale is.\n"
+           templateFileHelp() + settingsHelp(separator) +
+           "The setbacks, offsets and the zero fret move no fret. The widths, spreads,\n"
+           "setbacks and offsets are in millimetres whatever --units says, read as\n"
+           "--scale is.\n"
            "\n"
            "The default texts are written with the separator in force.\n";
 }
@@ -254,23 +259,19 @@ int listEntry(const std::string& option, const std::string& value, int low, int 
 }
 
 // A template length: a number read as --scale is read, then as a double.
-double lengthSetting(const std::string& option, const std::string& value,
-                     const std::string& separator) {
+// Empty is no number here: leaving the option out gives the default.
+void readLengthSetting(const TemplateSetting& setting, const std::string& value,
+                       const std::string& separator, TemplateSettings& settings) {
     try {
-        return toDouble(StrToFloat(value, separator));
+        if (value.empty()) {
+            throw EConvertError("");
+        }
+        readSetting(setting, settings, value, separator);
     } catch (const EConvertError&) {
-        throw UsageError{option + " takes a number of millimetres, not '" + value + "'"};
-    }
-}
-
-// A setting for each string, or one for all: numbers read as --scale is,
-// '/' between them.
-std::vector<double> lengthListSetting(const std::string& option, const std::string& value,
-                                      const std::string& separator) {
-    try {
-        return readLengthList(value, separator);
-    } catch (const EConvertError&) {
-        throw UsageError{option + " takes millimetres for each string, '/' between them, not '" +
+        throw UsageError{std::string(setting.option) +
+                         (setting.kind() == SettingKind::LengthList
+                              ? " takes millimetres for each string, '/' between them, not '"
+                              : " takes a number of millimetres, not '") +
                          value + "'"};
     }
 }
@@ -298,25 +299,61 @@ Options::Temperament temperamentOption(const std::string& value, const std::stri
     }
 }
 
-struct LengthOption {
-    const char* name;
-    void (*set)(TemplateSettings& settings, double millimetres);
-};
-constexpr LengthOption LengthOptions[] = {
-    {"--nut-width", [](TemplateSettings& s, double mm) { s.nutWidth = mm; }},
-    {"--end-width", [](TemplateSettings& s, double mm) { s.endWidth = mm; }},
-    {"--end-margin", [](TemplateSettings& s, double mm) { s.endMargin = mm; }},
-    {"--slot-width", [](TemplateSettings& s, double mm) { s.slotWidth = mm; }},
-    {"--nut-strings", [](TemplateSettings& s, double mm) { s.nutStrings = mm; }},
-    {"--saddle-strings", [](TemplateSettings& s, double mm) { s.saddleStrings = mm; }}};
-
-const LengthOption* lengthOption(const std::string& name) {
-    for (const LengthOption& option : LengthOptions) {
-        if (name == option.name) {
-            return &option;
+// The template setting an option names ("--nut-width"), or null.
+const TemplateSetting* settingOption(std::string_view option) {
+    for (const TemplateSetting& setting : TemplateSettingTable) {
+        if (option == setting.option) {
+            return &setting;
         }
     }
     return nullptr;
+}
+
+// A setting's value as the batch command takes it. The lengths are read
+// once the separator in force is known.
+void takeSetting(const TemplateSetting& setting, const std::string& value,
+                 TemplateSettings& settings,
+                 std::vector<std::pair<const TemplateSetting*, std::string>>& lengths) {
+    const std::string option(setting.option);
+    switch (setting.kind()) {
+        case SettingKind::Length:
+        case SettingKind::OptionalLength:
+        case SettingKind::LengthList:
+            lengths.emplace_back(&setting, value);
+            return;
+        case SettingKind::StringStart:
+            try {
+                if (value.empty()) {
+                    throw EConvertError("");
+                }
+                readSetting(setting, settings, value, "");
+            } catch (const EConvertError&) {
+                throw UsageError{option + " takes a string and a fret as S@F, not '" + value + "'"};
+            }
+            return;
+        case SettingKind::Text:
+            // Kept as typed: the template reads it as the calculation reads
+            // --scale, with the separator in force. Empty, it would stand for
+            // the default, which leaving the option out already gives.
+            if (value.empty()) {
+                throw UsageError{option + " " + std::string(setting.emptyRefusal)};
+            }
+            readSetting(setting, settings, value, "");
+            return;
+        case SettingKind::Fret:
+            settings.*std::get<int32_t TemplateSettings::*>(setting.member) =
+                listEntry(option, value, 0, MaxFrets);
+            return;
+        case SettingKind::Paper:
+        case SettingKind::Units:
+            try {
+                readSetting(setting, settings, value, "");
+            } catch (const ETemplateError&) {
+                throw UsageError{option + " takes " + settingNames(setting) + ", not '" + value +
+                                 "'"};
+            }
+            return;
+    }
 }
 
 // The template file kind an option names ("--svg"), or -1.
@@ -382,10 +419,7 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     Options options;
     options.separator = systemSeparator;
     // The lengths are read once the separator in force is known.
-    std::vector<std::pair<const LengthOption*, std::string>> lengths;
-    std::optional<std::string> saddleSetbacks;
-    std::optional<std::string> nutOffsets;
-    std::optional<std::string> zeroFret;
+    std::vector<std::pair<const TemplateSetting*, std::string>> lengths;
     std::optional<std::string> edo;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
@@ -430,48 +464,8 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             options.bmp = value();
         } else if (const int kind = templateFileOption(name); kind >= 0) {
             options.templateFiles[static_cast<size_t>(kind)] = value();
-        } else if (name == "--paper") {
-            const std::string paper = value();
-            const auto known = paperFromName(paper);
-            if (!known) {
-                throw UsageError{"--paper takes " + namesOf(Papers) + ", not '" + paper + "'"};
-            }
-            options.settings.paper = *known;
-        } else if (name == "--units") {
-            const std::string units = value();
-            const auto known = unitsFromName(units);
-            if (!known) {
-                throw UsageError{"--units takes " + namesOf(Units) + ", not '" + units + "'"};
-            }
-            options.settings.units = *known;
-        } else if (const LengthOption* length = lengthOption(name)) {
-            lengths.emplace_back(length, value());
-        } else if (name == "--treble-scale") {
-            // Kept as typed: the template reads it as the calculation reads
-            // --scale, with the separator in force. Empty, it would stand for
-            // a square board, which leaving the option out already gives.
-            options.settings.trebleScale = value();
-            if (options.settings.trebleScale.empty()) {
-                throw UsageError{
-                    "--treble-scale takes the first string's scale length, not '': leave it out "
-                    "for a square board"};
-            }
-        } else if (name == "--saddle-setbacks") {
-            saddleSetbacks = value();
-        } else if (name == "--nut-offsets") {
-            nutOffsets = value();
-        } else if (name == "--zero-fret") {
-            zeroFret = value();
-        } else if (name == "--short-string") {
-            const std::string text = value();
-            try {
-                options.settings.shortString = readShortString(text);
-            } catch (const EConvertError&) {
-                throw UsageError{"--short-string takes a string and a fret as S@F, not '" + text +
-                                 "'"};
-            }
-        } else if (name == "--perpendicular-fret") {
-            options.settings.perpendicularFret = listEntry(name, value(), 0, MaxFrets);
+        } else if (const TemplateSetting* setting = settingOption(name)) {
+            takeSetting(*setting, value(), options.settings, lengths);
         } else if (name == "--json" && !inlineValue) {
             options.json = true;
         } else if (name == "--help" && !inlineValue) {
@@ -482,19 +476,8 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
             throw UsageError{"unknown option '" + arguments[i] + "'"};
         }
     }
-    for (const auto& [length, text] : lengths) {
-        length->set(options.settings, lengthSetting(length->name, text, options.separator));
-    }
-    if (saddleSetbacks) {
-        options.settings.saddleSetbacks =
-            lengthListSetting("--saddle-setbacks", *saddleSetbacks, options.separator);
-    }
-    if (nutOffsets) {
-        options.settings.nutOffsets =
-            lengthListSetting("--nut-offsets", *nutOffsets, options.separator);
-    }
-    if (zeroFret) {
-        options.settings.zeroFret = lengthSetting("--zero-fret", *zeroFret, options.separator);
+    for (const auto& [setting, text] : lengths) {
+        readLengthSetting(*setting, text, options.separator, options.settings);
     }
     if (edo) {
         if (options.coef) {
@@ -625,11 +608,11 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
     try {
         options = parse(arguments, systemSeparator);
     } catch (const UsageError& e) {
-        err << "grifograf-cli: " << e.reason << "\n" << Usage;
+        err << "grifograf-cli: " << e.reason << "\n" << usageText();
         return ExitUsage;
     }
     if (options.help) {
-        out << Usage << "\n" << helpText(options.separator);
+        out << usageText() << "\n" << helpText(options.separator);
         return ExitOk;
     }
     if (options.version) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <type_traits>
 #include <utility>
 
 #include "number_text.h"
@@ -32,49 +33,56 @@ auto readField(QLineEdit* edit, Read read) {
     }
 }
 
-// Reads one length field. A text left as the dialog showed it keeps the
-// value exactly; another is read as the scale length is read.
-double readLength(QLineEdit* edit, std::optional<double> shown,
-                  const std::string& decimalSeparator) {
-    if (shown && edit->text() == lengthFieldText(*shown, decimalSeparator)) {
-        return *shown;
-    }
-    return readField(edit, [&](const std::string& text) {
-        return toDouble(StrToFloat(text, decimalSeparator));
-    });
-}
-
 // A field with nothing but blanks in it is left empty: the default.
 bool leftEmpty(const QLineEdit* edit) {
     return edit->text().trimmed().isEmpty();
 }
 
-std::optional<double> readOptionalLength(QLineEdit* edit, std::optional<double> shown,
-                                         const std::string& decimalSeparator) {
-    if (leftEmpty(edit)) {
-        return std::nullopt;
-    }
-    return readLength(edit, shown, decimalSeparator);
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A list of lengths, one for each string or one for all; left as the dialog
-// showed it, it keeps the values exactly.
-std::vector<double> readLengths(QLineEdit* edit, const std::vector<double>& shown,
-                                const std::string& decimalSeparator) {
-    if (leftEmpty(edit)) {
-        return {};
+// A paper's or units' list, each entry's label with its enumerator as the data.
+QComboBox* choiceList(SettingKind kind, QWidget* owner) {
+    auto* list = new QComboBox(owner);
+    if (kind == SettingKind::Paper) {
+        for (const Paper& item : Papers) {
+            list->addItem(fromUtf8(item.label), static_cast<int>(item.paper));
+        }
+    } else {
+        for (const Unit& item : Units) {
+            list->addItem(fromUtf8(item.label), static_cast<int>(item.units));
+        }
     }
-    if (edit->text() == QString::fromStdString(lengthListText(shown, decimalSeparator))) {
-        return shown;
-    }
-    return readField(
-        edit, [&](const std::string& text) { return readLengthList(text, decimalSeparator); });
+    return list;
 }
 
-// One setting of the settings, copied from `from` to `to`.
-template <auto Member>
-void copySetting(TemplateSettings& to, const TemplateSettings& from) {
-    to.*Member = from.*Member;
+bool isChoice(const TemplateSetting& setting) {
+    return setting.kind() == SettingKind::Paper || setting.kind() == SettingKind::Units;
+}
+
+// A paper's or units' enumerator as its list's data, and back.
+int choiceData(const TemplateSetting& setting, const TemplateSettings& settings) {
+    return std::visit(
+        [&](auto member) {
+            if constexpr (std::is_enum_v<std::decay_t<decltype(settings.*member)>>) {
+                return static_cast<int>(settings.*member);
+            } else {
+                return -1;
+            }
+        },
+        setting.member);
+}
+
+void setChoice(const TemplateSetting& setting, TemplateSettings& settings, int data) {
+    std::visit(
+        [&](auto member) {
+            using Value = std::decay_t<decltype(settings.*member)>;
+            if constexpr (std::is_enum_v<Value>) {
+                settings.*member = static_cast<Value>(data);
+            }
+        },
+        setting.member);
 }
 
 }  // namespace
@@ -96,76 +104,23 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
     setWindowTitle(QStringLiteral("Параметры шаблона"));
     setObjectName(QStringLiteral("templateSettingsDialog"));
     auto* form = new QFormLayout;
-    auto field = [&](const char* name, const QString& text, const QString& label,
-                     const QString& placeholder = {}) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setObjectName(QLatin1String(name));
-        edit->setPlaceholderText(placeholder);
-        form->addRow(label, edit);
-        return edit;
-    };
-    const auto length = [this](double value) { return lengthFieldText(value, decimalSeparator_); };
-    const auto optionalLength = [&](const std::optional<double>& value) {
-        return value ? length(*value) : QString();
-    };
-    nutWidthEdit =
-        field("nutWidthEdit", length(current.nutWidth), QStringLiteral("Ширина у порожка, мм:"));
-    endWidthEdit = field("endWidthEdit", length(current.endWidth),
-                         QStringLiteral("Ширина у последнего лада, мм:"));
-    endMarginEdit = field("endMarginEdit", length(current.endMargin),
-                          QStringLiteral("Запас за последним ладом, мм:"));
-    slotWidthEdit = field("slotWidthEdit", length(current.slotWidth),
-                          QStringLiteral("Ширина прорези, мм (0 — осевые линии):"));
-    nutStringsEdit = field("nutStringsEdit", optionalLength(current.nutStrings),
-                           QStringLiteral("Между крайними струнами у порожка, мм:"),
-                           QStringLiteral("пусто — ширина без %1 мм").arg(length(NutStringsInset)));
-    saddleStringsEdit = field("saddleStringsEdit", optionalLength(current.saddleStrings),
-                              QStringLiteral("Между крайними струнами у седла, мм:"),
-                              QStringLiteral("пусто — %1 мм").arg(length(DefaultSaddleStrings)));
-    trebleScaleEdit = field("trebleScaleEdit", QString::fromStdString(current.trebleScale),
-                            QStringLiteral("Мензура 1-й струны, мм:"),
-                            QStringLiteral("пусто — M, лады без веера"));
-    perpendicularFretEdit =
-        field("perpendicularFretEdit", QString::fromStdString(IntToStr(current.perpendicularFret)),
-              QStringLiteral("Перпендикулярный лад (0 — порожек):"));
-
-    saddleSetbacksEdit =
-        field("saddleSetbacksEdit",
-              QString::fromStdString(lengthListText(current.saddleSetbacks, decimalSeparator_)),
-              QStringLiteral("Вынос седла по струнам, мм:"),
-              QStringLiteral("пусто — нет; 1-я/2-я/…, одно — для всех"));
-    nutOffsetsEdit =
-        field("nutOffsetsEdit",
-              QString::fromStdString(lengthListText(current.nutOffsets, decimalSeparator_)),
-              QStringLiteral("Сдвиг порожка к седлу по струнам, мм:"),
-              QStringLiteral("пусто — нет; 1-я/2-я/…, одно — для всех"));
-    zeroFretEdit = field("zeroFretEdit", optionalLength(current.zeroFret),
-                         QStringLiteral("Нулевой лад, порожек за ним на, мм:"),
-                         QStringLiteral("пусто — без нулевого лада"));
-    shortStringEdit =
-        field("shortStringEdit", QString::fromStdString(shortStringText(current.shortString)),
-              QStringLiteral("Струна от лада (струна@лад):"),
-              QStringLiteral("пусто — нет; 5@5 — пятая струна банджо"));
-
-    paperList = new QComboBox(this);
-    paperList->setObjectName(QStringLiteral("paperList"));
-    for (const Paper& item : Papers) {
-        paperList->addItem(
-            QString::fromUtf8(item.label.data(), static_cast<qsizetype>(item.label.size())),
-            static_cast<int>(item.paper));
+    for (const TemplateSetting& setting : TemplateSettingTable) {
+        QWidget* control = nullptr;
+        if (isChoice(setting)) {
+            auto* list = choiceList(setting.kind(), this);
+            list->setCurrentIndex(list->findData(choiceData(setting, current)));
+            control = list;
+        } else {
+            auto* edit = new QLineEdit(
+                fromUtf8(settingValueText(setting, current, decimalSeparator_)), this);
+            edit->setPlaceholderText(fromUtf8(
+                settingDescription(setting, setting.dialogPlaceholder, decimalSeparator_)));
+            control = edit;
+        }
+        control->setObjectName(fromUtf8(setting.dialogObject));
+        form->addRow(fromUtf8(setting.dialogLabel), control);
+        controls_.push_back(control);
     }
-    paperList->setCurrentIndex(paperList->findData(static_cast<int>(current.paper)));
-    form->addRow(QStringLiteral("Бумага для pdf:"), paperList);
-
-    unitsList = new QComboBox(this);
-    unitsList->setObjectName(QStringLiteral("unitsList"));
-    for (const Unit& item : Units) {
-        unitsList->addItem(
-            QString::fromUtf8(item.label.data(), static_cast<qsizetype>(item.label.size())),
-            static_cast<int>(item.units));
-    }
-    unitsList->setCurrentIndex(unitsList->findData(static_cast<int>(current.units)));
-    form->addRow(QStringLiteral("Единицы подписей и csv:"), unitsList);
 
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
@@ -181,28 +136,26 @@ TemplateSettingsDialog::TemplateSettingsDialog(const TemplateSettings& current,
 TemplateSettings TemplateSettingsDialog::read() const {
     // Read in the order shown: the first text that is no number is refused.
     TemplateSettings s;
-    s.nutWidth = readLength(nutWidthEdit, current_.nutWidth, decimalSeparator_);
-    s.endWidth = readLength(endWidthEdit, current_.endWidth, decimalSeparator_);
-    s.endMargin = readLength(endMarginEdit, current_.endMargin, decimalSeparator_);
-    s.slotWidth = readLength(slotWidthEdit, current_.slotWidth, decimalSeparator_);
-    s.nutStrings = readOptionalLength(nutStringsEdit, current_.nutStrings, decimalSeparator_);
-    s.saddleStrings =
-        readOptionalLength(saddleStringsEdit, current_.saddleStrings, decimalSeparator_);
-    // The treble scale is read by the template itself, with the separator of
-    // the calculation it goes with.
-    if (!leftEmpty(trebleScaleEdit)) {
-        s.trebleScale = trebleScaleEdit->text().toStdString();
+    for (size_t i = 0; i < TemplateSettingTable.size(); ++i) {
+        const TemplateSetting& setting = TemplateSettingTable[i];
+        if (isChoice(setting)) {
+            setChoice(setting, s, static_cast<QComboBox*>(controls_[i])->currentData().toInt());
+            continue;
+        }
+        auto* edit = static_cast<QLineEdit*>(controls_[i]);
+        // A text left as the dialog showed it keeps the value exactly, and a
+        // field left blank is empty. The treble scale is read by the
+        // template itself, with the separator of the calculation it goes with.
+        if (edit->text() == fromUtf8(settingValueText(setting, current_, decimalSeparator_))) {
+            copySetting(setting, s, current_);
+        } else if (setting.mayBeEmpty() && leftEmpty(edit)) {
+            readSetting(setting, s, "", decimalSeparator_);
+        } else {
+            readField(edit, [&](const std::string& text) {
+                readSetting(setting, s, text, decimalSeparator_);
+            });
+        }
     }
-    s.perpendicularFret = readField(perpendicularFretEdit, StrToInt);
-    s.saddleSetbacks = readLengths(saddleSetbacksEdit, current_.saddleSetbacks, decimalSeparator_);
-    s.nutOffsets = readLengths(nutOffsetsEdit, current_.nutOffsets, decimalSeparator_);
-    s.zeroFret = readOptionalLength(zeroFretEdit, current_.zeroFret, decimalSeparator_);
-    s.shortString = leftEmpty(shortStringEdit)
-                        ? std::nullopt
-                        : readField(shortStringEdit,
-                                    [](const std::string& text) { return readShortString(text); });
-    s.paper = static_cast<PaperSize>(paperList->currentData().toInt());
-    s.units = static_cast<LengthUnit>(unitsList->currentData().toInt());
     // The settings' own problem first, then what the template of the last
     // completed calculation would refuse in them; a calculation that no
     // settings can draw (the default ones cannot) is the calculation's
@@ -223,23 +176,10 @@ TemplateSettings TemplateSettingsDialog::read() const {
     if (const auto problem = problemOf(s)) {
         // The field at fault: the one whose value alone, among the defaults,
         // is refused too.
-        const std::pair<QLineEdit*, void (*)(TemplateSettings&, const TemplateSettings&)> fields[] =
-            {{nutWidthEdit, copySetting<&TemplateSettings::nutWidth>},
-             {endWidthEdit, copySetting<&TemplateSettings::endWidth>},
-             {endMarginEdit, copySetting<&TemplateSettings::endMargin>},
-             {slotWidthEdit, copySetting<&TemplateSettings::slotWidth>},
-             {nutStringsEdit, copySetting<&TemplateSettings::nutStrings>},
-             {saddleStringsEdit, copySetting<&TemplateSettings::saddleStrings>},
-             {trebleScaleEdit, copySetting<&TemplateSettings::trebleScale>},
-             {perpendicularFretEdit, copySetting<&TemplateSettings::perpendicularFret>},
-             {saddleSetbacksEdit, copySetting<&TemplateSettings::saddleSetbacks>},
-             {nutOffsetsEdit, copySetting<&TemplateSettings::nutOffsets>},
-             {zeroFretEdit, copySetting<&TemplateSettings::zeroFret>},
-             {shortStringEdit, copySetting<&TemplateSettings::shortString>}};
-        for (const auto& [edit, copy] : fields) {
+        for (size_t i = 0; i < TemplateSettingTable.size(); ++i) {
             TemplateSettings alone;
-            copy(alone, s);
-            if (problemOf(alone)) {
+            copySetting(TemplateSettingTable[i], alone, s);
+            if (auto* edit = qobject_cast<QLineEdit*>(controls_[i]); edit && problemOf(alone)) {
                 selectField(edit);
                 break;
             }
@@ -247,6 +187,20 @@ TemplateSettings TemplateSettingsDialog::read() const {
         throw ETemplateError(*problem);
     }
     return s;
+}
+
+QLineEdit* TemplateSettingsDialog::edit(std::string_view field) const {
+    const TemplateSetting* setting = templateSetting(field);
+    return setting ? qobject_cast<QLineEdit*>(
+                         controls_[static_cast<size_t>(setting - TemplateSettingTable.data())])
+                   : nullptr;
+}
+
+QComboBox* TemplateSettingsDialog::list(std::string_view field) const {
+    const TemplateSetting* setting = templateSetting(field);
+    return setting ? qobject_cast<QComboBox*>(
+                         controls_[static_cast<size_t>(setting - TemplateSettingTable.data())])
+                   : nullptr;
 }
 
 bool TemplateSettingsDialog::drawable(const TemplateSettings& settings) const {

@@ -2,14 +2,15 @@
 // «Параметры шаблона…»: the template's settings in a small modal dialog,
 // behind an interface so that tests answer it without a person.
 //
-//   current settings ──► four length fields (written with the decimal
-//                        separator in force), the strings' spread at the nut
-//                        and at the saddle (empty: the default), the treble
-//                        scale as it was typed (empty: M, a square board),
-//                        the perpendicular fret, the paper list, the units list
-//   OK ──► each length read as the scale length is read (StrToFloat, then a
-//          double), the fret as an integer (StrToInt), the treble scale kept
-//          as text for buildTemplate to read ──► templateSettingsProblem
+//   current settings ──► a field for each of TemplateSettingTable: lengths
+//                        written with the decimal separator in force, the
+//                        strings' spread at the nut and at the saddle (empty:
+//                        the default), the treble scale as it was typed
+//                        (empty: M, a square board), the perpendicular fret,
+//                        the paper list, the units list
+//   OK ──► each text read as its setting's kind says (readSetting): a length
+//          as the scale length is read, a text left blank as empty
+//          ──► templateSettingsProblem
 //          ──► buildTemplate with the last calculation that completed, where
 //          there is one ──► accepted
 //      a text that is no number, or settings that cannot be drawn: the error
@@ -21,8 +22,11 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "template_geometry.h"
+#include "template_settings.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -52,20 +56,11 @@ public:
                            FailureReporter& reporter, QWidget* owner = nullptr,
                            std::optional<CompletedCalculation> calculation = std::nullopt);
 
-    QLineEdit* nutWidthEdit;
-    QLineEdit* endWidthEdit;
-    QLineEdit* endMarginEdit;
-    QLineEdit* slotWidthEdit;
-    QLineEdit* nutStringsEdit;
-    QLineEdit* saddleStringsEdit;
-    QLineEdit* trebleScaleEdit;
-    QLineEdit* perpendicularFretEdit;
-    QLineEdit* saddleSetbacksEdit;
-    QLineEdit* nutOffsetsEdit;
-    QLineEdit* zeroFretEdit;
-    QLineEdit* shortStringEdit;
-    QComboBox* paperList;
-    QComboBox* unitsList;
+    // One field per setting of TemplateSettingTable, in its order: a list
+    // for a paper or units, a line edit for the others; null for a field
+    // that names no setting of that kind.
+    QLineEdit* edit(std::string_view field) const;
+    QComboBox* list(std::string_view field) const;
     QDialogButtonBox* buttons;
 
     // Once accepted: the settings read from the fields.
@@ -80,6 +75,8 @@ private:
     // Whether the calculation's template can be drawn with `settings`.
     bool drawable(const TemplateSettings& settings) const;
 
+    // Each setting's control, in the table's order.
+    std::vector<QWidget*> controls_;
     TemplateSettings current_;
     std::string decimalSeparator_;
     std::optional<CompletedCalculation> calculation_;

@@ -463,29 +463,30 @@ protected:
 TEST_F(SettingsDialogTest, ShowsTheSettingsWithTheSeparatorInForce) {
     TemplateSettingsDialog& d = open();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Параметры шаблона"));
-    EXPECT_EQ(d.nutWidthEdit->text(), QStringLiteral("42,5"));
-    EXPECT_EQ(d.endWidthEdit->text(), QStringLiteral("56"));
-    EXPECT_EQ(d.endMarginEdit->text(), QStringLiteral("6"));
-    EXPECT_EQ(d.slotWidthEdit->text(), QStringLiteral("0,6"));
-    EXPECT_EQ(d.paperList->count(), 5);
-    EXPECT_EQ(d.paperList->currentData().toInt(), static_cast<int>(PaperSize::Letter));
-    EXPECT_EQ(d.unitsList->count(), 2);
-    EXPECT_EQ(d.unitsList->currentData().toInt(), static_cast<int>(LengthUnit::Inches));
+    EXPECT_EQ(d.edit("nutWidth")->text(), QStringLiteral("42,5"));
+    EXPECT_EQ(d.edit("endWidth")->text(), QStringLiteral("56"));
+    EXPECT_EQ(d.edit("endMargin")->text(), QStringLiteral("6"));
+    EXPECT_EQ(d.edit("slotWidth")->text(), QStringLiteral("0,6"));
+    EXPECT_EQ(d.list("paper")->count(), 5);
+    EXPECT_EQ(d.list("paper")->currentData().toInt(), static_cast<int>(PaperSize::Letter));
+    EXPECT_EQ(d.list("units")->count(), 2);
+    EXPECT_EQ(d.list("units")->currentData().toInt(), static_cast<int>(LengthUnit::Inches));
     // The strings and the fan: empty where their default holds, which the
     // empty field names.
-    EXPECT_EQ(d.nutStringsEdit->text(), QString());
-    EXPECT_EQ(d.nutStringsEdit->placeholderText(), QStringLiteral("пусто — ширина без 8 мм"));
-    EXPECT_EQ(d.saddleStringsEdit->text(), QString());
-    EXPECT_EQ(d.saddleStringsEdit->placeholderText(), QStringLiteral("пусто — 52 мм"));
-    EXPECT_EQ(d.trebleScaleEdit->text(), QString());
-    EXPECT_EQ(d.trebleScaleEdit->placeholderText(), QStringLiteral("пусто — M, лады без веера"));
-    EXPECT_EQ(d.perpendicularFretEdit->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.edit("nutStrings")->text(), QString());
+    EXPECT_EQ(d.edit("nutStrings")->placeholderText(), QStringLiteral("пусто — ширина без 8 мм"));
+    EXPECT_EQ(d.edit("saddleStrings")->text(), QString());
+    EXPECT_EQ(d.edit("saddleStrings")->placeholderText(), QStringLiteral("пусто — 52 мм"));
+    EXPECT_EQ(d.edit("trebleScale")->text(), QString());
+    EXPECT_EQ(d.edit("trebleScale")->placeholderText(),
+              QStringLiteral("пусто — M, лады без веера"));
+    EXPECT_EQ(d.edit("perpendicularFret")->text(), QStringLiteral("0"));
     for (const char* name : {"nutWidthEdit", "endWidthEdit", "endMarginEdit", "slotWidthEdit",
                              "nutStringsEdit", "saddleStringsEdit", "trebleScaleEdit",
                              "perpendicularFretEdit", "paperList", "unitsList"}) {
         EXPECT_NE(d.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     }
-    EXPECT_EQ(open("\u066b").nutWidthEdit->text(), QStringLiteral("42\u066b5"));
+    EXPECT_EQ(open("\u066b").edit("nutWidth")->text(), QStringLiteral("42\u066b5"));
     // Confirmed as shown, the settings are the very ones shown.
     press(QDialogButtonBox::Ok);
     EXPECT_FALSE(dialog->isVisible());
@@ -499,10 +500,10 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsWithTheSeparatorInForce) {
     current.trebleScale = " 648,50";
     current.perpendicularFret = 8;
     TemplateSettingsDialog& set = open();
-    EXPECT_EQ(set.nutStringsEdit->text(), QStringLiteral("0,3333333333333333"));
-    EXPECT_EQ(set.saddleStringsEdit->text(), QStringLiteral("50,25"));
-    EXPECT_EQ(set.trebleScaleEdit->text(), QStringLiteral(" 648,50"));
-    EXPECT_EQ(set.perpendicularFretEdit->text(), QStringLiteral("8"));
+    EXPECT_EQ(set.edit("nutStrings")->text(), QStringLiteral("0,3333333333333333"));
+    EXPECT_EQ(set.edit("saddleStrings")->text(), QStringLiteral("50,25"));
+    EXPECT_EQ(set.edit("trebleScale")->text(), QStringLiteral(" 648,50"));
+    EXPECT_EQ(set.edit("perpendicularFret")->text(), QStringLiteral("8"));
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(set.result(), QDialog::Accepted);
     EXPECT_TRUE(set.settings() == current);
@@ -511,16 +512,17 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsWithTheSeparatorInForce) {
 
 TEST_F(SettingsDialogTest, TakesTypedValuesReadAsTheScaleLengthIsRead) {
     TemplateSettingsDialog& d = open();
-    d.nutWidthEdit->setText(QStringLiteral(" 44,25 "));
-    d.endWidthEdit->setText(QStringLiteral("5,7E1"));
-    d.endMarginEdit->setText(QStringLiteral("0"));
-    d.slotWidthEdit->setText(QStringLiteral("+0,5"));
-    d.nutStringsEdit->setText(QStringLiteral(" 36,25 "));
-    d.saddleStringsEdit->setText(QStringLiteral("5,05E1"));
-    d.trebleScaleEdit->setText(QStringLiteral("6,48e2 "));
-    d.perpendicularFretEdit->setText(QStringLiteral(" +21"));
-    d.paperList->setCurrentIndex(d.paperList->findData(static_cast<int>(PaperSize::Fit)));
-    d.unitsList->setCurrentIndex(d.unitsList->findData(static_cast<int>(LengthUnit::Millimetres)));
+    d.edit("nutWidth")->setText(QStringLiteral(" 44,25 "));
+    d.edit("endWidth")->setText(QStringLiteral("5,7E1"));
+    d.edit("endMargin")->setText(QStringLiteral("0"));
+    d.edit("slotWidth")->setText(QStringLiteral("+0,5"));
+    d.edit("nutStrings")->setText(QStringLiteral(" 36,25 "));
+    d.edit("saddleStrings")->setText(QStringLiteral("5,05E1"));
+    d.edit("trebleScale")->setText(QStringLiteral("6,48e2 "));
+    d.edit("perpendicularFret")->setText(QStringLiteral(" +21"));
+    d.list("paper")->setCurrentIndex(d.list("paper")->findData(static_cast<int>(PaperSize::Fit)));
+    d.list("units")->setCurrentIndex(
+        d.list("units")->findData(static_cast<int>(LengthUnit::Millimetres)));
     press(QDialogButtonBox::Ok);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -546,21 +548,21 @@ TEST_F(SettingsDialogTest, AnEmptyOptionalFieldGivesTheDefault) {
     current.saddleStrings = 50;
     current.trebleScale = "648";
     const struct {
-        QLineEdit* TemplateSettingsDialog::*field;
+        const char* field;
         bool (*isDefault)(const TemplateSettings&);
     } fields[] = {
-        {&TemplateSettingsDialog::nutStringsEdit,
+        {"nutStrings",
          [](const TemplateSettings& s) { return !s.nutStrings && s.saddleStrings == 50.0; }},
-        {&TemplateSettingsDialog::saddleStringsEdit,
+        {"saddleStrings",
          [](const TemplateSettings& s) { return !s.saddleStrings && s.nutStrings == 35.0; }},
-        {&TemplateSettingsDialog::trebleScaleEdit,
+        {"trebleScale",
          [](const TemplateSettings& s) { return s.trebleScale.empty() && s.nutStrings == 35.0; }},
     };
     for (const char* text : {"", " ", " \t\u00a0"}) {
         for (const auto& f : fields) {
             SCOPED_TRACE(::testing::PrintToString(text));
             TemplateSettingsDialog& d = open();
-            (d.*f.field)->setText(QString::fromUtf8(text));
+            d.edit(f.field)->setText(QString::fromUtf8(text));
             press(QDialogButtonBox::Ok);
             EXPECT_EQ(d.result(), QDialog::Accepted);
             EXPECT_TRUE(f.isDefault(d.settings()));
@@ -572,67 +574,62 @@ TEST_F(SettingsDialogTest, AnEmptyOptionalFieldGivesTheDefault) {
 // A value refused: its message in the error box, the text selected, the
 // dialog still open; once put right, it is taken.
 TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
-    using D = TemplateSettingsDialog;
     const struct {
-        QLineEdit* D::*field;
+        const char* field;
         const char* text;
         const char* message;
         const char* rightText = "7,5";
     } cases[] = {
-        {&D::nutWidthEdit, "abc", "'abc' is not a valid floating point value."},
-        {&D::nutWidthEdit, "44.5", "'44.5' is not a valid floating point value."},
-        {&D::endWidthEdit, "", "'' is not a valid floating point value."},
-        {&D::endMarginEdit, "1e99999", "'1e99999' is not a valid floating point value."},
-        {&D::nutWidthEdit, "0", "The nut width must be greater than 0 mm."},
-        {&D::nutWidthEdit, "1e400", "The nut width must not be more than 10000 mm."},
-        {&D::slotWidthEdit, "20000", "The slot width must not be more than 10000 mm."},
-        {&D::endWidthEdit, "-1", "The width at the last fret must be greater than 0 mm."},
-        {&D::endMarginEdit, "-0,5", "The end margin must not be below 0 mm."},
-        {&D::slotWidthEdit, "-0,1", "The slot width must not be below 0 mm."},
-        {&D::nutStringsEdit, "abc", "'abc' is not a valid floating point value."},
-        {&D::nutStringsEdit, "35.5", "'35.5' is not a valid floating point value."},
-        {&D::nutStringsEdit, "0", "The strings' spread at the nut must be greater than 0 mm."},
-        {&D::nutStringsEdit, "1e400",
-         "The strings' spread at the nut must not be more than 10000 mm."},
-        {&D::saddleStringsEdit, "-1",
-         "The strings' spread at the saddle must be greater than 0 mm."},
-        {&D::saddleStringsEdit, "10000,5",
+        {"nutWidth", "abc", "'abc' is not a valid floating point value."},
+        {"nutWidth", "44.5", "'44.5' is not a valid floating point value."},
+        {"endWidth", "", "'' is not a valid floating point value."},
+        {"endMargin", "1e99999", "'1e99999' is not a valid floating point value."},
+        {"nutWidth", "0", "The nut width must be greater than 0 mm."},
+        {"nutWidth", "1e400", "The nut width must not be more than 10000 mm."},
+        {"slotWidth", "20000", "The slot width must not be more than 10000 mm."},
+        {"endWidth", "-1", "The width at the last fret must be greater than 0 mm."},
+        {"endMargin", "-0,5", "The end margin must not be below 0 mm."},
+        {"slotWidth", "-0,1", "The slot width must not be below 0 mm."},
+        {"nutStrings", "abc", "'abc' is not a valid floating point value."},
+        {"nutStrings", "35.5", "'35.5' is not a valid floating point value."},
+        {"nutStrings", "0", "The strings' spread at the nut must be greater than 0 mm."},
+        {"nutStrings", "1e400", "The strings' spread at the nut must not be more than 10000 mm."},
+        {"saddleStrings", "-1", "The strings' spread at the saddle must be greater than 0 mm."},
+        {"saddleStrings", "10000,5",
          "The strings' spread at the saddle must not be more than 10000 mm."},
-        {&D::saddleStringsEdit, "1e99999", "'1e99999' is not a valid floating point value."},
-        {&D::perpendicularFretEdit, "", "'' is not a valid integer value.", "7"},
-        {&D::perpendicularFretEdit, "abc", "'abc' is not a valid integer value.", "7"},
-        {&D::perpendicularFretEdit, "8,0", "'8,0' is not a valid integer value.", "7"},
-        {&D::perpendicularFretEdit, "8 ", "'8 ' is not a valid integer value.", "7"},
-        {&D::perpendicularFretEdit, "2147483648", "'2147483648' is not a valid integer value.",
-         "7"},
-        {&D::perpendicularFretEdit, "51",
+        {"saddleStrings", "1e99999", "'1e99999' is not a valid floating point value."},
+        {"perpendicularFret", "", "'' is not a valid integer value.", "7"},
+        {"perpendicularFret", "abc", "'abc' is not a valid integer value.", "7"},
+        {"perpendicularFret", "8,0", "'8,0' is not a valid integer value.", "7"},
+        {"perpendicularFret", "8 ", "'8 ' is not a valid integer value.", "7"},
+        {"perpendicularFret", "2147483648", "'2147483648' is not a valid integer value.", "7"},
+        {"perpendicularFret", "51",
          "The perpendicular fret must be one of 0 (the nut) to 50, not 51.", "50"},
-        {&D::perpendicularFretEdit, "-1",
+        {"perpendicularFret", "-1",
          "The perpendicular fret must be one of 0 (the nut) to 50, not -1.", "0"},
-        {&D::saddleSetbacksEdit, "1/x", "'x' is not a valid floating point value.", "1,5/2"},
-        {&D::saddleSetbacksEdit, "1.5", "'1.5' is not a valid floating point value.", "1,5"},
-        {&D::saddleSetbacksEdit, "1/1/1/1/1/1/1",
+        {"saddleSetbacks", "1/x", "'x' is not a valid floating point value.", "1,5/2"},
+        {"saddleSetbacks", "1.5", "'1.5' is not a valid floating point value.", "1,5"},
+        {"saddleSetbacks", "1/1/1/1/1/1/1",
          "The saddle setbacks give 7 values, more than 6 strings.", "1/1/1/1/1/1"},
-        {&D::nutOffsetsEdit, "0,5//1", "'' is not a valid floating point value.", "0,5"},
-        {&D::nutOffsetsEdit, "-0,5",
+        {"nutOffsets", "0,5//1", "'' is not a valid floating point value.", "0,5"},
+        {"nutOffsets", "-0,5",
          "The nut offset of string 1 must not be below 0 mm: the nut moves towards the saddle.",
          "0,5"},
-        {&D::zeroFretEdit, "3.5", "'3.5' is not a valid floating point value.", "3,5"},
-        {&D::zeroFretEdit, "-1", "The zero fret's string guide must not be below 0 mm behind it.",
-         "0"},
-        {&D::zeroFretEdit, "350,5",
+        {"zeroFret", "3.5", "'3.5' is not a valid floating point value.", "3,5"},
+        {"zeroFret", "-1", "The zero fret's string guide must not be below 0 mm behind it.", "0"},
+        {"zeroFret", "350,5",
          "The zero fret's string guide must not be more than 350 mm behind it, the headstock's "
          "length.",
          "350"},
-        {&D::shortStringEdit, "5", "'5' is not a string and a fret as S@F.", "6@5"},
-        {&D::shortStringEdit, "3@5",
-         "A string that starts at a fret must be an outer one, not string 3.", "6@5"},
+        {"shortString", "5", "'5' is not a string and a fret as S@F.", "6@5"},
+        {"shortString", "3@5", "A string that starts at a fret must be an outer one, not string 3.",
+         "6@5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         shower.boxes.clear();
         TemplateSettingsDialog& d = open();
-        QLineEdit* edit = d.*c.field;
+        QLineEdit* edit = d.edit(c.field);
         edit->setText(QString::fromUtf8(c.text));
         press(QDialogButtonBox::Ok);
         EXPECT_TRUE(d.isVisible());
@@ -640,9 +637,10 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
         // The field at fault is selected for the user to put right.
         EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
         for (QLineEdit* other :
-             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit, d.nutStringsEdit,
-              d.saddleStringsEdit, d.trebleScaleEdit, d.perpendicularFretEdit, d.saddleSetbacksEdit,
-              d.nutOffsetsEdit, d.zeroFretEdit, d.shortStringEdit}) {
+             {d.edit("nutWidth"), d.edit("endWidth"), d.edit("endMargin"), d.edit("slotWidth"),
+              d.edit("nutStrings"), d.edit("saddleStrings"), d.edit("trebleScale"),
+              d.edit("perpendicularFret"), d.edit("saddleSetbacks"), d.edit("nutOffsets"),
+              d.edit("zeroFret"), d.edit("shortString")}) {
             EXPECT_TRUE(other == edit || !other->hasSelectedText());
         }
         EXPECT_TRUE(d.settings() == current);
@@ -664,43 +662,44 @@ TEST_F(SettingsDialogTest, RefusesWhatTheLastCalculationsTemplateCannotDraw) {
         const char* slot;
         const char* end;
         const char* margin;
-        QLineEdit* TemplateSettingsDialog::*selected;  // none: no single field is at fault
+        const char* selected;  // none: no single field is at fault
         const char* message;
     } cases[] = {
-        {"20", "56", "6", &TemplateSettingsDialog::slotWidthEdit,
+        {"20", "56", "6", "slotWidth",
          "The slot width 20 mm is wider than the narrowest fret spacing, 11.450 mm."},
-        {"11,5", "56", "6", &TemplateSettingsDialog::slotWidthEdit,
+        {"11,5", "56", "6", "slotWidth",
          "The slot width 11.5 mm is wider than the narrowest fret spacing, 11.450 mm."},
         // A board 1 mm wide at the last fret takes no strings whatever its
         // margin: the end width alone is at fault.
-        {"0", "1", "100", &TemplateSettingsDialog::endWidthEdit, EndWidthMessage},
+        {"0", "1", "100", "endWidth", EndWidthMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         shower.boxes.clear();
         TemplateSettingsDialog& d = open(",", standard);
-        d.slotWidthEdit->setText(QString::fromUtf8(c.slot));
-        d.endWidthEdit->setText(QString::fromUtf8(c.end));
-        d.endMarginEdit->setText(QString::fromUtf8(c.margin));
+        d.edit("slotWidth")->setText(QString::fromUtf8(c.slot));
+        d.edit("endWidth")->setText(QString::fromUtf8(c.end));
+        d.edit("endMargin")->setText(QString::fromUtf8(c.margin));
         press(QDialogButtonBox::Ok);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
-        for (QLineEdit* edit : {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit}) {
-            EXPECT_EQ(edit->hasSelectedText(), c.selected != nullptr && edit == d.*c.selected);
+        for (QLineEdit* edit :
+             {d.edit("nutWidth"), d.edit("endWidth"), d.edit("endMargin"), d.edit("slotWidth")}) {
+            EXPECT_EQ(edit->hasSelectedText(), c.selected != nullptr && edit == d.edit(c.selected));
         }
         EXPECT_TRUE(d.settings() == current);
 
         // The same values with no calculation kept, and drawable ones, are taken.
         TemplateSettingsDialog& alone = open(",");
-        alone.slotWidthEdit->setText(QString::fromUtf8(c.slot));
-        alone.endWidthEdit->setText(QString::fromUtf8(c.end));
-        alone.endMarginEdit->setText(QString::fromUtf8(c.margin));
+        alone.edit("slotWidth")->setText(QString::fromUtf8(c.slot));
+        alone.edit("endWidth")->setText(QString::fromUtf8(c.end));
+        alone.edit("endMargin")->setText(QString::fromUtf8(c.margin));
         press(QDialogButtonBox::Ok);
         EXPECT_EQ(alone.result(), QDialog::Accepted);
         EXPECT_EQ(errors().size(), 1u);
     }
     TemplateSettingsDialog& d = open(",", standard);
-    d.slotWidthEdit->setText(QStringLiteral("11,4"));
+    d.edit("slotWidth")->setText(QStringLiteral("11,4"));
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.settings().slotWidth, 11.4);
@@ -710,7 +709,7 @@ TEST_F(SettingsDialogTest, RefusesWhatTheLastCalculationsTemplateCannotDraw) {
     const CompletedCalculation nan = grifograf::testing::calculate("0", "0", 21).calculation;
     shower.boxes.clear();
     TemplateSettingsDialog& any = open(",", nan);
-    any.nutWidthEdit->setText(QStringLiteral("40"));
+    any.edit("nutWidth")->setText(QStringLiteral("40"));
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(any.result(), QDialog::Accepted);
     EXPECT_TRUE(shower.boxes.empty());
@@ -726,59 +725,59 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
         grifograf::testing::calculate("647.7", "1.05946", 21).calculation;
     using D = TemplateSettingsDialog;
     struct Typed {
-        QLineEdit* D::*field;
+        const char* field;
         const char* text;
     };
     const struct {
         std::vector<Typed> typed;
-        QLineEdit* D::*selected;  // none: no single field is at fault
+        const char* selected;  // none: no single field is at fault
         const char* message;
     } cases[] = {
-        {{{&D::trebleScaleEdit, "abc"}},
-         &D::trebleScaleEdit,
+        {{{"trebleScale", "abc"}},
+         "trebleScale",
          "The treble scale length: 'abc' is not a valid floating point value."},
-        {{{&D::trebleScaleEdit, "648,5"}},
-         &D::trebleScaleEdit,
+        {{{"trebleScale", "648,5"}},
+         "trebleScale",
          "The treble scale length: '648,5' is not a valid floating point value."},
-        {{{&D::trebleScaleEdit, "0"}},
-         &D::trebleScaleEdit,
+        {{{"trebleScale", "0"}},
+         "trebleScale",
          "The treble scale length must be greater than 0 mm."},
-        {{{&D::trebleScaleEdit, "1e39"}},
-         &D::trebleScaleEdit,
+        {{{"trebleScale", "1e39"}},
+         "trebleScale",
          "The treble scale length: Floating point overflow."},
         // The treble string ends far short of the board's end, outside its edge.
-        {{{&D::trebleScaleEdit, "100"}},
-         &D::trebleScaleEdit,
+        {{{"trebleScale", "100"}},
+         "trebleScale",
          "The strings would leave the board: their spread is 34.5 mm at the nut and 52 mm at the "
          "saddle; narrow it or widen the board."},
-        {{{&D::perpendicularFretEdit, "22"}},
-         &D::perpendicularFretEdit,
+        {{{"perpendicularFret", "22"}},
+         "perpendicularFret",
          "The perpendicular fret must be one of 0 (the nut) to 21, the last fret, not 22."},
-        {{{&D::nutStringsEdit, "44"}},
-         &D::nutStringsEdit,
+        {{{"nutStrings", "44"}},
+         "nutStrings",
          "The strings would leave the board: their spread is 44 mm at the nut and 52 mm at the "
          "saddle; narrow it or widen the board."},
-        {{{&D::saddleStringsEdit, "70"}},
-         &D::saddleStringsEdit,
+        {{{"saddleStrings", "70"}},
+         "saddleStrings",
          "The strings would leave the board: their spread is 34.5 mm at the nut and 70 mm at the "
          "saddle; narrow it or widen the board."},
-        {{{&D::nutWidthEdit, "30"}, {&D::nutStringsEdit, "35"}},
+        {{{"nutWidth", "30"}, {"nutStrings", "35"}},
          nullptr,
          "The strings would leave the board: their spread is 35 mm at the nut and 52 mm at the "
          "saddle; narrow it or widen the board."},
         // Unset, the spread at the saddle narrows to the board; set, it does not.
-        {{{&D::endWidthEdit, "40"}, {&D::saddleStringsEdit, "52"}},
+        {{{"endWidth", "40"}, {"saddleStrings", "52"}},
          nullptr,
          "The strings would leave the board: their spread is 34.5 mm at the nut and 52 mm at the "
          "saddle; narrow it or widen the board."},
         // The treble side's narrowest spacing is narrower than the bass side's.
-        {{{&D::slotWidthEdit, "11,3"}, {&D::trebleScaleEdit, "600"}},
+        {{{"slotWidth", "11,3"}, {"trebleScale", "600"}},
          nullptr,
          "The slot width 11.3 mm is wider than the narrowest fret spacing, 10.607 mm."},
     };
     const auto type = [](D& d, const std::vector<Typed>& typed) {
         for (const Typed& t : typed) {
-            (d.*t.field)->setText(QString::fromUtf8(t.text));
+            d.edit(t.field)->setText(QString::fromUtf8(t.text));
         }
     };
     for (const auto& c : cases) {
@@ -789,10 +788,10 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
         press(QDialogButtonBox::Ok);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
-        for (QLineEdit* edit :
-             {d.nutWidthEdit, d.endWidthEdit, d.endMarginEdit, d.slotWidthEdit, d.nutStringsEdit,
-              d.saddleStringsEdit, d.trebleScaleEdit, d.perpendicularFretEdit}) {
-            EXPECT_EQ(edit->hasSelectedText(), c.selected != nullptr && edit == d.*c.selected);
+        for (QLineEdit* edit : {d.edit("nutWidth"), d.edit("endWidth"), d.edit("endMargin"),
+                                d.edit("slotWidth"), d.edit("nutStrings"), d.edit("saddleStrings"),
+                                d.edit("trebleScale"), d.edit("perpendicularFret")}) {
+            EXPECT_EQ(edit->hasSelectedText(), c.selected != nullptr && edit == d.edit(c.selected));
         }
         EXPECT_TRUE(d.settings() == current);
 
@@ -804,10 +803,10 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
     }
     shower.boxes.clear();
     D& d = open(",", standard);
-    type(d, {{&D::nutStringsEdit, "35"},
-             {&D::saddleStringsEdit, "50,5"},
-             {&D::trebleScaleEdit, "610.5"},
-             {&D::perpendicularFretEdit, "21"}});
+    type(d, {{"nutStrings", "35"},
+             {"saddleStrings", "50,5"},
+             {"trebleScale", "610.5"},
+             {"perpendicularFret", "21"}});
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.settings().nutStrings, 35.0);
@@ -822,12 +821,12 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
 // '/' between the strings' values, empty for none; shown again as typed.
 TEST_F(SettingsDialogTest, TakesTheBoardAsBuiltAndShowsItAgain) {
     TemplateSettingsDialog& d = open();
-    EXPECT_EQ(d.saddleSetbacksEdit->text(), QString());
-    EXPECT_EQ(d.shortStringEdit->text(), QString());
-    d.saddleSetbacksEdit->setText(QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
-    d.nutOffsetsEdit->setText(QStringLiteral("0,35"));
-    d.zeroFretEdit->setText(QStringLiteral("3,5"));
-    d.shortStringEdit->setText(QStringLiteral("6@5"));
+    EXPECT_EQ(d.edit("saddleSetbacks")->text(), QString());
+    EXPECT_EQ(d.edit("shortString")->text(), QString());
+    d.edit("saddleSetbacks")->setText(QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
+    d.edit("nutOffsets")->setText(QStringLiteral("0,35"));
+    d.edit("zeroFret")->setText(QStringLiteral("3,5"));
+    d.edit("shortString")->setText(QStringLiteral("6@5"));
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(errors(), std::vector<QString>{});
     ASSERT_EQ(d.result(), QDialog::Accepted);
@@ -840,12 +839,12 @@ TEST_F(SettingsDialogTest, TakesTheBoardAsBuiltAndShowsItAgain) {
     EXPECT_EQ(taken.shortString->fret, 5);
     current = taken;
     TemplateSettingsDialog& again = open();
-    EXPECT_EQ(again.saddleSetbacksEdit->text(), QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
-    EXPECT_EQ(again.nutOffsetsEdit->text(), QStringLiteral("0,35"));
-    EXPECT_EQ(again.zeroFretEdit->text(), QStringLiteral("3,5"));
-    EXPECT_EQ(again.shortStringEdit->text(), QStringLiteral("6@5"));
+    EXPECT_EQ(again.edit("saddleSetbacks")->text(), QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
+    EXPECT_EQ(again.edit("nutOffsets")->text(), QStringLiteral("0,35"));
+    EXPECT_EQ(again.edit("zeroFret")->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(again.edit("shortString")->text(), QStringLiteral("6@5"));
     // Left as shown, the values stay exactly what they were; emptied, none.
-    again.zeroFretEdit->setText(QString());
+    again.edit("zeroFret")->setText(QString());
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(again.settings().saddleSetbacks, taken.saddleSetbacks);
     EXPECT_EQ(again.settings().nutOffsets, taken.nutOffsets);
@@ -854,8 +853,8 @@ TEST_F(SettingsDialogTest, TakesTheBoardAsBuiltAndShowsItAgain) {
 
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
     TemplateSettingsDialog& d = open();
-    d.nutWidthEdit->setText(QStringLiteral("abc"));
-    d.unitsList->setCurrentIndex(0);
+    d.edit("nutWidth")->setText(QStringLiteral("abc"));
+    d.list("units")->setCurrentIndex(0);
     press(QDialogButtonBox::Cancel);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -870,10 +869,10 @@ TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
     MainWindow& f = show();
     bool stayedOpen = false;
     answer([&](TemplateSettingsDialog& d) {
-        d.nutWidthEdit->setText(QStringLiteral("0"));
+        d.edit("nutWidth")->setText(QStringLiteral("0"));
         QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         stayedOpen = d.isVisible();
-        d.nutWidthEdit->setText(QStringLiteral("45,5"));
+        d.edit("nutWidth")->setText(QStringLiteral("45,5"));
         QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     ui.templateSettingsAction->trigger();
@@ -882,8 +881,8 @@ TEST_F(RealSettingsDialogTest, RefusesABadValueThenTakesTheGoodOne) {
     EXPECT_EQ(f.templateCommands().settings().nutWidth, 45.5);
 
     answer([&](TemplateSettingsDialog& d) {
-        EXPECT_EQ(d.nutWidthEdit->text(), QStringLiteral("45,5"));
-        d.nutWidthEdit->setText(QStringLiteral("50"));
+        EXPECT_EQ(d.edit("nutWidth")->text(), QStringLiteral("45,5"));
+        d.edit("nutWidth")->setText(QStringLiteral("50"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     ui.templateSettingsAction->trigger();
@@ -897,12 +896,12 @@ TEST_F(RealSettingsDialogTest, TakesAFanTypedWithTheWindowsSeparator) {
     bool stayedOpen = false;
     QString selected;
     answer([&](TemplateSettingsDialog& d) {
-        d.trebleScaleEdit->setText(QStringLiteral("648,5"));
-        d.perpendicularFretEdit->setText(QStringLiteral("22"));
+        d.edit("trebleScale")->setText(QStringLiteral("648,5"));
+        d.edit("perpendicularFret")->setText(QStringLiteral("22"));
         QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         stayedOpen = d.isVisible();
-        selected = d.perpendicularFretEdit->selectedText();
-        d.perpendicularFretEdit->setText(QStringLiteral("8"));
+        selected = d.edit("perpendicularFret")->selectedText();
+        d.edit("perpendicularFret")->setText(QStringLiteral("8"));
         QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     ui.templateSettingsAction->trigger();
@@ -915,9 +914,9 @@ TEST_F(RealSettingsDialogTest, TakesAFanTypedWithTheWindowsSeparator) {
     EXPECT_EQ(f.templateCommands().buildGeometry().trebleScale, 648.5f);
 
     answer([&](TemplateSettingsDialog& d) {
-        EXPECT_EQ(d.trebleScaleEdit->text(), QStringLiteral("648,5"));
-        EXPECT_EQ(d.perpendicularFretEdit->text(), QStringLiteral("8"));
-        d.trebleScaleEdit->clear();
+        EXPECT_EQ(d.edit("trebleScale")->text(), QStringLiteral("648,5"));
+        EXPECT_EQ(d.edit("perpendicularFret")->text(), QStringLiteral("8"));
+        d.edit("trebleScale")->clear();
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     ui.templateSettingsAction->trigger();

@@ -11,37 +11,55 @@ export interface CalculationOutcome {
   pictureHeight: number;
 }
 
-export interface TemplateSettingsValues {
-  nutWidth: number;
-  endWidth: number;
-  endMargin: number;
-  slotWidth: number;
-  paper: string;
-  units: string;
-  /** The outer strings' spread at the nut and at the saddle, mm; absent: the template's default. */
-  nutStrings?: number;
-  saddleStrings?: number;
+/** How a setting's text is read (the core's SettingKind). */
+export type SettingKind = 'length' | 'optionalLength' | 'text' | 'fret' | 'paper' | 'units' | 'lengthList' |
+  'stringStart';
+
+/** One template setting, as the core declares it; the page lists none of its own. */
+export interface TemplateSetting {
+  /** Its name in TemplateSettingsValues, the texts' and the fields' names. */
+  field: string;
+  kind: SettingKind;
+  /** Empty stands for the template's default. */
+  mayBeEmpty: boolean;
+  /** The key of its label in the page's texts. */
+  label: string;
   /**
-   * The first string's scale length as typed, read as the scale length is,
-   * with the calculation's separator; "": the scale length, a square board.
+   * The key in the page's texts of its values' own words: the default's
+   * placeholder, the list's item for the nut, the labels of its names; "" for none.
    */
-  trebleScale: string;
-  /** The fret square to the centre line: 0 (the nut) to the number of frets. */
-  perpendicularFret: number;
-  /** Each string's saddle setback and nut offset, mm, the first string's first; one for all; absent or empty: none. */
-  saddleSetbacks?: number[];
-  nutOffsets?: number[];
-  /** A zero fret's string guide behind it, mm; absent: no zero fret. */
-  zeroFret?: number;
-  /** "S@F", a string that starts at a fret, read by the core; absent: none. */
-  shortString?: string;
+  valueText: string;
+  /** Its key in the page's address. */
+  addressKey: string;
+  /** The default as it is typed, with the separator asked for: "43", "", "0", "a4". */
+  defaultText: string;
+  /** The names a paper or units setting takes; empty for the others. */
+  choices: string[];
+}
+
+/**
+ * The settings as the board takes them, by field: a length as a number (null:
+ * the template's default, where it may be empty), a text as typed, a fret as
+ * a number, a paper or units by name, each string's lengths as an array (empty:
+ * none), a short string as "S@F" (null: none).
+ */
+export type TemplateSettingsValues = Record<string, number | number[] | string | null>;
+
+export interface SettingsReading {
+  /** The error box's text of the first field that failed, "" when none did. */
+  message: string;
+  /** Every field whose text failed. */
+  invalid: string[];
+  settings?: TemplateSettingsValues;
 }
 
 export interface TemplatePreview {
   message: string;
-  /** The spreads the template draws, the defaults filled in, written with the calculation's separator. */
-  nutStrings?: string;
-  saddleStrings?: string;
+  /**
+   * By field, for the settings the template may fill in: the value it draws
+   * with, written with the calculation's separator.
+   */
+  drawn?: Record<string, string>;
   /** The template's SVG file, where this build of the core writes SVG. */
   svg?: Uint8Array;
 }
@@ -63,17 +81,7 @@ export interface FileOutcome {
   bytes?: Uint8Array;
 }
 
-export interface LengthOutcome {
-  message: string;
-  value?: number;
-}
-
-export interface LengthsOutcome {
-  message: string;
-  values?: number[];
-}
-
-export interface Defaults extends TemplateSettingsValues {
+export interface Defaults {
   scaleLength: string;
   intervalCoef: string;
   fretCount: string;
@@ -82,8 +90,9 @@ export interface Defaults extends TemplateSettingsValues {
   maxFrets: number;
   minStrings: number;
   maxStrings: number;
-  paperNames: string[];
-  unitNames: string[];
+  /** The template's settings in the order the page shows them and its address keeps them. */
+  settings: TemplateSetting[];
+  defaultSettings: TemplateSettingsValues;
   /** The files this build of the core writes. */
   fileKinds: string[];
 }
@@ -109,9 +118,8 @@ export interface Board {
 
 export interface GrifografCore {
   Board: { new (): Board };
-  readLength(text: string, separator: string): LengthOutcome;
-  /** One length for each string or one for all, '/' between them; "" gives none. */
-  readLengths(text: string, separator: string): LengthsOutcome;
+  /** The fields' texts by field (a field left out keeps its default), each read as its kind says. */
+  readSettings(texts: Record<string, string>, separator: string): SettingsReading;
   defaults(separator: string): Defaults;
 }
 

@@ -4,8 +4,7 @@
 //   page inputs (texts, the locale's separator) ──calculate──► table rows,
 //     picture height, the message of a failure
 //   the last completed calculation + template settings (widths, strings'
-//     spreads, treble scale text, perpendicular fret, the board as it is
-//     built) ──file──► bytes
+//     spreads, treble scale text, perpendicular fret) ──file──► bytes
 //
 // Every failure comes back as the error box's text, never as a thrown
 // JavaScript error: the page shows it and stays usable.
@@ -15,6 +14,8 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "csv_file.h"
@@ -27,6 +28,7 @@
 #include "picture_height.h"
 #include "svg_file.h"
 #include "template_geometry.h"
+#include "template_settings.h"
 
 // What the core offers depends on the libraries the WebAssembly tree has;
 // the page asks (fileKinds, picture) rather than assumes.
@@ -83,8 +85,76 @@ val guarded(Body body) {
     }
 }
 
-std::optional<PaperSize> paperOf(const val& settings) {
-    return paperFromName(settings["paper"].as<std::string>());
+// The kinds' names the page's TypeScript knows them by, in SettingKind's order.
+constexpr const char* SettingKindNames[] = {
+    "length", "optionalLength", "text", "fret", "paper", "units", "lengthList", "stringStart"};
+
+bool absent(const val& value) {
+    return value.isUndefined() || value.isNull();
+}
+
+// The settings the page hands back, one member per setting of
+// TemplateSettingTable: a length as a number (null: the default where it may
+// be empty), the text as typed, the fret as a number, the paper and the
+// units by name, each string's lengths as an array of numbers, a short
+// string as "S@F". A member left out keeps the default.
+TemplateSettings settingsFrom(const val& values) {
+    TemplateSettings settings;
+    for (const TemplateSetting& setting : TemplateSettingTable) {
+        const val value = values[std::string(setting.field)];
+        if (absent(value)) {
+            continue;
+        }
+        std::visit(
+            [&](auto member) {
+                using Value = std::decay_t<decltype(settings.*member)>;
+                if constexpr (std::is_same_v<Value, double> ||
+                              std::is_same_v<Value, std::optional<double>>) {
+                    settings.*member = value.as<double>();
+                } else if constexpr (std::is_same_v<Value, std::vector<double>>) {
+                    settings.*member = emscripten::vecFromJSArray<double>(value);
+                } else if constexpr (std::is_same_v<Value, int32_t>) {
+                    settings.*member = value.as<int32_t>();
+                } else if constexpr (std::is_same_v<Value, std::string>) {
+                    settings.*member = value.as<std::string>();
+                } else {
+                    readSetting(setting, settings, value.as<std::string>(), "");
+                }
+            },
+            setting.member);
+    }
+    return settings;
+}
+
+// The settings as the page hands them back (see settingsFrom).
+val valuesOf(const TemplateSettings& settings) {
+    val values = val::object();
+    for (const TemplateSetting& setting : TemplateSettingTable) {
+        std::visit(
+            [&](auto member) {
+                const auto& value = settings.*member;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, std::optional<double>>) {
+                    values.set(std::string(setting.field), value ? val(*value) : val::null());
+                } else if constexpr (std::is_same_v<Value, std::vector<double>>) {
+                    val list = val::array();
+                    for (const double length : value) {
+                        list.call<void>("push", length);
+                    }
+                    values.set(std::string(setting.field), list);
+                } else if constexpr (std::is_same_v<Value,
+                                                    std::optional<TemplateSettings::ShortString>>) {
+                    values.set(std::string(setting.field),
+                               value ? val(shortStringText(value)) : val::null());
+                } else if constexpr (std::is_enum_v<Value>) {
+                    values.set(std::string(setting.field), settingValueText(setting, settings, ""));
+                } else {
+                    values.set(std::string(setting.field), value);
+                }
+            },
+            setting.member);
+    }
+    return values;
 }
 
 class Board {
@@ -211,18 +281,23 @@ public:
 
     // The template of the last completed calculation with these settings,
     // built once for the settings' part of the page: {message} or {message:
-    // "", nutStrings, saddleStrings, svg?}: the outer strings' spreads it
-    // draws with (the defaults filled in, written with the calculation's
-    // separator) and, where this build writes SVG, its SVG file.
+    // "", drawn, svg?}: for each setting that may be left to the template,
+    // the value it draws with (the outer strings' spreads, the defaults
+    // filled in, written with the calculation's separator) and, where this
+    // build writes SVG, its SVG file.
     val templatePreview(const val& settings) const {
         return guarded([&] {
             const TemplateGeometry geometry = templateGeometry(settings);
             val outcome = val::object();
             outcome.set("message", std::string());
-            outcome.set("nutStrings",
-                        settingText(geometry.nutStrings, completed_->decimalSeparator));
-            outcome.set("saddleStrings",
-                        settingText(geometry.saddleStrings, completed_->decimalSeparator));
+            val drawn = val::object();
+            for (const TemplateSetting& setting : TemplateSettingTable) {
+                if (setting.drawn != nullptr) {
+                    drawn.set(std::string(setting.field),
+                              settingText(geometry.*setting.drawn, completed_->decimalSeparator));
+                }
+            }
+            outcome.set("drawn", drawn);
 #ifdef GRIFOGRAF_WEB_SVG
             outcome.set("svg", bytesOf(templateSvg(geometry)));
 #endif
@@ -266,54 +341,7 @@ private:
         if (!completed_) {
             throw Exception(NoCalculationToSave);
         }
-        TemplateSettings chosen;
-        chosen.nutWidth = settings["nutWidth"].as<double>();
-        chosen.endWidth = settings["endWidth"].as<double>();
-        chosen.endMargin = settings["endMargin"].as<double>();
-        chosen.slotWidth = settings["slotWidth"].as<double>();
-        const auto paper = paperOf(settings);
-        const auto units = unitsFromName(settings["units"].as<std::string>());
-        if (!paper || !units) {
-            throw Exception("Unknown paper or units");
-        }
-        chosen.paper = *paper;
-        chosen.units = *units;
-        // The strings' spreads: absent for the defaults. The treble scale as
-        // typed, read by the template with the calculation's separator.
-        chosen.nutStrings = optionalNumber(settings["nutStrings"]);
-        chosen.saddleStrings = optionalNumber(settings["saddleStrings"]);
-        const val trebleScale = settings["trebleScale"];
-        if (!trebleScale.isUndefined() && !trebleScale.isNull()) {
-            chosen.trebleScale = trebleScale.as<std::string>();
-        }
-        const val perpendicularFret = settings["perpendicularFret"];
-        if (!perpendicularFret.isUndefined() && !perpendicularFret.isNull()) {
-            chosen.perpendicularFret = perpendicularFret.as<int32_t>();
-        }
-        // The board as it is built: each string's values as the page read
-        // them (absent: none), the short string as typed, read here.
-        chosen.saddleSetbacks = numbers(settings["saddleSetbacks"]);
-        chosen.nutOffsets = numbers(settings["nutOffsets"]);
-        chosen.zeroFret = optionalNumber(settings["zeroFret"]);
-        const val shortString = settings["shortString"];
-        if (!shortString.isUndefined() && !shortString.isNull()) {
-            chosen.shortString = readShortString(shortString.as<std::string>());
-        }
-        return buildTemplate(*completed_, chosen);
-    }
-
-    static std::vector<double> numbers(const val& value) {
-        if (value.isUndefined() || value.isNull()) {
-            return {};
-        }
-        return emscripten::vecFromJSArray<double>(value);
-    }
-
-    static std::optional<double> optionalNumber(const val& value) {
-        if (value.isUndefined() || value.isNull()) {
-            return std::nullopt;
-        }
-        return value.as<double>();
+        return buildTemplate(*completed_, settingsFrom(settings));
     }
 
     GridCells table_{TableColumns, InitialTableRows};
@@ -326,36 +354,70 @@ private:
 #endif
 };
 
-// A template length typed in a field: {value} or {message}, read as the
-// scale length is read.
-val readLength(const std::string& text, const std::string& separator) {
-    return guarded([&] {
-        val outcome = val::object();
-        outcome.set("message", std::string());
-        outcome.set("value", toDouble(StrToFloat(text, separator)));
-        return outcome;
-    });
+// The settings' texts as typed in the page's fields, each read as its
+// setting's kind says: {message, invalid, settings?}: the first failure's
+// message and every field that failed, or the values the board takes.
+val readSettings(const val& texts, const std::string& separator) {
+    TemplateSettings settings;
+    std::string message;
+    val invalid = val::array();
+    for (const TemplateSetting& setting : TemplateSettingTable) {
+        const val text = texts[std::string(setting.field)];
+        if (absent(text)) {
+            continue;
+        }
+        try {
+            readSetting(setting, settings, text.as<std::string>(), separator);
+        } catch (const Exception& error) {
+            invalid.call<void>("push", std::string(setting.field));
+            if (message.empty()) {
+                message = errorBoxText(error.message());
+            }
+        }
+    }
+    val outcome = val::object();
+    outcome.set("message", message);
+    outcome.set("invalid", invalid);
+    if (message.empty()) {
+        outcome.set("settings", valuesOf(settings));
+    }
+    return outcome;
 }
 
-// A list of template lengths typed in a field, one for each string or one
-// for all, '/' between them: {values} or {message}; empty, no values.
-val readLengths(const std::string& text, const std::string& separator) {
-    return guarded([&] {
-        val outcome = val::object();
-        outcome.set("message", std::string());
-        val values = val::array();
-        for (const double value : readLengthList(text, separator)) {
-            values.call<void>("push", value);
+// The settings as the page shows them: each one's field, kind, texts' keys
+// and address key, its default written with `separator`, and the names a
+// paper or units takes.
+val settingTable(const std::string& separator) {
+    const TemplateSettings defaults;
+    val table = val::array();
+    for (const TemplateSetting& setting : TemplateSettingTable) {
+        val row = val::object();
+        row.set("field", std::string(setting.field));
+        row.set("kind", std::string(SettingKindNames[static_cast<size_t>(setting.kind())]));
+        row.set("mayBeEmpty", setting.mayBeEmpty());
+        row.set("label", std::string(setting.pageLabel));
+        row.set("valueText", std::string(setting.pageValueText));
+        row.set("addressKey", std::string(setting.addressKey));
+        row.set("defaultText", settingValueText(setting, defaults, separator));
+        val choices = val::array();
+        if (setting.kind() == SettingKind::Paper) {
+            for (const Paper& paper : Papers) {
+                choices.call<void>("push", std::string(paper.name));
+            }
+        } else if (setting.kind() == SettingKind::Units) {
+            for (const Unit& unit : Units) {
+                choices.call<void>("push", std::string(unit.name));
+            }
         }
-        outcome.set("values", values);
-        return outcome;
-    });
+        row.set("choices", choices);
+        table.call<void>("push", row);
+    }
+    return table;
 }
 
 // The program's ranges and default texts for the page's controls.
 val defaults(const std::string& separator) {
     const CalculationInputs inputs = defaultInputs(separator);
-    const TemplateSettings settings;
     val result = val::object();
     result.set("scaleLength", inputs.scaleLength);
     result.set("intervalCoef", inputs.intervalCoef);
@@ -365,25 +427,8 @@ val defaults(const std::string& separator) {
     result.set("maxFrets", MaxFrets);
     result.set("minStrings", MinStrings);
     result.set("maxStrings", MaxStrings);
-    result.set("nutWidth", settings.nutWidth);
-    result.set("endWidth", settings.endWidth);
-    result.set("endMargin", settings.endMargin);
-    result.set("slotWidth", settings.slotWidth);
-    result.set("trebleScale", settings.trebleScale);
-    result.set("perpendicularFret", settings.perpendicularFret);
-    result.set("paper", std::string(paperName(settings.paper)));
-    result.set("units", std::string(unitsName(settings.units)));
-    val papers = val::array();
-    for (const PaperSize paper :
-         {PaperSize::A4, PaperSize::Letter, PaperSize::Legal, PaperSize::A3, PaperSize::Fit}) {
-        papers.call<void>("push", std::string(paperName(paper)));
-    }
-    result.set("paperNames", papers);
-    val units = val::array();
-    for (const LengthUnit unit : {LengthUnit::Millimetres, LengthUnit::Inches}) {
-        units.call<void>("push", std::string(unitsName(unit)));
-    }
-    result.set("unitNames", units);
+    result.set("settings", settingTable(separator));
+    result.set("defaultSettings", valuesOf(TemplateSettings{}));
     val kinds = val::array();
     for (const char* kind : {
 #ifdef GRIFOGRAF_WEB_EXPORT
@@ -418,7 +463,6 @@ EMSCRIPTEN_BINDINGS(grifograf_core) {
 #endif
         .function("picture", &Board::picture)
         .function("templatePreview", &Board::templatePreview);
-    emscripten::function("readLength", &readLength);
-    emscripten::function("readLengths", &readLengths);
+    emscripten::function("readSettings", &readSettings);
     emscripten::function("defaults", &defaults);
 }

@@ -7,7 +7,9 @@
 //     use; downloads (bytes)
 //   every change ──► the address (#…), which restores the work on opening
 import createGrifografCore from '@core/grifograf_core.mjs';
-import type { Board, CalculationOutcome, Defaults, GrifografCore, TemplatePreview, TemplateSettingsValues } from '@core/grifograf_core.mjs';
+import type {
+  Board, CalculationOutcome, Defaults, GrifografCore, TemplatePreview, TemplateSetting, TemplateSettingsValues,
+} from '@core/grifograf_core.mjs';
 import wasmUrl from '@core/grifograf_core.wasm?url';
 import { readWork, workAddress, type Work } from './address';
 import { decimalSeparator } from './locale';
@@ -30,38 +32,52 @@ const tableBody = element<HTMLTableElement>('StringGrid1').tBodies[0];
 const languageButton = element<HTMLButtonElement>('language');
 const templateForm = element<HTMLFormElement>('template');
 const templateMessage = element<HTMLParagraphElement>('template-message');
-const paperList = element<HTMLSelectElement>('paperList');
-const unitsList = element<HTMLSelectElement>('unitsList');
 const picturePanel = element<HTMLElement>('picture-panel');
 const pictureCanvas = element<HTMLCanvasElement>('Image1');
 const previewPanel = element<HTMLElement>('preview-panel');
 const previewImage = element<HTMLImageElement>('preview');
-const lengthEdits: Record<'nutWidth' | 'endWidth' | 'endMargin' | 'slotWidth', HTMLInputElement> = {
-  nutWidth: element('nutWidthEdit'),
-  endWidth: element('endWidthEdit'),
-  endMargin: element('endMarginEdit'),
-  slotWidth: element('slotWidthEdit'),
-};
-// Empty: the template's own default, which the field then shows greyed.
-const spreadEdits: Record<'nutStrings' | 'saddleStrings', HTMLInputElement> = {
-  nutStrings: element('nutStringsEdit'),
-  saddleStrings: element('saddleStringsEdit'),
-};
-const trebleScaleEdit = element<HTMLInputElement>('trebleScaleEdit');
-const perpendicularFretList = element<HTMLSelectElement>('perpendicularFretList');
-// The board as it is built: empty, none.
-const listEdits: Record<'saddleSetbacks' | 'nutOffsets', HTMLInputElement> = {
-  saddleSetbacks: element('saddleSetbacksEdit'),
-  nutOffsets: element('nutOffsetsEdit'),
-};
-const zeroFretEdit = element<HTMLInputElement>('zeroFretEdit');
-const shortStringEdit = element<HTMLInputElement>('shortStringEdit');
-
 const separator = decimalSeparator();
 let language: Language = chooseLanguage(navigator.languages ?? [navigator.language]);
 let core: GrifografCore;
 let board: Board;
 let defaults: Defaults;
+// Each template setting's field or list, by the setting's field.
+const settingControls = new Map<string, HTMLInputElement | HTMLSelectElement>();
+
+function isList(setting: TemplateSetting): boolean {
+  return setting.kind === 'fret' || setting.kind === 'paper' || setting.kind === 'units';
+}
+
+// A label and a field or list for each setting the core declares, in its
+// order; the note on empty fields goes before the first that may be empty.
+function makeSettingControls(): void {
+  const note = element<HTMLParagraphElement>('strings-note');
+  const before = defaults.settings.findIndex((setting) => setting.mayBeEmpty);
+  defaults.settings.forEach((setting, index) => {
+    const control = isList(setting) ? document.createElement('select') : document.createElement('input');
+    control.id = `${setting.field}${isList(setting) ? 'List' : 'Edit'}`;
+    control.name = setting.addressKey;
+    if (control instanceof HTMLInputElement) {
+      control.type = 'text';
+      control.inputMode = setting.kind === 'stringStart' ? 'text' : 'decimal';
+      control.autocomplete = 'off';
+      control.spellcheck = false;
+      if (setting.mayBeEmpty) control.setAttribute('aria-describedby', note.id);
+    }
+    const label = document.createElement('label');
+    label.htmlFor = control.id;
+    label.dataset.text = setting.label;
+    if (before < 0 || index < before) note.before(label, control);
+    else templateForm.append(label, control);
+    settingControls.set(setting.field, control);
+  });
+}
+
+function settingControl(field: string): HTMLInputElement | HTMLSelectElement {
+  const control = settingControls.get(field);
+  if (!control) throw new Error(`the page has no field for ${field}`);
+  return control;
+}
 
 function fillList(list: HTMLSelectElement, values: string[], label: (value: string) => string = (v) => v): void {
   const selected = list.value;
@@ -93,10 +109,20 @@ function showTexts(): void {
   languageButton.textContent = texts.switchTo;
   languageButton.lang = language === 'ru' ? 'en' : 'ru';
   languageButton.setAttribute('aria-label', texts.switchLabel);
-  fillList(paperList, defaults.paperNames, (name) => texts.paperNames[name] ?? name);
-  fillList(unitsList, defaults.unitNames, (name) => texts.unitNames[name] ?? name);
-  fillList(perpendicularFretList, range(0, defaults.maxFrets), (fret) => fret === '0' ? texts.perpendicularNut : fret);
-  trebleScaleEdit.placeholder = texts.trebleScaleDefault;
+  for (const setting of defaults.settings) {
+    const control = settingControl(setting.field);
+    const words = setting.valueText ? (texts as unknown as Record<string, unknown>)[setting.valueText] : undefined;
+    if (control instanceof HTMLSelectElement) {
+      if (setting.kind === 'fret') {
+        fillList(control, range(0, defaults.maxFrets), (fret) => fret === '0' && typeof words === 'string' ? words : fret);
+      } else {
+        const names = (words ?? {}) as Record<string, string>;
+        fillList(control, setting.choices, (name) => names[name] ?? name);
+      }
+    } else if (typeof words === 'string') {
+      control.placeholder = words;
+    }
+  }
   if (document.body.dataset.offline === 'ready') showMessage(element('offline'), texts.offlineReady);
 }
 
@@ -160,60 +186,24 @@ function calculate(): CalculationOutcome {
 // treble scale goes to the core as typed: the template reads it as the
 // calculation reads the scale length.
 function templateSettings(): { settings?: TemplateSettingsValues; problem: string } {
-  const values: Partial<TemplateSettingsValues> = {
-    paper: paperList.value,
-    units: unitsList.value,
-    trebleScale: trebleScaleEdit.value,
-    perpendicularFret: Number(perpendicularFretList.value),
-  };
-  let problem = '';
-  const fields = [...Object.entries(lengthEdits), ...Object.entries(spreadEdits)] as
-    [keyof typeof lengthEdits | keyof typeof spreadEdits, HTMLInputElement][];
-  for (const [field, edit] of fields) {
-    if (edit.value === '' && field in spreadEdits) {
-      edit.removeAttribute('aria-invalid');
-      continue;
-    }
-    const read = core.readLength(edit.value, separator);
-    edit.toggleAttribute('aria-invalid', read.message !== '');
-    if (read.message !== '') {
-      problem ||= read.message;
-    } else {
-      values[field] = read.value;
-    }
+  const texts: Record<string, string> = {};
+  for (const [field, control] of settingControls) texts[field] = control.value;
+  const reading = core.readSettings(texts, separator);
+  for (const [field, control] of settingControls) {
+    if (control instanceof HTMLInputElement) control.toggleAttribute('aria-invalid', reading.invalid.includes(field));
   }
-  for (const [field, edit] of Object.entries(listEdits) as [keyof typeof listEdits, HTMLInputElement][]) {
-    if (edit.value.trim() === '') {
-      edit.removeAttribute('aria-invalid');
-      continue;
-    }
-    const read = core.readLengths(edit.value, separator);
-    edit.toggleAttribute('aria-invalid', read.message !== '');
-    if (read.message !== '') {
-      problem ||= read.message;
-    } else {
-      values[field] = read.values;
-    }
-  }
-  if (zeroFretEdit.value.trim() !== '') {
-    const read = core.readLength(zeroFretEdit.value, separator);
-    zeroFretEdit.toggleAttribute('aria-invalid', read.message !== '');
-    if (read.message !== '') {
-      problem ||= read.message;
-    } else {
-      values.zeroFret = read.value;
-    }
-  } else {
-    zeroFretEdit.removeAttribute('aria-invalid');
-  }
-  if (shortStringEdit.value.trim() !== '') values.shortString = shortStringEdit.value;
-  return problem ? { problem } : { settings: values as TemplateSettingsValues, problem };
+  return { settings: reading.settings, problem: reading.message };
 }
 
-// The spreads the template draws with, in the fields left empty.
+// The values the template draws with, in the fields left empty.
 function showSpreads(preview?: TemplatePreview): void {
-  spreadEdits.nutStrings.placeholder = preview?.nutStrings ?? '';
-  spreadEdits.saddleStrings.placeholder = preview?.saddleStrings ?? '';
+  for (const setting of defaults.settings) {
+    const control = settingControl(setting.field);
+    if (setting.kind === 'optionalLength' && control instanceof HTMLInputElement) {
+      const words = setting.valueText ? (AllTexts[language] as unknown as Record<string, unknown>)[setting.valueText] : '';
+      control.placeholder = preview?.drawn?.[setting.field] ?? (typeof words === 'string' ? words : '');
+    }
+  }
 }
 
 // What the template is drawn from: the last completed calculation's inputs
@@ -294,31 +284,20 @@ async function printTemplate(): Promise<void> {
 }
 
 function currentWork(): Work {
+  const settings: Record<string, string> = {};
+  for (const [field, control] of settingControls) settings[field] = control.value;
   return {
     scaleLength: scaleLengthEdit.value,
     intervalCoef: intervalCoefEdit.value,
     fretCount: fretCountList.value,
     stringCount: stringCountList.value,
-    nutWidth: lengthEdits.nutWidth.value,
-    endWidth: lengthEdits.endWidth.value,
-    endMargin: lengthEdits.endMargin.value,
-    slotWidth: lengthEdits.slotWidth.value,
-    nutStrings: spreadEdits.nutStrings.value,
-    saddleStrings: spreadEdits.saddleStrings.value,
-    trebleScale: trebleScaleEdit.value,
-    perpendicularFret: perpendicularFretList.value,
-    saddleSetbacks: listEdits.saddleSetbacks.value,
-    nutOffsets: listEdits.nutOffsets.value,
-    zeroFret: zeroFretEdit.value,
-    shortString: shortStringEdit.value,
-    paper: paperList.value,
-    units: unitsList.value,
+    settings,
     language,
   };
 }
 
 function keepWork(): void {
-  const address = workAddress(currentWork(), separator);
+  const address = workAddress(currentWork(), defaults.settings, separator);
   if (location.hash !== address) history.replaceState(null, '', address);
 }
 
@@ -340,7 +319,7 @@ function download(kind: string): void {
     return;
   }
   const file = board.file(kind, scaleLengthEdit.value, intervalCoefEdit.value, fretCountList.value,
-    stringCountList.value, settings ?? defaults);
+    stringCountList.value, settings ?? defaults.defaultSettings);
   if (!file.bytes) {
     showMessage(templateMessage, file.message);
     return;
@@ -358,12 +337,8 @@ function download(kind: string): void {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-function lengthText(value: number): string {
-  return String(value).replace('.', separator);
-}
-
 function restoreWork(): void {
-  const work = readWork(location.hash, separator);
+  const work = readWork(location.hash, defaults.settings, separator);
   if (work.language && (Languages as string[]).includes(work.language)) language = work.language as Language;
   showTexts();
   const pick = (list: HTMLSelectElement, value: string | undefined, fallback: string) => {
@@ -373,20 +348,12 @@ function restoreWork(): void {
   intervalCoefEdit.value = work.intervalCoef ?? defaults.intervalCoef;
   pick(fretCountList, work.fretCount, defaults.fretCount);
   pick(stringCountList, work.stringCount, defaults.stringCount);
-  lengthEdits.nutWidth.value = work.nutWidth ?? lengthText(defaults.nutWidth);
-  lengthEdits.endWidth.value = work.endWidth ?? lengthText(defaults.endWidth);
-  lengthEdits.endMargin.value = work.endMargin ?? lengthText(defaults.endMargin);
-  lengthEdits.slotWidth.value = work.slotWidth ?? lengthText(defaults.slotWidth);
-  spreadEdits.nutStrings.value = work.nutStrings ?? '';
-  spreadEdits.saddleStrings.value = work.saddleStrings ?? '';
-  trebleScaleEdit.value = work.trebleScale ?? defaults.trebleScale;
-  pick(perpendicularFretList, work.perpendicularFret, String(defaults.perpendicularFret));
-  listEdits.saddleSetbacks.value = work.saddleSetbacks ?? '';
-  listEdits.nutOffsets.value = work.nutOffsets ?? '';
-  zeroFretEdit.value = work.zeroFret ?? '';
-  shortStringEdit.value = work.shortString ?? '';
-  pick(paperList, work.paper, defaults.paper);
-  pick(unitsList, work.units, defaults.units);
+  for (const setting of defaults.settings) {
+    const control = settingControl(setting.field);
+    const value = work.settings[setting.field];
+    if (control instanceof HTMLSelectElement) pick(control, value, setting.defaultText);
+    else control.value = value ?? setting.defaultText;
+  }
 }
 
 function wire(): void {
@@ -430,6 +397,7 @@ async function start(): Promise<void> {
   core = await createGrifografCore({ locateFile: () => wasmUrl });
   board = new core.Board();
   defaults = core.defaults(separator);
+  makeSettingControls();
   fillList(fretCountList, range(defaults.minFrets, defaults.maxFrets));
   fillList(stringCountList, range(defaults.minStrings, defaults.maxStrings));
   restoreWork();

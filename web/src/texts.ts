@@ -34,7 +34,9 @@ export interface Texts {
   trebleScaleDefault: string;
   perpendicularFret: string;
   perpendicularNut: string;
-  builtNote: string;
+  perStringHint: string;
+  zeroFretNone: string;
+  shortStringHint: string;
   saddleSetbacks: string;
   nutOffsets: string;
   zeroFret: string;
@@ -90,7 +92,9 @@ export const AllTexts: Record<Language, Texts> = {
     trebleScaleDefault: 'как M',
     perpendicularFret: 'Перпендикулярный лад:',
     perpendicularNut: '0 (порожек)',
-    builtNote: 'Гриф как его строят (лады не сдвигаются): вынос седла и сдвиг порожка — для каждой струны через «/», начиная с 1-й, или одно число для всех; нулевой лад — на сколько мм за ним порожек; струна от лада — «струна@лад», например 5@5. Пустое поле — нет.',
+    perStringHint: 'нет; 1-я/2-я/…, одно — для всех',
+    zeroFretNone: 'без нулевого лада',
+    shortStringHint: 'нет; 5@5 — пятая струна банджо',
     saddleSetbacks: 'Вынос седла по струнам, мм:',
     nutOffsets: 'Сдвиг порожка к седлу по струнам, мм:',
     zeroFret: 'Нулевой лад, порожек за ним на, мм:',
@@ -150,7 +154,9 @@ export const AllTexts: Record<Language, Texts> = {
     trebleScaleDefault: 'as M',
     perpendicularFret: 'Perpendicular fret:',
     perpendicularNut: '0 (the nut)',
-    builtNote: 'The board as it is built (no fret moves): the saddle setbacks and nut offsets for each string with «/» between them, the first string\'s first, or one number for all; a zero fret: how many mm behind it the nut stands; a string that starts at a fret: «string@fret», such as 5@5. An empty field: none.',
+    perStringHint: 'none; 1st/2nd/…, one for all',
+    zeroFretNone: 'no zero fret',
+    shortStringHint: 'none; 5@5 — a banjo\'s fifth string',
     saddleSetbacks: 'Saddle setback of each string, mm:',
     nutOffsets: 'Nut offset of each string, mm:',
     zeroFret: 'Zero fret, the nut behind it by, mm:',

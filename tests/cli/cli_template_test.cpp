@@ -213,8 +213,9 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
         {{"--saddle-setbacks", "1/2/3/4", "--strings", "5"},
          "The saddle setbacks give 4 values for 5 strings: give one for each string, or one for "
          "all.\n"},
-        {{"--saddle-setbacks", "-120"},
-         "The saddle setback of string 1, -120 mm, puts its saddle point before fret 21.\n"},
+        // The 21st fret lies 455.1 mm from the nut, 192.6 mm short of the saddle.
+        {{"--saddle-setbacks", "-200"},
+         "The saddle setback of string 1, -200 mm, puts its saddle point before fret 21.\n"},
         {{"--nut-offsets", "0/0/0/0/0/37"}, "The nut offset of string 6, 37 mm, reaches fret 1.\n"},
         {{"--nut-offsets", "-0,1"},
          "The nut offset of string 1 must not be below 0 mm: the nut moves towards the saddle.\n"},

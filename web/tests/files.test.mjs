@@ -132,7 +132,7 @@ for (const locale of ['ru-RU', 'en-US']) {
         { '#trebleScaleEdit': '648', '#perpendicularFretList': '30' },
         // The board as it is built.
         { '#saddleSetbacksEdit': '1/2' },
-        { '#saddleSetbacksEdit': '-100' },
+        { '#saddleSetbacksEdit': '-200' },
         { '#nutOffsetsEdit': '40' },
         { '#zeroFretEdit': '400' },
         { '#shortStringEdit': '3@5' },

@@ -226,25 +226,6 @@ char* writeDigits(uint64_t v, char* end, int width) {
     return end;
 }
 
-// Decimal digits of a 128-bit integer, into a buffer of at least 40 chars.
-std::string_view decimalOf(u128 v, char* buffer) {
-    char* const end = buffer + 40;
-    if ((v >> 64) == 0) {
-        const char* start = writeDigits(static_cast<uint64_t>(v), end);
-        return {start, static_cast<size_t>(end - start)};
-    }
-    constexpr uint64_t tenTo19 = 10'000'000'000'000'000'000ULL;
-    char* start = writeDigits(static_cast<uint64_t>(v % tenTo19), end, 19);
-    v /= tenTo19;
-    if ((v >> 64) == 0) {
-        start = writeDigits(static_cast<uint64_t>(v), start);
-    } else {
-        start = writeDigits(static_cast<uint64_t>(v % tenTo19), start, 19);
-        start = writeDigits(static_cast<uint64_t>(v / tenTo19), start);
-    }
-    return {start, static_cast<size_t>(end - start)};
-}
-
 // Decimal digits of significand x 2^shift (shift >= 0) or of
 // significand x 5^(-shift) (shift < 0), however long: little-endian 32-bit
 // limbs, written out nine digits at a time. Only values far outside the
@@ -338,9 +319,87 @@ constexpr std::array<u128, 56> FivePowers = [] {
     return powers;
 }();
 
+// 10^k for every k whose power fits 128 bits.
+constexpr std::array<u128, 39> TenPowers = [] {
+    std::array<u128, 39> powers{};
+    powers[0] = 1;
+    for (size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = powers[k - 1] * 10;
+    }
+    return powers;
+}();
+
 int bitWidth(u128 v) {
     const auto high = static_cast<uint64_t>(v >> 64);
     return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<uint64_t>(v));
+}
+
+// How many decimal digits v > 0 has. 1233 / 4096 lies just below log10(2),
+// so the estimate from the bit width is the count or one short of it.
+size_t decimalDigitCount(u128 v) {
+    auto count = static_cast<size_t>(bitWidth(v) * 1233 >> 12);
+    while (count < TenPowers.size() && v >= TenPowers[count]) {
+        ++count;
+    }
+    return count;
+}
+
+// "00", "01", … "99", two digits at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Exactly nine decimal digits of v (< 10^9), zeros first.
+void writeNineDigits(uint32_t v, char* out) {
+    out[0] = static_cast<char>('0' + v / 100'000'000);
+    v %= 100'000'000;
+    for (char* pair = out + 7; pair > out; pair -= 2, v /= 100) {
+        std::copy_n(&DigitPairs[2 * (v % 100)], 2, pair);
+    }
+}
+
+// An integer v > 0 rounded to its first 18 digits, to nearest with ties to
+// even, written out as value = 0.digits x 10^(its digit count + offset). The
+// rest of v decides the rounding as a whole number below the unit of the
+// 18th digit, so no digit beyond the 18th is ever written.
+SignificantDigits roundedSignificantDigits(u128 v, int32_t offset) {
+    const size_t count = decimalDigitCount(v);
+    SignificantDigits result{};
+    result.exponent = static_cast<int32_t>(count) + offset;
+    uint64_t head;  // the 18 digits as one number, 10^17 <= head < 10^18
+    if (count <= SignificantCount) {
+        head =
+            static_cast<uint64_t>(v) * static_cast<uint64_t>(TenPowers[SignificantCount - count]);
+    } else {
+        const u128 unit = TenPowers[count - SignificantCount];
+        u128 rest;
+        if ((v >> 64) == 0) {
+            // 19 or 20 digits: 64 bits do, and a divisor the compiler knows
+            // becomes a multiplication.
+            const auto low = static_cast<uint64_t>(v);
+            head = count == SignificantCount + 1 ? low / 10 : low / 100;
+            rest = low - head * static_cast<uint64_t>(unit);
+        } else {
+            head = static_cast<uint64_t>(v / unit);
+            rest = v - u128{head} * unit;
+        }
+        const u128 half = unit / 2;
+        if (rest > half || (rest == half && head % 2 != 0)) {
+            ++head;
+            if (head == static_cast<uint64_t>(TenPowers[SignificantCount])) {
+                head = static_cast<uint64_t>(TenPowers[SignificantCount - 1]);
+                ++result.exponent;
+            }
+        }
+    }
+    writeNineDigits(static_cast<uint32_t>(head / 1'000'000'000), result.digit.data());
+    writeNineDigits(static_cast<uint32_t>(head % 1'000'000'000), result.digit.data() + 9);
+    return result;
 }
 
 // The 18 significant digits of a finite non-zero value, from its exact
@@ -354,16 +413,13 @@ SignificantDigits significantDigitsOf(Extended x) {
     scale += zeros;
     const int width = std::bit_width(significand);
 
-    char buffer[40];
     if (scale >= 0 && width + scale <= 128) {
-        const std::string_view exact = decimalOf(u128{significand} << scale, buffer);
-        return roundToSignificant(exact, static_cast<int32_t>(exact.size()));
+        return roundedSignificantDigits(u128{significand} << scale, 0);
     }
     if (scale < 0 && -scale < static_cast<int32_t>(FivePowers.size())) {
         const u128 fivePower = FivePowers[static_cast<size_t>(-scale)];
         if (width + bitWidth(fivePower) <= 128) {
-            const std::string_view exact = decimalOf(fivePower * significand, buffer);
-            return roundToSignificant(exact, static_cast<int32_t>(exact.size()) + scale);
+            return roundedSignificantDigits(fivePower * significand, scale);
         }
     }
     const std::string exact = bigDecimalOf(significand, scale);
@@ -446,20 +502,6 @@ float toSingle(Extended value) {
         throw EOverflow();
     }
     return single;
-}
-
-double toDouble(Extended value) {
-    if (value.isNaN()) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (value.isInf()) {
-        return value.signBit() ? -HUGE_VAL : HUGE_VAL;
-    }
-    // significand * 2^(exponent - bias - 63); a denormal's exponent counts as 1.
-    constexpr int Bias = 16383;
-    const int exponent = std::max<int>(value.signExponent() & 0x7FFF, 1) - Bias - 63;
-    const double magnitude = std::ldexp(static_cast<double>(value.significand()), exponent);
-    return value.signBit() ? -magnitude : magnitude;
 }
 
 int32_t StrToInt(std::string_view text) {

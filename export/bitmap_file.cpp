@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "exceptions.h"
 #include "save_file.h"
@@ -87,18 +86,29 @@ void append(std::string& out, const BitmapInfoHeader& h) {
 // of the file. Pixels are copied as they lie.
 static_assert(std::endian::native == std::endian::little);
 
+// Sixteen pixels, as one vector of the compiler's: it splits the operations
+// into as many as the processor's registers need.
+using PixelBlock = uint32_t __attribute__((vector_size(64)));
+
+// On x86-64 the encoding is compiled for each width of vector register and
+// the processor's own is chosen when the program starts; the same operations
+// on the same pixels, so the same bytes everywhere.
+#if defined(__x86_64__) && defined(__linux__)
+#define GRIFOGRAF_EACH_VECTOR_WIDTH __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define GRIFOGRAF_EACH_VECTOR_WIDTH
+#endif
+
 // One row as four bytes a pixel: blue, green, red, 0. The fourth byte is
-// written as 0 whatever the bitmap holds there. Blocks of a fixed count let
-// the compiler process several pixels an instruction.
-void encodeRow(const uint32_t* pixels, int32_t width, char* out) {
-    constexpr int32_t Block = 8;
+// written as 0 whatever the bitmap holds there.
+GRIFOGRAF_EACH_VECTOR_WIDTH void encodeRow(const uint32_t* pixels, int32_t width, char* out) {
+    constexpr int32_t Block = sizeof(PixelBlock) / 4;
     int32_t x = 0;
     for (; x + Block <= width; x += Block) {
-        uint32_t block[Block];
-        for (int32_t i = 0; i < Block; ++i) {
-            block[i] = pixels[x + i] & 0x00FFFFFF;
-        }
-        std::memcpy(out + 4 * static_cast<size_t>(x), block, sizeof block);
+        PixelBlock block;
+        std::memcpy(&block, pixels + x, sizeof block);
+        block &= 0x00FFFFFF;
+        std::memcpy(out + 4 * static_cast<size_t>(x), &block, sizeof block);
     }
     for (; x < width; ++x) {
         const uint32_t pixel = pixels[x] & 0x00FFFFFF;
@@ -106,62 +116,75 @@ void encodeRow(const uint32_t* pixels, int32_t width, char* out) {
     }
 }
 
-// Hands the file on in pieces: both headers, then the rows bottom row first,
-// a block of rows at a time, so that no piece holds the whole picture.
-void writeBitmapFile(const Bitmap& bitmap, const ContentSink& sink) {
-    if (!bitmap.hasPixels()) {
-        return;
-    }
-    BitmapInfoHeader info;
-    info.biWidth = bitmap.width();
-    info.biHeight = bitmap.height();
-    // Rows are padded to whole 32-bit words; at 32 bits a pixel they need none.
-    const uint32_t rowBytes = 4 * ((static_cast<uint32_t>(info.biWidth) * BitsPerPixel + 31) / 32);
-    info.biSizeImage = rowBytes * static_cast<uint32_t>(info.biHeight);
-
+// Both headers of a bitmap with pixels, and the size of one row in the file.
+struct BitmapHeaders {
     BitmapFileHeader file;
-    file.bfOffBits = BitmapFileHeader::Size + BitmapInfoHeader::Size;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
+    BitmapInfoHeader info;
+    uint32_t rowBytes = 0;
+};
 
-    std::string headers;
-    append(headers, file);
-    append(headers, info);
-    sink(headers);
+BitmapHeaders headersOf(const Bitmap& bitmap) {
+    BitmapHeaders h;
+    h.info.biWidth = bitmap.width();
+    h.info.biHeight = bitmap.height();
+    // Rows are padded to whole 32-bit words; at 32 bits a pixel they need none.
+    h.rowBytes = 4 * ((static_cast<uint32_t>(h.info.biWidth) * BitsPerPixel + 31) / 32);
+    h.info.biSizeImage = h.rowBytes * static_cast<uint32_t>(h.info.biHeight);
+    h.file.bfOffBits = BitmapFileHeader::Size + BitmapInfoHeader::Size;
+    h.file.bfSize = h.file.bfOffBits + h.info.biSizeImage;
+    return h;
+}
 
-    // About 256 KiB a block: few writes, and a buffer that stays small.
-    const int32_t blockRows = std::max<int32_t>(1, static_cast<int32_t>((256 << 10) / rowBytes));
-    std::vector<char> block;
+std::string reservedBytes(size_t size) {
+    std::string bytes;
     try {
-        block.resize(static_cast<size_t>(rowBytes) *
-                     static_cast<size_t>(std::min(blockRows, info.biHeight)));
+        bytes.reserve(size);
     } catch (const std::bad_alloc&) {
         throw EOutOfResources();
     }
-    int32_t y = info.biHeight - 1;
-    while (y >= 0) {
-        size_t used = 0;
-        for (int32_t n = 0; n < blockRows && y >= 0; ++n, --y) {
-            encodeRow(bitmap.scanLine(y), info.biWidth, block.data() + used);
-            used += rowBytes;
-        }
-        sink(std::string_view(block.data(), used));
+    return bytes;
+}
+
+// Appends `rows` rows of the file, going up from row `y` (the file stores the
+// bottom row first), each encoded straight into `out`'s own memory: one pass
+// over the pixels. `out` has the room reserved, so nothing before them moves.
+void appendRows(std::string& out, const Bitmap& bitmap, const BitmapHeaders& h, int32_t y,
+                int32_t rows) {
+    for (int32_t n = 0; n < rows; ++n, --y) {
+        const size_t at = out.size();
+        out.append(h.rowBytes, '\0');
+        encodeRow(bitmap.scanLine(y), h.info.biWidth, out.data() + at);
+    }
+}
+
+// The headers followed by the rows bottom row first, in pieces of about the
+// saver's chunk of 64 KiB, so that no piece holds the whole picture.
+void writeBitmapFile(const Bitmap& bitmap, const ContentSink& sink) {
+    const BitmapHeaders h = headersOf(bitmap);
+    const int32_t blockRows = std::max<int32_t>(1, static_cast<int32_t>((64 << 10) / h.rowBytes));
+    std::string block = reservedBytes(static_cast<size_t>(h.rowBytes) *
+                                      static_cast<size_t>(std::min(blockRows, h.info.biHeight)));
+    append(block, h.file);
+    append(block, h.info);
+    sink(block);
+    for (int32_t y = h.info.biHeight - 1; y >= 0; y -= blockRows) {
+        block.clear();
+        appendRows(block, bitmap, h, y, std::min(blockRows, y + 1));
+        sink(block);
     }
 }
 
 }  // namespace
 
 std::string encodeBitmapFile(const Bitmap& bitmap) {
-    std::string bytes;
-    try {
-        if (bitmap.hasPixels()) {
-            bytes.reserve(BitmapFileHeader::Size + BitmapInfoHeader::Size +
-                          4 * static_cast<size_t>(bitmap.width()) *
-                              static_cast<size_t>(bitmap.height()));
-        }
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources();
+    if (!bitmap.hasPixels()) {
+        return {};
     }
-    writeBitmapFile(bitmap, [&bytes](std::string_view piece) { bytes.append(piece); });
+    const BitmapHeaders h = headersOf(bitmap);
+    std::string bytes = reservedBytes(h.file.bfSize);
+    append(bytes, h.file);
+    append(bytes, h.info);
+    appendRows(bytes, bitmap, h, h.info.biHeight - 1, h.info.biHeight);
     return bytes;
 }
 

@@ -1,12 +1,10 @@
 #include "code_page.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <unordered_map>
+#include <utility>
 
-#include "exceptions.h"
+#include "utf8.h"
 
 namespace grifograf {
 
@@ -14,99 +12,36 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-// The length of the valid sequence at `text[i]`, with its character, or 0.
-size_t sequenceAt(std::string_view text, size_t i, char32_t& character) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        character = lead;
-        return 1;
-    }
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (byte(k) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return 0;
-    }
-    character = value;
-    return length;
-}
+// The characters of bytes 0x80..0xFF, as the C library's iconv decodes them
+// (written at build time), and the same pairs sorted by character for the
+// encoder's search.
+constexpr char32_t UpperHalf[128] = {
+#include "code_page_table.inc"
+};
 
-// What iconv decodes each of the 256 bytes to, as a map from character to byte.
 class CodePage {
 public:
     CodePage() {
-        iconv_t decoder = iconv_open("UTF-32LE", "WINDOWS-1251");
-        if (decoder == reinterpret_cast<iconv_t>(-1)) {
-            return;
+        for (size_t i = 0; i < bytes_.size(); ++i) {
+            bytes_[i] = {UpperHalf[i], static_cast<unsigned char>(0x80 + i)};
         }
-        for (int value = 0; value < 256; ++value) {
-            char in = static_cast<char>(value);
-            std::array<unsigned char, 8> out{};
-            char* inPointer = &in;
-            auto* outPointer = reinterpret_cast<char*>(out.data());
-            size_t inLeft = 1;
-            size_t outLeft = out.size();
-            iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-            const size_t done = iconv(decoder, &inPointer, &inLeft, &outPointer, &outLeft);
-            if (done != static_cast<size_t>(-1) && inLeft == 0 && outLeft == out.size() - 4) {
-                const char32_t character =
-                    out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-                bytes_.emplace(character, static_cast<unsigned char>(value));
-            }
-        }
-        iconv_close(decoder);
-        // The one byte the code page leaves unassigned, read by Windows and by
-        // the browsers' encoding standard as the control character of its value.
-        bytes_.emplace(0x98, 0x98);
-        available_ = true;
-    }
-
-    void requireAvailable() const {
-        if (!available_) {
-            throw Exception("The Windows-1251 encoding is not available");
-        }
+        std::sort(bytes_.begin(), bytes_.end());
     }
 
     std::optional<unsigned char> byteOf(char32_t character) const {
-        requireAvailable();
         if (character < 0x80) {
             return static_cast<unsigned char>(character);
         }
-        const auto found = bytes_.find(character);
-        if (found == bytes_.end()) {
+        const auto found = std::lower_bound(bytes_.begin(), bytes_.end(),
+                                            std::pair<char32_t, unsigned char>{character, 0});
+        if (found == bytes_.end() || found->first != character) {
             return std::nullopt;
         }
         return found->second;
     }
 
 private:
-    bool available_ = false;
-    std::unordered_map<char32_t, unsigned char> bytes_;
+    std::array<std::pair<char32_t, unsigned char>, 128> bytes_{};
 };
 
 const CodePage& codePage() {
@@ -116,23 +51,6 @@ const CodePage& codePage() {
 
 }  // namespace
 
-std::u32string decodeUtf8(std::string_view utf8) {
-    std::u32string characters;
-    characters.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t character = 0;
-        const size_t length = sequenceAt(utf8, i, character);
-        if (length == 0) {
-            characters += Replacement;
-            ++i;
-        } else {
-            characters += character;
-            i += length;
-        }
-    }
-    return characters;
-}
-
 std::optional<unsigned char> windows1251Byte(char32_t character) {
     return codePage().byteOf(character);
 }
@@ -140,7 +58,6 @@ std::optional<unsigned char> windows1251Byte(char32_t character) {
 std::string windows1251Text(std::string_view utf8,
                             const std::function<void(std::string&, char32_t)>& standIn) {
     const CodePage& page = codePage();
-    page.requireAvailable();
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -150,14 +67,9 @@ std::string windows1251Text(std::string_view utf8,
             ++i;
             continue;
         }
-        char32_t character = 0;
-        const size_t length = sequenceAt(utf8, i, character);
-        if (length == 0) {
-            character = Replacement;
-            ++i;
-        } else {
-            i += length;
-        }
+        const Utf8Character next = utf8CharacterAt(utf8, i);
+        const char32_t character = next.length == 0 ? Replacement : next.character;
+        i += next.length == 0 ? 1 : next.length;
         if (const auto byte = page.byteOf(character)) {
             out += static_cast<char>(*byte);
         } else {

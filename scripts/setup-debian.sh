@@ -13,7 +13,7 @@ packages="
   qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libxcb1-dev
   clang libclang-rt-14-dev
   libmpfr-dev emscripten
   desktop-file-utils appstream dpkg-dev librsvg2-bin

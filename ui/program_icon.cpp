@@ -1,5 +1,7 @@
 #include "program_icon.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 
 // Resources compiled into a static library are registered by hand.
@@ -13,7 +15,12 @@ QIcon programIcon() {
     initIconResources();
     QIcon icon;
     for (const int size : ProgramIconSizes) {
-        icon.addFile(QStringLiteral(":/icons/grifograf-%1.png").arg(size), QSize(size, size));
+        // Read as the PNG they are: left to find the format itself, Qt
+        // would first load every image-format plugin there is to ask each
+        // of them, before the window could be shown.
+        QImageReader reader(QStringLiteral(":/icons/grifograf-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }

@@ -311,6 +311,45 @@ Crossing crossingThrough(Point treble, Point bass) {
     return {treble.x - slant * treble.y, slant};
 }
 
+// Slanted slots are wider along the board than square to their fret, and on
+// a fanned board the frets lie closer together at one edge than along the
+// strings: neighbouring slots (the nut counting as one, as the spacing from
+// it does) are compared where they meet, at both edges. A slot's sides are
+// its fret's line moved half the slot's width square to it, so along the
+// board by `half * sqrt(1 + slant^2)`; two straight sides that do not cross
+// at either edge do not cross between them.
+void refuseOverlappingSlots(const TemplateGeometry& g, const std::vector<Crossing>& lines,
+                            double slotWidth) {
+    const auto alongBoard = [slotWidth](const Crossing& line) {
+        return slotWidth / 2 * std::sqrt(1 + line.slant * line.slant);
+    };
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const Line& before = n == 1 ? g.nut : g.frets[n - 2].line;
+        const Line& after = g.frets[n - 1].line;
+        // Where both slots still run: the narrower of the two ends on each edge.
+        const struct {
+            double y;
+            const char* edge;
+        } edges[] = {{std::max(before.from.y, after.from.y), "treble"},
+                     {std::min(before.to.y, after.to.y), "bass"}};
+        for (const auto& [y, edge] : edges) {
+            const double farSide =
+                lines[n - 1].x + lines[n - 1].slant * y + alongBoard(lines[n - 1]);
+            const double nearSide = lines[n].x + lines[n].slant * y - alongBoard(lines[n]);
+            if (farSide > nearSide) {
+                const std::string by = fixedTextApart(farSide - nearSide, 0, 3) + " mm";
+                throw ETemplateError(
+                    (n == 1
+                         ? "The slot of fret 1 would lie " + by + " too close to the nut"
+                         : "The slots of frets " + IntToStr(static_cast<int32_t>(n - 1)) + " and " +
+                               IntToStr(static_cast<int32_t>(n)) + " would overlap by " + by) +
+                    " at the board's " + edge + " edge: the slot width " + shortestText(slotWidth) +
+                    " mm is too wide there");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 CompletedCalculation trebleCalculation(const CompletedCalculation& bass,
@@ -435,6 +474,8 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     }
 
     g.nut = acrossBoard(nutLine, settings.nutWidth / 2);
+    // Each line across the board, the nut's first: where the slots meet.
+    std::vector<Crossing> lines{nutLine};
     for (int32_t n = 1; n <= fretCount; ++n) {
         const size_t i = static_cast<size_t>(n - 1);
         FretMark fret;
@@ -442,6 +483,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         fret.position = positions[i];
         fret.treblePosition = treble.positions[i];
         const Crossing line = crossing(n);
+        lines.push_back(line);
         // The last fret's width is the setting itself, not a sum that rounds.
         fret.line = acrossBoard(line, n == fretCount ? settings.endWidth / 2 : halfWidthAt(line.x));
         fret.width = fret.line.to.y - fret.line.from.y;
@@ -504,7 +546,6 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                 " would cross at the board's edge: the two scales lie too far apart");
         }
     }
-
     // The strings, the outer two through the points the frets were laid
     // through, the others evenly between them.
     const Point firstNut = treblePoint(0);
@@ -532,6 +573,10 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         throw ETemplateError("The strings would leave the board: their spread is " +
                              shortestText(sn) + " mm at the nut and " + shortestText(ss) +
                              " mm at the saddle; narrow it or widen the board");
+    }
+
+    if (settings.slotWidth > 0) {
+        refuseOverlappingSlots(g, lines, settings.slotWidth);
     }
 
     // The whole drawing from x = 0 on.
@@ -594,12 +639,6 @@ std::string fixedTextApart(double value, double bound, int decimals) {
     return shortestText(value);
 }
 
-std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
-                       int inchDecimals) {
-    return fixedText(millimetres / unitOf(units).millimetres,
-                     units == LengthUnit::Millimetres ? millimetreDecimals : inchDecimals);
-}
-
 std::string labelLength(double millimetres, LengthUnit units) {
     const Unit& unit = unitOf(units);
     return fixedText(millimetres / unit.millimetres, unit.labelDecimals);
@@ -632,12 +671,7 @@ std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
 }
 
 std::optional<PaperSize> paperFromName(std::string_view name) {
-    for (const Paper& entry : Papers) {
-        if (entry.name == name) {
-            return entry.paper;
-        }
-    }
-    return std::nullopt;
+    return fromName<&Paper::paper>(Papers, name);
 }
 
 std::string_view paperName(PaperSize paper) {
@@ -645,12 +679,7 @@ std::string_view paperName(PaperSize paper) {
 }
 
 std::optional<LengthUnit> unitsFromName(std::string_view name) {
-    for (const Unit& entry : Units) {
-        if (entry.name == name) {
-            return entry.units;
-        }
-    }
-    return std::nullopt;
+    return fromName<&Unit::units>(Units, name);
 }
 
 std::string_view unitsName(LengthUnit units) {

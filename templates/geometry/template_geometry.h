@@ -242,7 +242,8 @@ struct TemplateGeometry {
 
 // Raises ETemplateError for geometry that cannot be drawn: a width that is not
 // greater than 0, an end margin or slot width below 0, a slot wider than the
-// narrowest fret spacing, positions that are not finite or do not increase
+// narrowest fret spacing or slanted slots that would overlap where they meet
+// at either edge (the nut counting as a slot), positions that are not finite or do not increase
 // away from the nut (two frets on the same place included), a scale length
 // not beyond the last fret, a string spread not greater than 0 or strings
 // that leave the board, a treble scale the calculation refuses, a
@@ -274,10 +275,8 @@ std::string lengthListText(const std::vector<double>& values, const std::string&
 std::optional<TemplateSettings::ShortString> readShortString(const std::string& text);
 std::string shortStringText(const std::optional<TemplateSettings::ShortString>& shortString);
 
-// A value in mm written in `units` with `decimals` decimals and "." as the
-// decimal point, whatever the locale; correctly rounded from the exact value.
-std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
-                       int inchDecimals);
+// `value` with `decimals` decimals and "." as the decimal point, whatever the
+// locale; correctly rounded from the exact value.
 std::string fixedText(double value, int decimals);
 // `value` with `decimals` decimals, or with as many more as it takes for the
 // text to lie on the same side of `bound` as the value does: a refusal never

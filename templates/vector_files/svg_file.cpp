@@ -204,24 +204,9 @@ void writePeg(XmlText& xml, const TemplateGeometry& g) {
     xml.end();
 }
 
-}  // namespace
-
-std::string templateSvg(const TemplateGeometry& g) {
-    const StaggerSteps steps = staggerSteps(g);
-    const PageLayout layout = pageLayout(g, steps);
-    const double minX = layout.left - Margin;
-    const double minY = layout.top - Margin;
-    std::string viewOrigin;
-    XmlText::appendNumber(viewOrigin, minX, Decimals);
-    viewOrigin += ' ';
-    XmlText::appendNumber(viewOrigin, minY, Decimals);
-    XmlText xml;
-    startSvgInMillimetres(xml, viewOrigin, layout.right - layout.left + 2 * Margin,
-                          layout.bottom - layout.top + 2 * Margin, Decimals);
-    if (!g.titleLines.empty()) {
-        xml.textElement("title", g.titleLines.front());
-    }
-
+// The outline, the centre line, the nut (or the string guide before a zero
+// fret) and the saddle.
+void writeBoard(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "board")
         .attribute("fill", "none")
@@ -240,7 +225,9 @@ std::string templateSvg(const TemplateGeometry& g) {
     writeLine(xml, "nut", 0, g.stringGuide ? *g.stringGuide : g.nut);
     writeLine(xml, "saddle", 0, g.saddle);
     xml.end();
+}
 
+void writeStrings(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "strings")
         .attribute("stroke", "blue")
@@ -249,7 +236,9 @@ std::string templateSvg(const TemplateGeometry& g) {
         writeLine(xml, "string-", static_cast<int>(s + 1), g.strings[s]);
     }
     xml.end();
+}
 
+void writeFrets(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "frets")
         .attribute("stroke", "black")
@@ -261,63 +250,68 @@ std::string templateSvg(const TemplateGeometry& g) {
         writeLine(xml, "fret-", fret.fret, fret.cut);
     }
     xml.end();
+}
 
-    if (std::any_of(g.frets.begin(), g.frets.end(),
-                    [](const FretMark& fret) { return fret.slot.has_value(); })) {
-        xml.start("g")
-            .attribute("id", "slots")
-            .attribute("fill", "none")
-            .attribute("stroke", "red")
-            .attribute("stroke-width", "0.1");
-        std::vector<const FretMark*> slotted;
-        if (g.zeroFret) {
-            slotted.push_back(&*g.zeroFret);
+// The slots, where the settings give them a width: rectangles on a square
+// board, parallelograms along the slanting frets of a fanned one.
+void writeSlots(XmlText& xml, const TemplateGeometry& g) {
+    if (std::none_of(g.frets.begin(), g.frets.end(),
+                     [](const FretMark& fret) { return fret.slot.has_value(); })) {
+        return;
+    }
+    xml.start("g")
+        .attribute("id", "slots")
+        .attribute("fill", "none")
+        .attribute("stroke", "red")
+        .attribute("stroke-width", "0.1");
+    std::vector<const FretMark*> slotted;
+    if (g.zeroFret) {
+        slotted.push_back(&*g.zeroFret);
+    }
+    for (const FretMark& fret : g.frets) {
+        slotted.push_back(&fret);
+    }
+    for (const FretMark* slottedFret : slotted) {
+        const FretMark& fret = *slottedFret;
+        if (!fret.slot) {
+            continue;
         }
-        for (const FretMark& fret : g.frets) {
-            slotted.push_back(&fret);
-        }
-        for (const FretMark* slottedFret : slotted) {
-            const FretMark& fret = *slottedFret;
-            if (!fret.slot) {
-                continue;
-            }
-            const auto& r = *fret.slot;
-            if (g.fanned) {
-                // A parallelogram along the slanting fret.
-                xml.empty("polygon")
-                    .beginAttribute("id")
-                    .raw("slot-")
-                    .raw(std::to_string(fret.fret))
-                    .endAttribute()
-                    .beginAttribute("points");
-                for (size_t k = 0; k < r.size(); ++k) {
-                    xml.raw(k == 0 ? "" : " ")
-                        .number(r[k].y, Decimals)
-                        .raw(",")
-                        .number(r[k].x, Decimals);
-                }
-                xml.endAttribute();
-                continue;
-            }
-            // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
-            xml.empty("rect")
+        const auto& r = *fret.slot;
+        if (g.fanned) {
+            xml.empty("polygon")
                 .beginAttribute("id")
                 .raw("slot-")
                 .raw(std::to_string(fret.fret))
                 .endAttribute()
-                .attribute("x", r[0].y, Decimals)
-                .attribute("y", r[0].x, Decimals)
-                .attribute("width", r[2].y - r[0].y, Decimals)
-                .attribute("height", r[2].x - r[0].x, Decimals);
+                .beginAttribute("points");
+            for (size_t k = 0; k < r.size(); ++k) {
+                xml.raw(k == 0 ? "" : " ")
+                    .number(r[k].y, Decimals)
+                    .raw(",")
+                    .number(r[k].x, Decimals);
+            }
+            xml.endAttribute();
+            continue;
         }
-        xml.end();
+        // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
+        xml.empty("rect")
+            .beginAttribute("id")
+            .raw("slot-")
+            .raw(std::to_string(fret.fret))
+            .endAttribute()
+            .attribute("x", r[0].y, Decimals)
+            .attribute("y", r[0].x, Decimals)
+            .attribute("width", r[2].y - r[0].y, Decimals)
+            .attribute("height", r[2].x - r[0].x, Decimals);
     }
+    xml.end();
+}
 
-    writeSaddleMarks(xml, g);
-    writeNutMarks(xml, g);
-    writePeg(xml, g);
+constexpr std::string_view FontFamily = "DejaVu Sans, sans-serif";
 
-    constexpr std::string_view FontFamily = "DejaVu Sans, sans-serif";
+// The fret numbers beside the treble ends, then the distances beside the
+// bass ends, each at its fret's own height.
+void writeLabels(XmlText& xml, const TemplateGeometry& g, const StaggerSteps& steps) {
     xml.start("g")
         .attribute("id", "numbers")
         .attribute("font-family", FontFamily)
@@ -343,7 +337,9 @@ std::string templateSvg(const TemplateGeometry& g) {
                   fret.line.to.x + BaselineDrop * size, fret.positionText, size);
     }
     xml.end();
+}
 
+void writeTitleBlock(XmlText& xml, const TemplateGeometry& g, const PageLayout& layout) {
     xml.start("g")
         .attribute("id", "title-block")
         .attribute("font-family", FontFamily)
@@ -354,6 +350,34 @@ std::string templateSvg(const TemplateGeometry& g) {
         baseline += TitleLineSpacing;
     }
     xml.end();
+}
+
+}  // namespace
+
+std::string templateSvg(const TemplateGeometry& g) {
+    const StaggerSteps steps = staggerSteps(g);
+    const PageLayout layout = pageLayout(g, steps);
+    const double minX = layout.left - Margin;
+    const double minY = layout.top - Margin;
+    std::string viewOrigin;
+    XmlText::appendNumber(viewOrigin, minX, Decimals);
+    viewOrigin += ' ';
+    XmlText::appendNumber(viewOrigin, minY, Decimals);
+    XmlText xml;
+    startSvgInMillimetres(xml, viewOrigin, layout.right - layout.left + 2 * Margin,
+                          layout.bottom - layout.top + 2 * Margin, Decimals);
+    if (!g.titleLines.empty()) {
+        xml.textElement("title", g.titleLines.front());
+    }
+    writeBoard(xml, g);
+    writeStrings(xml, g);
+    writeFrets(xml, g);
+    writeSlots(xml, g);
+    writeSaddleMarks(xml, g);
+    writeNutMarks(xml, g);
+    writePeg(xml, g);
+    writeLabels(xml, g, steps);
+    writeTitleBlock(xml, g, layout);
     return xml.finish();
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "exceptions.h"
@@ -95,6 +98,37 @@ TEST(FloatToStrF, WritesExtendedValues) {
     }
     EXPECT_EQ(FloatToStrF(nearest(12345678, 10000), 7, 2, ","), "1234,57");
     EXPECT_EQ(FloatToStrF(nearest(5, 100), 4, 2, ","), "0,05");
+}
+
+// Every writing starts from the exact value rounded to 18 significant
+// digits, to nearest with ties to even: the 19th digit and all beyond it
+// decide, and a carry out of the first digit lengthens the number.
+TEST(FloatToStrF, RoundsTheExactValueToEighteenDigitsFirst) {
+    const struct {
+        Extended x;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {uint64_t{1234567890123456785}, 18, 0, "1,23456789012345678E18"},    // tie, even stays
+        {uint64_t{1234567890123456795}, 18, 0, "1,2345678901234568E18"},     // tie, odd goes up
+        {uint64_t{1234567890123456786}, 18, 0, "1,23456789012345679E18"},    // above the half
+        {uint64_t{12345678901234567850u}, 18, 0, "1,23456789012345678E19"},  // 20 digits, tie
+        {uint64_t{12345678901234567851u}, 18, 0, "1,23456789012345679E19"},
+        {uint64_t{12345678901234567950u}, 18, 0, "1,2345678901234568E19"},
+        {uint64_t{9999999999999999995u}, 18, 0, "1E19"},  // the carry runs out of the first digit
+        {uint64_t{999999999999999999}, 18, 0, "999999999999999999"},  // 18 digits: exact
+        {Extended::fromBits(0x403F, Extended::IntegerBit), 18, 0,
+         "1,84467440737095516E19"},  // 2^64, past 64 bits
+        {Extended::fromBits(0x4063, Extended::IntegerBit), 18, 0,
+         "1,2676506002282294E30"},  // 2^100 = 1267650600228229401496703205376
+        {Extended::fromBits(0x3FCD, Extended::IntegerBit), 18, 33,
+         "0,000000000000000888178419700125232"},  // 2^-50 = 8.881784197001252323389...e-16
+        {0.1, 18, 20, "0,10000000000000000600"},  // 0.1000000000000000055511151231257827...
+        {1.5, 1, 0, "2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToStrF(c.x, c.precision, c.digits, ","), c.text) << c.text;
+    }
 }
 
 TEST(FloatToStrF, WritesTheGivenSeparator) {
@@ -284,6 +318,33 @@ TEST(errorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorBoxText(c.message), c.text) << c.message;
+    }
+}
+
+// Every program tells a failure by this one reading of it, the WebAssembly
+// page too: memory that ran out is told as a bitmap over its budget is, not
+// as the library's what().
+TEST(currentFailureMessage, TellsEachKindOfFailure) {
+    const struct {
+        std::function<void()> raise;
+        const char* message;
+    } cases[] = {
+        {[] { throw EZeroDivide(); }, "Floating point division by zero"},
+        {[] { throw EConvertError("'x' is not a valid integer value"); },
+         "'x' is not a valid integer value"},
+        {[] { throw std::bad_alloc(); }, "Out of system resources"},
+        {[] { throw std::bad_array_new_length(); }, "Out of system resources"},
+        {[] { throw std::length_error("vector"); }, "vector"},
+        {[] { throw 42; }, ""},
+    };
+    for (const auto& c : cases) {
+        std::string told = "not caught";
+        try {
+            c.raise();
+        } catch (...) {
+            told = currentFailureMessage();
+        }
+        EXPECT_EQ(told, c.message);
     }
 }
 

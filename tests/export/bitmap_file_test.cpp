@@ -101,13 +101,13 @@ TEST(encodeBitmapFile, RowsBottomUpAsBlueGreenRedZero) {
     EXPECT_EQ(file.substr(2, 4), std::string("\x4e\x00\x00\x00", 4));   // bfSize 78
 }
 
-// Rows are encoded 8 pixels at a time and then pixel by pixel: 11 pixels a
+// Rows are encoded 16 pixels at a time and then pixel by pixel: 19 pixels a
 // row take both ways, each pixel with its fourth byte set.
 TEST(encodeBitmapFile, TheFourthByteIsZeroInBothWaysOfEncodingARow) {
-    Bitmap bitmap = makeBitmap(11, 2);
+    Bitmap bitmap = makeBitmap(19, 2);
     std::string expected;
     for (int32_t y = 1; y >= 0; --y) {
-        for (int32_t x = 0; x < 11; ++x) {
+        for (int32_t x = 0; x < 19; ++x) {
             const auto red = static_cast<uint32_t>(0x10 + x);
             const auto green = static_cast<uint32_t>(0x40 + y);
             const auto blue = static_cast<uint32_t>(0xA0 + x + y);
@@ -119,7 +119,7 @@ TEST(encodeBitmapFile, TheFourthByteIsZeroInBothWaysOfEncodingARow) {
         }
     }
     const std::string file = encodeBitmapFile(bitmap);
-    ASSERT_EQ(file.size(), 54u + 88u);
+    ASSERT_EQ(file.size(), 54u + 152u);
     EXPECT_EQ(file.substr(54), expected);
 }
 
@@ -171,6 +171,18 @@ TEST_F(SavePictureFileTest, WritesExactlyTheNameGivenAndTheSameBytesTwice) {
     }
     EXPECT_EQ(folderEntries(folder.path().toStdString()),
               (std::vector<std::string>{"guitar.bmp", "neck", "гриф.bmp"}));
+}
+
+// The saver is handed the rows in pieces of whole rows, about 64 KiB each: a
+// row wider than that is a piece of its own, and the last piece is short.
+TEST_F(SavePictureFileTest, EveryWayOfCuttingTheRowsGivesTheSameFile) {
+    const struct { int32_t width, height; } sizes[] = {{20000, 3}, {16384, 2}, {3, 5462}, {1, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const Bitmap bitmap = variedBitmap(size.width, size.height);
+        savePictureFile(path("cut.bmp"), bitmap);
+        EXPECT_EQ(readFile(path("cut.bmp")), encodeBitmapFile(bitmap));
+    }
 }
 
 // A picture without pixels is refused before any file is touched: an empty

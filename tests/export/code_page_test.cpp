@@ -1,6 +1,7 @@
 // The one code page of the table page and the template's DXF texts, without
-// Qt: so it runs in the WebAssembly build too, where musl's iconv stands in
-// for glibc's. Its agreement with Qt's codec is held by export_tests.
+// Qt: so it runs in the WebAssembly build too, with the table the native
+// build wrote. Its agreement with Qt's codec is held by export_tests, with
+// glibc's iconv by code_page_iconv_test.cpp.
 #include "code_page.h"
 
 #include <gtest/gtest.h>
@@ -45,26 +46,6 @@ TEST(CodePage, HoldsAsciiAndExactlyTheUpperHalfOfWindows1251) {
         held += byte.has_value();
     }
     EXPECT_EQ(held, 256);
-}
-
-TEST(CodePage, DecodesUtf8WithOneReplacementPerInvalidByte) {
-    const struct {
-        const char* utf8;
-        std::u32string characters;
-    } cases[] = {
-        {"a\xd0\x96z", U"a\u0416z"},
-        {"\xf0\x9f\x8e\xb8", U"\U0001F3B8"},
-        {"\xff", U"\uFFFD"},
-        {"x\xe2\x82y", U"x\uFFFD\uFFFDy"},
-        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
-        {"\xc0\x80", U"\uFFFD\uFFFD"},                      // overlong
-        {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-        {"\xef\xbb\xbf", U"\uFEFF"},
-        {"", U""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(decodeUtf8(c.utf8), c.characters) << c.utf8;
-    }
 }
 
 TEST(CodePage, CharactersOutsideItTakeTheCallersStandIn) {

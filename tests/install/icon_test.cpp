@@ -2,6 +2,7 @@
 // image plugin.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -12,6 +13,18 @@
 namespace {
 
 using grifograf::ProgramIconSizes;
+
+// The icon is read before the window is shown: no image-format plugin may be
+// loaded for it (first in this file, as the other tests read PNGs the way
+// that loads them).
+TEST(WindowIcon, LoadsNoImageFormatPlugin) {
+    const QIcon icon = grifograf::programIcon();
+    ASSERT_FALSE(icon.isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.constData();
+}
 
 TEST(WindowIcon, HasEverySizeAtItsOwnSize) {
     const QIcon icon = grifograf::programIcon();

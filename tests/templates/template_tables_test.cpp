@@ -46,9 +46,11 @@ TEST(TemplateTables, UnitsWriteLengthsAsTheirReadersShowThem) {
     EXPECT_EQ(labelLength(323.85, LengthUnit::Inches), "12.750");
     EXPECT_EQ(fileLength(323.85, LengthUnit::Millimetres), "323.850");
     EXPECT_EQ(fileLength(323.85, LengthUnit::Inches), "12.7500");
+    // 100 mm is 3.93700787... in.
+    EXPECT_EQ(labelLength(100, LengthUnit::Millimetres), "100.00");
+    EXPECT_EQ(labelLength(100, LengthUnit::Inches), "3.937");
     for (const Unit& unit : Units) {
         EXPECT_EQ(unitsFromName(unit.name), unit.units);
-        EXPECT_EQ(labelLength(100, unit.units), lengthText(100, unit.units, 2, 3));
     }
 }
 
@@ -59,8 +61,9 @@ std::string contentOf(const std::string& fileName) {
     return bytes.str();
 }
 
-// A kind that grifograf-cli writes itself is saved without Qt; every kind is
-// saved by saveTemplateFile as its own writer writes it.
+// The kinds grifograf-cli writes itself, every one but the PDF, are saved
+// without Qt; every kind is saved by saveTemplateFile as its own writer
+// writes it.
 TEST(TemplateTables, EachKindIsSavedByItsWriter) {
     const TemplateGeometry g =
         buildTemplate(testing::calculate("647.7", "1.05946", 5).calculation, {});
@@ -70,9 +73,9 @@ TEST(TemplateTables, EachKindIsSavedByItsWriter) {
         EXPECT_EQ(kind.suffix, "." + std::string(kind.name));
         const std::string name = folder + "/t" + std::string(kind.suffix);
         std::remove(name.c_str());
-        if (!kind.qtProgram) {
-            EXPECT_TRUE(saveTemplateFileWithoutQt(kind.file, name, g));
-        } else {
+        const bool plain = kind.file != TemplateFile::Pdf;
+        EXPECT_EQ(saveTemplateFileWithoutQt(kind.file, name, g), plain);
+        if (!plain) {
             saveTemplateFile(kind.file, name, g);
         }
         const std::string saved = contentOf(name);

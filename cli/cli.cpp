@@ -151,7 +151,8 @@ std::string helpText(const std::string& separator) {
            "\n"
            "The full-size template of the board, each file under exactly the name given:\n" +
            templateFileHelp() + settingsHelp(separator) +
-           "The widths and spreads are in millimetres whatever --units says, read as\n"
+           "The setbacks, offsets and the zero fret move no fret. The widths, spreads,\n"
+           "setbacks and offsets are in millimetres whatever --units says, read as\n"
            "--scale is.\n"
            "\n"
            "The default texts are written with the separator in force.\n";
@@ -239,7 +240,10 @@ void readLengthSetting(const TemplateSetting& setting, const std::string& value,
         }
         readSetting(setting, settings, value, separator);
     } catch (const EConvertError&) {
-        throw UsageError{std::string(setting.option) + " takes a number of millimetres, not '" +
+        throw UsageError{std::string(setting.option) +
+                         (setting.kind() == SettingKind::LengthList
+                              ? " takes millimetres for each string, '/' between them, not '"
+                              : " takes a number of millimetres, not '") +
                          value + "'"};
     }
 }
@@ -328,7 +332,18 @@ void takeSetting(const TemplateSetting& setting, const std::string& value,
     switch (setting.kind()) {
         case SettingKind::Length:
         case SettingKind::OptionalLength:
+        case SettingKind::LengthList:
             lengths.emplace_back(&setting, value);
+            return;
+        case SettingKind::StringStart:
+            try {
+                if (value.empty()) {
+                    throw EConvertError("");
+                }
+                readSetting(setting, settings, value, "");
+            } catch (const EConvertError&) {
+                throw UsageError{option + " takes a string and a fret as S@F, not '" + value + "'"};
+            }
             return;
         case SettingKind::Text:
             // Kept as typed: the template reads it as the calculation reads
@@ -557,8 +572,16 @@ public:
     }
 };
 
+// The treble side of a fanned board, for the JSON: its calculation's M and
+// its table's spacings and positions.
+struct TrebleSide {
+    float scaleLength = 0;
+    ResultTable table;
+};
+
 void printJson(std::ostream& out, const FretCalcResult& result, const ResultTable& table,
-               int32_t pictureHeightShown, const std::optional<Options::Temperament>& edo) {
+               int32_t pictureHeightShown, const std::optional<Options::Temperament>& edo,
+               const TrebleSide* treble, const TemplateGeometry* geometry) {
     out << "{\"scale_length\": " << jsonNumber(result.ScaleLength)
         << ", \"interval_coef\": " << jsonNumber(result.IntervalCoef);
     if (edo) {
@@ -567,13 +590,28 @@ void printJson(std::ostream& out, const FretCalcResult& result, const ResultTabl
                                                 result.FretCount));
     }
     out << ", \"picture_height\": " << pictureHeightShown
-        << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos) << ", \"frets\": [";
+        << ", \"last_fret_pos\": " << jsonNumber(result.LastFretPos);
+    if (treble) {
+        out << ", \"treble_scale_length\": " << jsonNumber(treble->scaleLength);
+    }
+    if (geometry && geometry->peg) {
+        out << ", \"short_string\": {\"string\": " << geometry->peg->string
+            << ", \"fret\": " << geometry->peg->fret << "}";
+    }
+    out << ", \"frets\": [";
     for (size_t i = 0; i < table.frets.size(); ++i) {
         const auto row = static_cast<int32_t>(i + 1);
         out << (i == 0 ? "" : ", ") << "{\"fret\": " << row
             << ", \"spacing\": " << jsonNumber(table.frets[i].spacing)
-            << ", \"position\": " << jsonNumber(table.frets[i].position)
-            << ", \"text\": " << jsonString(table.cell(1, row)) << "}";
+            << ", \"position\": " << jsonNumber(table.frets[i].position);
+        if (treble && i < treble->table.frets.size()) {
+            out << ", \"treble_spacing\": " << jsonNumber(treble->table.frets[i].spacing)
+                << ", \"treble_position\": " << jsonNumber(treble->table.frets[i].position);
+        }
+        if (geometry && geometry->peg && i < geometry->frets.size()) {
+            out << ", \"strings_crossed\": " << geometry->frets[i].stringsCrossed;
+        }
+        out << ", \"text\": " << jsonString(table.cell(1, row)) << "}";
     }
     out << "]}\n";
 }
@@ -644,10 +682,20 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
                         : CalcFretTable(inputs, options.separator, table, spacing);
         // A template that cannot be drawn is refused before any file is written.
+        // The JSON says which frets stop beside a short string, as the
+        // template draws them.
         std::optional<TemplateGeometry> geometry;
-        if (wantsTemplate(options)) {
+        if (wantsTemplate(options) || (options.json && options.settings.shortString)) {
             geometry = buildTemplate(completedCalculation(result, inputs, options.separator),
                                      options.settings);
+        }
+        std::optional<TrebleSide> treble;
+        if (options.json && !options.settings.trebleScale.empty()) {
+            treble.emplace();
+            treble->scaleLength =
+                trebleCalculation(completedCalculation(result, inputs, options.separator),
+                                  options.settings.trebleScale, &treble->table)
+                    .scaleLength;
         }
         // So are an empty picture and PDF pages that cannot be laid out: a
         // refusal leaves every file as it was.
@@ -687,7 +735,8 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         if (options.json) {
             // The height the window's picture control takes from M as soon as
             // the calculation has read it, drawn or not.
-            printJson(text, result, table, pictureHeight(result.ScaleLength), options.edo);
+            printJson(text, result, table, pictureHeight(result.ScaleLength), options.edo,
+                      treble ? &*treble : nullptr, geometry ? &*geometry : nullptr);
         } else {
             for (int32_t r = 1; r <= result.FretCount; ++r) {
                 text << table.cell(0, r) << '\t' << table.cell(1, r) << '\n';

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "board_marks.h"
 #include "decimal_text.h"
 #include "number_text.h"
 
@@ -46,6 +47,9 @@ std::vector<std::string> titleLines(const TemplateGeometry& g) {
     }
     lines.push_back(s.slotWidth > 0 ? "Прорези шириной " + titleLength(s.slotWidth, s.units)
                                     : std::string("Лады: осевые линии прорезей"));
+    for (std::string& line : boardMarkTitleLines(g)) {
+        lines.push_back(std::move(line));
+    }
     lines.push_back(g.fanned ? "Расстояния от порожка вдоль оси грифа, " +
                                    std::string(unitOf(s.units).inWords) + ": у 1-й струны и у " +
                                    IntToStr(static_cast<int32_t>(g.strings.size())) + "-й"
@@ -102,11 +106,18 @@ CompletedCalculation completedCalculation(const FretCalcResult& result,
     return calculation;
 }
 
+double TemplateGeometry::nearest() const {
+    double nearestX = 0;
+    forEachMarkPoint(*this, [&](const Point& p) { nearestX = std::min(nearestX, p.x); });
+    return nearestX;
+}
+
 double TemplateGeometry::length() const {
     double longest = std::max({boardLength, saddle.from.x, saddle.to.x});
     for (const Line& string : strings) {
         longest = std::max(longest, string.to.x);
     }
+    forEachMarkPoint(*this, [&](const Point& p) { longest = std::max(longest, p.x); });
     return longest;
 }
 
@@ -118,6 +129,7 @@ double TemplateGeometry::halfWidth() const {
     for (const Line& string : strings) {
         widest = std::max({widest, 2 * std::fabs(string.from.y), 2 * std::fabs(string.to.y)});
     }
+    forEachMarkPoint(*this, [&](const Point& p) { widest = std::max(widest, 2 * std::fabs(p.y)); });
     return widest / 2;
 }
 
@@ -165,6 +177,49 @@ std::optional<std::string> templateSettingsProblem(const TemplateSettings& s) {
         return "The perpendicular fret must be one of 0 (the nut) to " + IntToStr(MaxFrets) +
                ", not " + IntToStr(s.perpendicularFret);
     }
+    // More values than any board has strings are refused here; a list that
+    // does not fit the calculation's strings, by the template.
+    for (const auto& [values, what] :
+         {std::pair{&s.saddleSetbacks, "saddle setback"}, std::pair{&s.nutOffsets, "nut offset"}}) {
+        if (values->size() > static_cast<size_t>(MaxStrings)) {
+            return "The " + std::string(what) + "s give " +
+                   IntToStr(static_cast<int32_t>(values->size())) + " values, more than " +
+                   IntToStr(MaxStrings) + " strings";
+        }
+        for (size_t i = 0; i < values->size(); ++i) {
+            const double v = (*values)[i];
+            const std::string name =
+                "The " + std::string(what) + " of string " + IntToStr(static_cast<int32_t>(i + 1));
+            if (std::isnan(v)) {
+                return name + " is not a number";
+            }
+            if (!(std::fabs(v) <= MaxTemplateExtent)) {
+                return name + atMost;
+            }
+        }
+    }
+    for (size_t i = 0; i < s.nutOffsets.size(); ++i) {
+        if (s.nutOffsets[i] < 0) {
+            return "The nut offset of string " + IntToStr(static_cast<int32_t>(i + 1)) +
+                   " must not be below 0 mm: the nut moves towards the saddle";
+        }
+    }
+    if (s.zeroFret && !(*s.zeroFret >= 0)) {
+        return "The zero fret's string guide must not be below 0 mm behind it";
+    }
+    if (s.zeroFret && !(*s.zeroFret <= MaxZeroFretGuide)) {
+        return "The zero fret's string guide must not be more than " +
+               shortestText(MaxZeroFretGuide) + " mm behind it, the headstock's length";
+    }
+    if (s.shortString && s.shortString->string != 1 &&
+        (s.shortString->string < MinStrings || s.shortString->string > MaxStrings)) {
+        return "A string that starts at a fret must be an outer one, not string " +
+               IntToStr(s.shortString->string);
+    }
+    if (s.shortString && (s.shortString->fret < 1 || s.shortString->fret > MaxFrets)) {
+        return "A string can start at fret 1 to " + IntToStr(MaxFrets) + ", not at " +
+               IntToStr(s.shortString->fret);
+    }
     return std::nullopt;
 }
 
@@ -201,27 +256,6 @@ double checkedPositions(const std::vector<float>& positions, double scale,
         throw ETemplateError("The scale length" + onSide + " must lie beyond the last fret");
     }
     return narrowest;
-}
-
-// The treble side's calculation: the same one run again with the treble
-// scale's text.
-CompletedCalculation trebleCalculation(const CompletedCalculation& bass,
-                                       const std::string& trebleScale) {
-    class NoTable final : public FretTableTarget {
-        void setRowCount(int32_t) override {}
-        void setCell(int32_t, int32_t, const std::string&) override {}
-    } table;
-    CalculationInputs inputs = bass.inputs;
-    inputs.scaleLength = trebleScale;
-    FretSpacing spacing{};
-    try {
-        return completedCalculation(CalcFretTable(inputs, bass.decimalSeparator, table, spacing),
-                                    inputs, bass.decimalSeparator);
-    } catch (const EOutOfResources&) {
-        throw;  // the machine's failure, not the text's
-    } catch (const Exception& e) {
-        throw ETemplateError("The treble scale length: " + e.message());
-    }
 }
 
 constexpr const char* NarrowsToNothing = "The board narrows to nothing before its end";
@@ -317,6 +351,26 @@ void refuseOverlappingSlots(const TemplateGeometry& g, const std::vector<Crossin
 }
 
 }  // namespace
+
+CompletedCalculation trebleCalculation(const CompletedCalculation& bass,
+                                       const std::string& trebleScale, FretTableTarget* table) {
+    class NoTable final : public FretTableTarget {
+        void setRowCount(int32_t) override {}
+        void setCell(int32_t, int32_t, const std::string&) override {}
+    } noTable;
+    CalculationInputs inputs = bass.inputs;
+    inputs.scaleLength = trebleScale;
+    FretSpacing spacing{};
+    try {
+        return completedCalculation(
+            CalcFretTable(inputs, bass.decimalSeparator, table ? *table : noTable, spacing), inputs,
+            bass.decimalSeparator);
+    } catch (const EOutOfResources&) {
+        throw;  // the machine's failure, not the text's
+    } catch (const Exception& e) {
+        throw ETemplateError("The treble scale length: " + e.message());
+    }
+}
 
 TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                                const TemplateSettings& settings) {
@@ -555,7 +609,8 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         }
         g.boardLength -= nearest;
     }
-    if (!(g.length() <= MaxTemplateExtent)) {
+    addBoardMarks(g);
+    if (!(g.length() - g.nearest() <= MaxTemplateExtent)) {
         throw ETemplateError(longerThan);
     }
     placeLabels(g);
@@ -598,11 +653,17 @@ std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
     std::vector<PositionRow> rows;
     double previous = 0;
     double treblePrevious = 0;
+    const std::vector<double>& setbacks = geometry.settings.saddleSetbacks;
+    const double trebleSetback = setbacks.empty() ? 0 : setbacks.front();
+    const double bassSetback = setbacks.empty() ? 0 : setbacks.back();
     for (const FretMark& fret : geometry.frets) {
-        rows.push_back({fret.fret, fret.position, fret.position - previous,
-                        static_cast<double>(geometry.scaleLength) - fret.position,
-                        fret.treblePosition, fret.treblePosition - treblePrevious,
-                        static_cast<double>(geometry.trebleScale) - fret.treblePosition});
+        const double toSaddle = static_cast<double>(geometry.scaleLength) - fret.position;
+        const double trebleToSaddle =
+            static_cast<double>(geometry.trebleScale) - fret.treblePosition;
+        rows.push_back({fret.fret, fret.position, fret.position - previous, toSaddle,
+                        fret.treblePosition, fret.treblePosition - treblePrevious, trebleToSaddle,
+                        toSaddle + bassSetback, trebleToSaddle + trebleSetback,
+                        fret.stringsCrossed});
         previous = fret.position;
         treblePrevious = fret.treblePosition;
     }

@@ -5,9 +5,10 @@
 //   a completed calculation (M, K, the N positions it summed, the texts it read)
 //     ──completedCalculation──► CompletedCalculation, taken as it stands
 //   + TemplateSettings (widths, end margin, slot width, strings, treble scale,
-//     perpendicular fret, paper, units)
+//     perpendicular fret, the board as it is built, paper, units)
 //     ──buildTemplate──► TemplateGeometry: nut, frets, outline, centre, saddle,
-//                        strings, labels and the title block
+//                        strings, labels and the title block, then the marks
+//                        of the board as it is built (board_marks.h)
 //
 // Coordinates: x runs along the board from the nut towards the saddle, y
 // across it with the centre line on y = 0; the treble side (the first string)
@@ -58,9 +59,31 @@ struct TemplateSettings {
     std::string trebleScale;
     // The fret square to the centre line, 0 (the nut) to N.
     int32_t perpendicularFret = 0;
+    // The board as it is built; none of these moves a fret. Each string's
+    // saddle point set back past its scale length, and each string's nut
+    // point moved towards the saddle, mm along the centre line's direction,
+    // the first string's first; one value stands for every string, none for
+    // no mark.
+    std::vector<double> saddleSetbacks;
+    std::vector<double> nutOffsets;
+    // A zero fret at the nut's place, the string guide this far behind it, mm.
+    std::optional<double> zeroFret;
+    // An outer string that starts at a fret (a banjo's drone string).
+    struct ShortString {
+        int32_t string = 0;  // 1 or the last
+        int32_t fret = 0;    // 1..N
+    };
+    std::optional<ShortString> shortString;
 };
 
-constexpr double NutStringsInset = 8.0;        // mm
+constexpr double NutStringsInset = 8.0;  // mm
+// A zero fret's string guide stands within the headstock the window's
+// picture draws above the nut, one pixel a millimetre.
+constexpr double MaxZeroFretGuide = 350.0;  // mm
+// The length of a saddle's or a nut's tick across its string, mm.
+constexpr double StringTickLength = 3.0;
+// The radius of a short string's peg mark, mm.
+constexpr double PegMarkRadius = 1.0;
 constexpr double DefaultSaddleStrings = 52.0;  // mm
 
 // No drawing longer or wider than this is made: far beyond any instrument,
@@ -149,6 +172,20 @@ struct FretMark {
     // else to the second column where it has room, else it is left out: the
     // table (the CSV, the printed table) still lists every fret.
     LabelPlace labelPlace = LabelPlace::Beside;
+    // What is drawn and cut of the fret: the whole line, or for a fret below
+    // a short string's own nut the part that stops at the string beside it
+    // (the slot follows it). The labels stay at the line's ends.
+    Line cut;
+    int32_t stringsCrossed = 0;
+};
+
+// A mark on one string square to it: the saddle's or the nut's point of
+// that string, moved along it by its setback or offset.
+struct StringMark {
+    int32_t string = 0;  // 1 (the treble string) to the number of strings
+    double offset = 0;   // mm along the centre line's direction
+    Point at;            // on the string's line
+    Line tick;           // StringTickLength long, square to the string, treble side first
 };
 
 struct TemplateGeometry {
@@ -173,9 +210,32 @@ struct TemplateGeometry {
     std::vector<Line> strings;
     double nutStrings = 0;  // the outer strings' spread, mm, the defaults filled in
     double saddleStrings = 0;
+    // With saddle setbacks: each string's compensated saddle point and the
+    // saddle line through the outer two, across the end width or beyond.
+    std::vector<StringMark> saddleMarks;
+    std::optional<Line> compensatedSaddle;
+    // With nut offsets: each string's compensated nut point (a short
+    // string's from its own nut) and the nut line through the outer two
+    // strings that start at the nut, across the nut width or beyond.
+    std::vector<StringMark> nutMarks;
+    std::optional<Line> compensatedNut;
+    // With a zero fret: fret 0 on the nut's line (`nut`), and the string
+    // guide behind it towards the headstock (x below the nut's).
+    std::optional<FretMark> zeroFret;
+    std::optional<Line> stringGuide;
+    // With a short string: where its own nut is (on its line, at the fret's),
+    // the string itself drawn from there.
+    struct PegMark {
+        int32_t string = 0;
+        int32_t fret = 0;
+        Point at;
+    };
+    std::optional<PegMark> peg;
     std::vector<std::string> titleLines;  // UTF-8
 
-    // The drawing's extent, mm: x from 0 to length(), y from -halfWidth() to +halfWidth().
+    // The drawing's extent, mm: x from nearest() (0, or a zero fret's guide
+    // behind it) to length(), y from -halfWidth() to +halfWidth().
+    double nearest() const;
     double length() const;
     double halfWidth() const;
 };
@@ -195,6 +255,25 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
 // The settings' own problem, without a calculation (what buildTemplate would
 // refuse in them alone), or nothing.
 std::optional<std::string> templateSettingsProblem(const TemplateSettings& settings);
+
+// The treble side's calculation: the bass side's run again with the treble
+// scale's text, its rows told to `table` when one is given. A refusal is an
+// ETemplateError naming the treble scale.
+CompletedCalculation trebleCalculation(const CompletedCalculation& bass,
+                                       const std::string& trebleScale,
+                                       FretTableTarget* table = nullptr);
+
+// Reads a list of lengths, one for each string or one for all, as the
+// settings are typed: '/'-separated, each value read as the scale length is
+// with `decimalSeparator` (so a decimal comma stays free); an empty text is
+// no list. Raises EConvertError naming the value that is no number.
+std::vector<double> readLengthList(const std::string& text, const std::string& decimalSeparator);
+// The list written back so: the shortest texts, '/' between them.
+std::string lengthListText(const std::vector<double>& values, const std::string& decimalSeparator);
+// Reads "S@F", a string that starts at a fret; an empty text is none.
+// Raises EConvertError when the text is not two whole numbers so joined.
+std::optional<TemplateSettings::ShortString> readShortString(const std::string& text);
+std::string shortStringText(const std::optional<TemplateSettings::ShortString>& shortString);
 
 // `value` with `decimals` decimals and "." as the decimal point, whatever the
 // locale; correctly rounded from the exact value.
@@ -219,6 +298,11 @@ struct PositionRow {
     double trebleFromNut = 0;
     double trebleFromPrevious = 0;
     double trebleToSaddle = 0;
+    // With saddle setbacks: to each side's compensated saddle point (its
+    // outer string's), along the centre line's direction.
+    double toCompensatedSaddle = 0;
+    double trebleToCompensatedSaddle = 0;
+    int32_t stringsCrossed = 0;
 };
 std::vector<PositionRow> positionRows(const TemplateGeometry& geometry);
 

@@ -32,6 +32,11 @@ std::string settingValueText(const TemplateSetting& setting, const TemplateSetti
                 return IntToStr(value);
             } else if constexpr (std::is_same_v<Value, PaperSize>) {
                 return std::string(paperName(value));
+            } else if constexpr (std::is_same_v<Value, std::vector<double>>) {
+                return lengthListText(value, std::string(decimalSeparator));
+            } else if constexpr (std::is_same_v<Value,
+                                                std::optional<TemplateSettings::ShortString>>) {
+                return shortStringText(value);
             } else {
                 return std::string(unitsName(value));
             }
@@ -55,6 +60,11 @@ void readSetting(const TemplateSetting& setting, TemplateSettings& settings,
                 value = text;
             } else if constexpr (std::is_same_v<Value, int32_t>) {
                 value = StrToInt(text);
+            } else if constexpr (std::is_same_v<Value, std::vector<double>>) {
+                value = readLengthList(text, std::string(decimalSeparator));
+            } else if constexpr (std::is_same_v<Value,
+                                                std::optional<TemplateSettings::ShortString>>) {
+                value = readShortString(text);
             } else {
                 const auto named = [&] {
                     if constexpr (std::is_same_v<Value, PaperSize>) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "template_geometry.h"
 
@@ -31,12 +32,16 @@ enum class SettingKind {
     Fret,            // an integer: a fret, 0 (the nut) to the number of frets
     Paper,           // a name of Papers
     Units,           // a name of Units
+    LengthList,      // lengths, one for each string or one for all, '/' between them; empty: none
+    StringStart,     // "S@F", a string that starts at a fret; empty: none
 };
 
 using SettingMember =
     std::variant<double TemplateSettings::*, std::optional<double> TemplateSettings::*,
                  std::string TemplateSettings::*, int32_t TemplateSettings::*,
-                 PaperSize TemplateSettings::*, LengthUnit TemplateSettings::*>;
+                 PaperSize TemplateSettings::*, LengthUnit TemplateSettings::*,
+                 std::vector<double> TemplateSettings::*,
+                 std::optional<TemplateSettings::ShortString> TemplateSettings::*>;
 
 struct TemplateSetting {
     SettingMember member{};
@@ -75,7 +80,8 @@ struct TemplateSetting {
     constexpr SettingKind kind() const { return static_cast<SettingKind>(member.index()); }
     // Empty stands for the template's default.
     constexpr bool mayBeEmpty() const {
-        return kind() == SettingKind::OptionalLength || kind() == SettingKind::Text;
+        return kind() == SettingKind::OptionalLength || kind() == SettingKind::Text ||
+               kind() == SettingKind::LengthList || kind() == SettingKind::StringStart;
     }
 };
 
@@ -87,7 +93,7 @@ struct TemplateSetting {
 #endif
 // In the order the dialog and the page show them and the page's address
 // keeps them.
-inline constexpr std::array<TemplateSetting, 10> TemplateSettingTable{{
+inline constexpr std::array<TemplateSetting, 14> TemplateSettingTable{{
     {.member = &TemplateSettings::nutWidth,
      .field = "nutWidth",
      .option = "--nut-width",
@@ -193,6 +199,64 @@ inline constexpr std::array<TemplateSetting, 10> TemplateSettingTable{{
      .pageLabel = "perpendicularFret",
      .pageValueText = "perpendicularNut",
      .addressKey = "perpendicular"},
+    // The board as it is built; none of these moves a fret.
+    {.member = &TemplateSettings::saddleSetbacks,
+     .field = "saddleSetbacks",
+     .option = "--saddle-setbacks",
+     .usageValue = "S1/S2/...",
+     .helpValue = "S1/S2/...",
+     .helpColumn = 23,
+     .help = "each string's saddle point set back past its scale\n"
+             "length, mm, the first string's first; one value for all",
+     .dialogLabel = "Вынос седла по струнам, мм:",
+     .dialogObject = "saddleSetbacksEdit",
+     .dialogPlaceholder = "пусто — нет; 1-я/2-я/…, одно — для всех",
+     .pageLabel = "saddleSetbacks",
+     .pageValueText = "perStringHint",
+     .addressKey = "saddleSetbacks"},
+    {.member = &TemplateSettings::nutOffsets,
+     .field = "nutOffsets",
+     .option = "--nut-offsets",
+     .usageValue = "O1/O2/...",
+     .helpValue = "O1/O2/...",
+     .helpColumn = 23,
+     .help = "each string's nut point moved towards the saddle, mm,\n"
+             "as --saddle-setbacks",
+     .dialogLabel = "Сдвиг порожка к седлу по струнам, мм:",
+     .dialogObject = "nutOffsetsEdit",
+     .dialogPlaceholder = "пусто — нет; 1-я/2-я/…, одно — для всех",
+     .pageLabel = "nutOffsets",
+     .pageValueText = "perStringHint",
+     .addressKey = "nutOffsets"},
+    {.member = &TemplateSettings::zeroFret,
+     .field = "zeroFret",
+     .option = "--zero-fret",
+     .usageValue = "MM",
+     .helpValue = "MM",
+     .helpColumn = 23,
+     .help = "a zero fret at the nut's place, the string guide MM\n"
+             "behind it (0 to {0})",
+     .defaultNumbers = {MaxZeroFretGuide, 0},
+     .dialogLabel = "Нулевой лад, порожек за ним на, мм:",
+     .dialogObject = "zeroFretEdit",
+     .dialogPlaceholder = "пусто — без нулевого лада",
+     .pageLabel = "zeroFret",
+     .pageValueText = "zeroFretNone",
+     .addressKey = "zeroFret"},
+    {.member = &TemplateSettings::shortString,
+     .field = "shortString",
+     .option = "--short-string",
+     .usageValue = "S@F",
+     .helpValue = "S@F",
+     .helpColumn = 23,
+     .help = "the outer string S starts at fret F (a banjo's fifth\n"
+             "string: 5@5); the frets below stop beside it",
+     .dialogLabel = "Струна от лада (струна@лад):",
+     .dialogObject = "shortStringEdit",
+     .dialogPlaceholder = "пусто — нет; 5@5 — пятая струна банджо",
+     .pageLabel = "shortString",
+     .pageValueText = "shortStringHint",
+     .addressKey = "shortString"},
     {.member = &TemplateSettings::paper,
      .field = "paper",
      .option = "--paper",

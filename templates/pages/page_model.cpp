@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "board_marks.h"
 #include "font_metrics.h"
 
 namespace grifograf {
@@ -132,6 +133,7 @@ DrawingExtent drawingExtent(const TemplateGeometry& g) {
             }
         }
     }
+    forEachMarkPoint(g, take);
     return e;
 }
 
@@ -463,6 +465,7 @@ void PageModel::place(const TemplateGeometry& g, int index) {
     if (page.row >= 0) {
         page.drawingArea = {contentLeft_, contentTop_, tileWidth_, tileHeight_};
         placeBoard(p, g, page);
+        placeBoardMarks(p, g, page);
         placeFrets(p, g, page);
         placeSeams(p, page);
     }
@@ -480,7 +483,8 @@ void PageModel::placeHeader(PageItems& p, int index) const {
             contentLeft_ + contentWidth_, headerY, HeaderSize, TextAlign::Right);
 }
 
-// The centre line, the outline, the strings, the nut and the saddle.
+// The centre line, the outline, the strings, the nut (or the string guide
+// before a zero fret) and the saddle.
 void PageModel::placeBoard(PageItems& p, const TemplateGeometry& g, const ModelPage& page) const {
     p.part(PagePart::Drawing);
     const auto drawLine = [&](const Line& l) {
@@ -502,8 +506,55 @@ void PageModel::placeBoard(PageItems& p, const TemplateGeometry& g, const ModelP
         drawLine(string);
     }
     p.pen(0.3);
-    drawLine(g.nut);
+    drawLine(g.stringGuide ? *g.stringGuide : g.nut);
     drawLine(g.saddle);
+}
+
+// The board as it is built: the compensated saddle and nut, each string's
+// tick, a short string's peg, thinner than the lines they stand beside; then
+// the zero fret, drawn as the other frets are.
+void PageModel::placeBoardMarks(PageItems& p, const TemplateGeometry& g,
+                                const ModelPage& page) const {
+    const auto drawLine = [&](const Line& l) {
+        const PagePoint a = onPaper(page, l.from);
+        const PagePoint b = onPaper(page, l.to);
+        p.line(a.x, a.y, b.x, b.y);
+    };
+    p.pen(0.15);
+    for (const auto* marks : {&g.saddleMarks, &g.nutMarks}) {
+        for (const StringMark& mark : *marks) {
+            drawLine(mark.tick);
+        }
+    }
+    for (const auto* line : {&g.compensatedSaddle, &g.compensatedNut}) {
+        if (*line) {
+            drawLine(**line);
+        }
+    }
+    if (g.peg) {
+        const PagePoint at = onPaper(page, g.peg->at);
+        p.circle(at.x, at.y, PegMarkRadius);
+    }
+    if (g.zeroFret) {
+        placeFretCut(p, *g.zeroFret, page);
+    }
+}
+
+// One fret's cut: its slot's outline, or the line along which it is sawn.
+void PageModel::placeFretCut(PageItems& p, const FretMark& fret, const ModelPage& page) const {
+    if (fret.slot) {
+        p.pen(0.1);
+        std::vector<PagePoint> slot;
+        for (const Point& corner : *fret.slot) {
+            slot.push_back(onPaper(page, corner));
+        }
+        p.polygon(std::move(slot));
+    } else {
+        p.pen(0.2);
+        const PagePoint a = onPaper(page, fret.cut.from);
+        const PagePoint b = onPaper(page, fret.cut.to);
+        p.line(a.x, a.y, b.x, b.y);
+    }
 }
 
 // Each fret, its line or its slot, with its labels; then the saddle's.
@@ -519,19 +570,7 @@ void PageModel::placeFrets(PageItems& p, const TemplateGeometry& g, const ModelP
     const double trebleRight = origin.x + labelColumns_ * trebleColumn_;
     const double bassLeft = origin.x + boardCentre_ + halfWidth_ + PageLabelGap;
     for (const FretMark& fret : g.frets) {
-        if (fret.slot) {
-            p.pen(0.1);
-            std::vector<PagePoint> slot;
-            for (const Point& corner : *fret.slot) {
-                slot.push_back(onPaper(page, corner));
-            }
-            p.polygon(std::move(slot));
-        } else {
-            p.pen(0.2);
-            const PagePoint a = onPaper(page, fret.line.from);
-            const PagePoint b = onPaper(page, fret.line.to);
-            p.line(a.x, a.y, b.x, b.y);
-        }
+        placeFretCut(p, fret, page);
         if (fret.labelPlace == LabelPlace::LeftOut) {
             continue;
         }

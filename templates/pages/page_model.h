@@ -180,8 +180,11 @@ private:
     void placeHeader(PageItems& items, int index) const;
     void placeBoard(PageItems& items, const TemplateGeometry& geometry,
                     const ModelPage& page) const;
+    void placeBoardMarks(PageItems& items, const TemplateGeometry& geometry,
+                         const ModelPage& page) const;
     void placeFrets(PageItems& items, const TemplateGeometry& geometry,
                     const ModelPage& page) const;
+    void placeFretCut(PageItems& items, const FretMark& fret, const ModelPage& page) const;
     void placeSeams(PageItems& items, const ModelPage& page) const;
     void placeTable(PageItems& items, const TemplateGeometry& geometry,
                     const ModelPage& page) const;

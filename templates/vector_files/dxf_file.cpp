@@ -6,10 +6,17 @@
 // a square board the nut on x = 0, fret n on x = its distance from the nut,
 // the saddle on x = M; on a fanned board the frets slant, each from its
 // treble end (y < 0) to its bass end. Layers:
-//   NUT, FRETS    one LINE each from edge to edge, treble end first
+//   NUT, FRETS    one LINE each from edge to edge, treble end first; a zero
+//                 fret is fret 0 on the nut's place, the NUT's line then the
+//                 string guide behind it; a fret below a short string's peg
+//                 stops at the string beside it
 //   SLOTS         with a slot width: each slot a closed LWPOLYLINE
 //   OUTLINE       the board, one closed LWPOLYLINE
 //   CENTRE, SADDLE
+//   SADDLE        with setbacks: a LINE across each string at its saddle
+//                 point, and the saddle line through the outer two
+//   NUT           with nut offsets: the same at each string's nut point; a
+//                 short string's peg, a CIRCLE at its own nut
 //   STRINGS       one LINE each from the nut to the saddle, the treble first
 //   LABELS        TEXT: below each fret's treble end its number (turned,
 //                 with that side's distance, on a fanned board), above its
@@ -24,7 +31,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "code_page.h"
 #include "decimal_text.h"
@@ -209,23 +218,57 @@ void writeText(DL_Dxf& dxf, DxfText& w, double x, double y, double height, int h
 
 constexpr double QuarterTurn = 1.5707963267948966;  // pi / 2
 
+void writeStringMarks(DL_Dxf& dxf, DxfText& w, const char* layer,
+                      const std::vector<StringMark>& marks, const std::optional<Line>& line) {
+    for (const StringMark& mark : marks) {
+        writeLine(dxf, w, layer, mark.tick);
+    }
+    if (line) {
+        writeLine(dxf, w, layer, *line);
+    }
+}
+
+void writeSaddleMarks(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
+    writeStringMarks(dxf, w, "SADDLE", g.saddleMarks, g.compensatedSaddle);
+}
+
+void writeNutMarks(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
+    writeStringMarks(dxf, w, "NUT", g.nutMarks, g.compensatedNut);
+}
+
+void writePeg(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
+    if (g.peg) {
+        dxf.writeCircle(w, DL_CircleData(g.peg->at.x, g.peg->at.y, 0.0, PegMarkRadius),
+                        onLayer("NUT"));
+    }
+}
+
 void writeEntities(DL_Dxf& dxf, DxfText& w, const TemplateGeometry& g) {
     w.sectionEntities();
     writeClosed(dxf, w, "OUTLINE", g.outline);
     writeLine(dxf, w, "CENTRE", g.centre);
-    writeLine(dxf, w, "NUT", g.nut);
+    writeLine(dxf, w, "NUT", g.stringGuide ? *g.stringGuide : g.nut);
     writeLine(dxf, w, "SADDLE", g.saddle);
     for (const Line& string : g.strings) {
         writeLine(dxf, w, "STRINGS", string);
     }
+    if (g.zeroFret) {
+        writeLine(dxf, w, "FRETS", g.zeroFret->cut);
+    }
     for (const FretMark& fret : g.frets) {
-        writeLine(dxf, w, "FRETS", fret.line);
+        writeLine(dxf, w, "FRETS", fret.cut);
+    }
+    if (g.zeroFret && g.zeroFret->slot) {
+        writeClosed(dxf, w, "SLOTS", *g.zeroFret->slot);
     }
     for (const FretMark& fret : g.frets) {
         if (fret.slot) {
             writeClosed(dxf, w, "SLOTS", *fret.slot);
         }
     }
+    writeSaddleMarks(dxf, w, g);
+    writeNutMarks(dxf, w, g);
+    writePeg(dxf, w, g);
 
     // Numbers centred under each fret's treble end, positions turned to read
     // up from above its bass end, so that neither runs into its neighbours; a

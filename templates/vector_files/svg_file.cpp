@@ -8,11 +8,18 @@
 // geometry's own value to 0.0001 mm.
 //
 //   <svg>                 width, height in mm; viewBox in mm
-//     <g id="board">      outline (closed polygon), centre, nut, saddle
+//     <g id="board">      outline (closed polygon), centre, nut (with a zero
+//                         fret: the string guide behind it), saddle
 //     <g id="strings">    string-1 (the treble string) … string-N: nut to saddle
-//     <g id="frets">      fret-1 … fret-N: one line across the board each
-//     <g id="slots">      slot-1 … slot-N, with a slot width only: rectangles,
-//                         polygons on a fanned board
+//                         (a short string from its peg)
+//     <g id="frets">      fret-0 (a zero fret), fret-1 … fret-N: one line across
+//                         the board each, or to the string beside a short one
+//     <g id="slots">      slot-0, slot-1 … slot-N, with a slot width only:
+//                         rectangles, polygons on a fanned or shortened fret
+//     <g id="saddle-marks"> with saddle setbacks: saddle-tick-1 … -N across each
+//                         string, compensated-saddle through the outer two
+//     <g id="nut-marks">  with nut offsets: nut-tick-1 … -N, compensated-nut
+//     <g id="peg">        with a short string: peg-S, a circle at its own nut
 //     <g id="numbers">    number-N: left of each fret's treble end, the number
 //                         (and on a fanned board that side's distance)
 //     <g id="positions">  position-N: right of its bass end, the distance
@@ -21,7 +28,9 @@
 #include "svg_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "save_file.h"
 #include "vector_layout.h"
@@ -105,9 +114,10 @@ PageLayout pageLayout(const TemplateGeometry& g, const StaggerSteps& steps) {
     const double half = g.halfWidth();
     layout.left = -half;
     layout.right = half;
-    // The drawing starts on y = 0; a slot or a label can reach past its end
-    // or, on a fanned board, above it, and so can a fret's end where it
-    // slants far.
+    // The drawing starts on y = 0 (a zero fret's guide above it); a slot or a
+    // label can reach past its end or, on a fanned board, above it, and so
+    // can a fret's end where it slants far.
+    layout.top = g.nearest();
     double end = g.length();
     for (size_t i = 0; i < g.frets.size(); ++i) {
         const FretMark& fret = g.frets[i];
@@ -142,7 +152,60 @@ PageLayout pageLayout(const TemplateGeometry& g, const StaggerSteps& steps) {
     return layout;
 }
 
-// The outline, the centre line, the nut and the saddle.
+// Each string's compensated point as a tick across it, and the line through
+// the outer two.
+void writeStringMarks(XmlText& xml, std::string_view group, std::string_view tick,
+                      std::string_view through, const std::vector<StringMark>& marks,
+                      const std::optional<Line>& line) {
+    if (marks.empty()) {
+        return;
+    }
+    xml.start("g")
+        .attribute("id", group)
+        .attribute("stroke", "green")
+        .attribute("stroke-width", "0.1");
+    for (const StringMark& mark : marks) {
+        writeLine(xml, tick, mark.string, mark.tick);
+    }
+    if (line) {
+        writeLine(xml, through, 0, *line);
+    }
+    xml.end();
+}
+
+void writeSaddleMarks(XmlText& xml, const TemplateGeometry& g) {
+    writeStringMarks(xml, "saddle-marks", "saddle-tick-", "compensated-saddle", g.saddleMarks,
+                     g.compensatedSaddle);
+}
+
+void writeNutMarks(XmlText& xml, const TemplateGeometry& g) {
+    writeStringMarks(xml, "nut-marks", "nut-tick-", "compensated-nut", g.nutMarks,
+                     g.compensatedNut);
+}
+
+// A short string's own nut: a circle on it at its fret.
+void writePeg(XmlText& xml, const TemplateGeometry& g) {
+    if (!g.peg) {
+        return;
+    }
+    xml.start("g")
+        .attribute("id", "peg")
+        .attribute("fill", "none")
+        .attribute("stroke", "green")
+        .attribute("stroke-width", "0.1");
+    xml.empty("circle")
+        .beginAttribute("id")
+        .raw("peg-")
+        .raw(std::to_string(g.peg->string))
+        .endAttribute()
+        .attribute("cx", g.peg->at.y, Decimals)
+        .attribute("cy", g.peg->at.x, Decimals)
+        .attribute("r", PegMarkRadius, Decimals);
+    xml.end();
+}
+
+// The outline, the centre line, the nut (or the string guide before a zero
+// fret) and the saddle.
 void writeBoard(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "board")
@@ -159,7 +222,7 @@ void writeBoard(XmlText& xml, const TemplateGeometry& g) {
     xml.endAttribute();
     writeLine(xml, "centre", 0, g.centre);
     xml.attribute("stroke-width", "0.1").attribute("stroke-dasharray", "4 1 1 1");
-    writeLine(xml, "nut", 0, g.nut);
+    writeLine(xml, "nut", 0, g.stringGuide ? *g.stringGuide : g.nut);
     writeLine(xml, "saddle", 0, g.saddle);
     xml.end();
 }
@@ -180,8 +243,11 @@ void writeFrets(XmlText& xml, const TemplateGeometry& g) {
         .attribute("id", "frets")
         .attribute("stroke", "black")
         .attribute("stroke-width", "0.1");
+    if (g.zeroFret) {
+        writeLine(xml, "fret-0", 0, g.zeroFret->cut);
+    }
     for (const FretMark& fret : g.frets) {
-        writeLine(xml, "fret-", fret.fret, fret.line);
+        writeLine(xml, "fret-", fret.fret, fret.cut);
     }
     xml.end();
 }
@@ -198,7 +264,15 @@ void writeSlots(XmlText& xml, const TemplateGeometry& g) {
         .attribute("fill", "none")
         .attribute("stroke", "red")
         .attribute("stroke-width", "0.1");
+    std::vector<const FretMark*> slotted;
+    if (g.zeroFret) {
+        slotted.push_back(&*g.zeroFret);
+    }
     for (const FretMark& fret : g.frets) {
+        slotted.push_back(&fret);
+    }
+    for (const FretMark* slottedFret : slotted) {
+        const FretMark& fret = *slottedFret;
         if (!fret.slot) {
             continue;
         }
@@ -299,6 +373,9 @@ std::string templateSvg(const TemplateGeometry& g) {
     writeStrings(xml, g);
     writeFrets(xml, g);
     writeSlots(xml, g);
+    writeSaddleMarks(xml, g);
+    writeNutMarks(xml, g);
+    writePeg(xml, g);
     writeLabels(xml, g, steps);
     writeTitleBlock(xml, g, layout);
     return xml.finish();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -156,6 +157,97 @@ std::vector<Case> cases() {
         c.settings.saddleStrings = 60;
         all.push_back(c);
     }
+    // The board as it is built: compensated saddles and nuts, a zero fret, a
+    // banjo's drone string, square and fanned, and marks that are refused.
+    struct Built {
+        CalculationInputs inputs;
+        const char* treble;
+        std::vector<double> setbacks;
+        std::vector<double> offsets;
+        std::optional<double> zeroFret;
+        std::optional<TemplateSettings::ShortString> shortString;
+        double slot;
+        LengthUnit units;
+        PaperSize paper;
+    };
+    const Built built[] = {
+        {{"647,7", "1,05946", "21", "6"},
+         "",
+         {1.5, 2, 2.25, 2.5, 2.75, 3},
+         {0.5},
+         3.5,
+         TemplateSettings::ShortString{6, 5},
+         0.5,
+         LengthUnit::Inches,
+         PaperSize::A4},
+        {{"686", "1,05946", "24", "6"},
+         "648",
+         {2},
+         {0.3, 0.4, 0.5, 0.6, 0.7, 0.8},
+         std::nullopt,
+         TemplateSettings::ShortString{1, 3},
+         0,
+         LengthUnit::Millimetres,
+         PaperSize::Fit},
+        {{"670", "1,0594631", "22", "5"},
+         "",
+         {},
+         {},
+         2,
+         TemplateSettings::ShortString{5, 5},
+         0.6,
+         LengthUnit::Millimetres,
+         PaperSize::Letter},
+        {{"648", "1,05946", "22", "5"},
+         "686",
+         {1, 1.2, 1.4, 1.6, 1.8},
+         {},
+         0,
+         std::nullopt,
+         0,
+         LengthUnit::Inches,
+         PaperSize::A3},
+        {{"647,7", "1,05946", "21", "6"},
+         "",
+         {1, 1, 1, 1, 1, 1, 1},
+         {},
+         std::nullopt,
+         std::nullopt,
+         0,
+         LengthUnit::Millimetres,
+         PaperSize::A4},
+        {{"647,7", "1,05946", "21", "6"},
+         "",
+         {},
+         {40},
+         std::nullopt,
+         std::nullopt,
+         0,
+         LengthUnit::Millimetres,
+         PaperSize::A4},
+        {{"647,7", "1,05946", "21", "6"},
+         "",
+         {-200},
+         {},
+         std::nullopt,
+         TemplateSettings::ShortString{3, 5},
+         0,
+         LengthUnit::Millimetres,
+         PaperSize::A4},
+    };
+    for (const Built& b : built) {
+        Case c{b.inputs, {}};
+        c.settings.trebleScale = b.treble;
+        c.settings.perpendicularFret = b.treble[0] != '\0' ? 8 : 0;
+        c.settings.saddleSetbacks = b.setbacks;
+        c.settings.nutOffsets = b.offsets;
+        c.settings.zeroFret = b.zeroFret;
+        c.settings.shortString = b.shortString;
+        c.settings.slotWidth = b.slot;
+        c.settings.units = b.units;
+        c.settings.paper = b.paper;
+        all.push_back(c);
+    }
     return all;
 }
 
@@ -229,6 +321,25 @@ std::string settingsText(const TemplateSettings& s) {
                       s.trebleScale.c_str(), static_cast<int>(s.perpendicularFret),
                       s.nutStrings.value_or(-1), s.saddleStrings.value_or(-1));
         out += text;
+    }
+    const auto list = [&](const char* name, const std::vector<double>& values) {
+        if (!values.empty()) {
+            out += std::string(" ") + name;
+            for (const double v : values) {
+                std::snprintf(text, sizeof text, " %.3f", v);
+                out += text;
+            }
+        }
+    };
+    list("setbacks", s.saddleSetbacks);
+    list("offsets", s.nutOffsets);
+    if (s.zeroFret) {
+        std::snprintf(text, sizeof text, " zero %.3f", *s.zeroFret);
+        out += text;
+    }
+    if (s.shortString) {
+        out += " short " + std::to_string(s.shortString->string) + "@" +
+               std::to_string(s.shortString->fret);
     }
     return out;
 }

@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "../templates/template_support.h"
 #include "cli.h"
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "file_support.h"
 #include "fret_table.h"
 #include "qt_files.h"
+#include "svg_file.h"
 #include "template_geometry.h"
 
 namespace grifograf {
@@ -108,6 +112,25 @@ TEST_F(CliTemplate, UsageErrorsGiveAReasonAndWriteNothing) {
         {{"--perpendicular-fret=4294967304"},
          "--perpendicular-fret takes 0 to 50, not '4294967304'"},
         {{"--perpendicular_fret", "8"}, "unknown option '--perpendicular_fret'"},
+        // Each string's value read as a length is, '/' between them.
+        {{"--saddle-setbacks", "1,5/x"},
+         "--saddle-setbacks takes millimetres for each string, '/' between them, not '1,5/x'"},
+        {{"--saddle-setbacks", "1.5/2"},
+         "--saddle-setbacks takes millimetres for each string, '/' between them, not '1.5/2'"},
+        {{"--saddle-setbacks", "2;2"},
+         "--saddle-setbacks takes millimetres for each string, '/' between them, not '2;2'"},
+        {{"--nut-offsets", "0,5//0,5"},
+         "--nut-offsets takes millimetres for each string, '/' between them, not '0,5//0,5'"},
+        {{"--nut-offsets", "0,5/"},
+         "--nut-offsets takes millimetres for each string, '/' between them, not '0,5/'"},
+        {{"--saddle-setbacks"}, "--saddle-setbacks needs a value"},
+        {{"--zero-fret", "3mm"}, "--zero-fret takes a number of millimetres, not '3mm'"},
+        {{"--zero-fret", ""}, "--zero-fret takes a number of millimetres, not ''"},
+        {{"--short-string", "5"}, "--short-string takes a string and a fret as S@F, not '5'"},
+        {{"--short-string", "5@5,5"},
+         "--short-string takes a string and a fret as S@F, not '5@5,5'"},
+        {{"--short-string", "@5"}, "--short-string takes a string and a fret as S@F, not '@5'"},
+        {{"--short-string"}, "--short-string needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -185,6 +208,29 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
          "The perpendicular fret must be one of 0 (the nut) to 21, the last fret, not 22.\n"},
         {{"--perpendicular-fret=50", "--frets", "49", "--treble-scale", "600"},
          "The perpendicular fret must be one of 0 (the nut) to 49, the last fret, not 50.\n"},
+        {{"--saddle-setbacks", "1/2/3/4/5/6/7"},
+         "The saddle setbacks give 7 values, more than 6 strings.\n"},
+        {{"--saddle-setbacks", "1/2/3/4", "--strings", "5"},
+         "The saddle setbacks give 4 values for 5 strings: give one for each string, or one for "
+         "all.\n"},
+        // The 21st fret lies 455.1 mm from the nut, 192.6 mm short of the saddle.
+        {{"--saddle-setbacks", "-200"},
+         "The saddle setback of string 1, -200 mm, puts its saddle point before fret 21.\n"},
+        {{"--nut-offsets", "0/0/0/0/0/37"}, "The nut offset of string 6, 37 mm, reaches fret 1.\n"},
+        {{"--nut-offsets", "-0,1"},
+         "The nut offset of string 1 must not be below 0 mm: the nut moves towards the saddle.\n"},
+        {{"--zero-fret", "-0,5"},
+         "The zero fret's string guide must not be below 0 mm behind it.\n"},
+        {{"--zero-fret", "351"},
+         "The zero fret's string guide must not be more than 350 mm behind it, the headstock's "
+         "length.\n"},
+        {{"--short-string", "2@5"},
+         "A string that starts at a fret must be an outer one, not string 2.\n"},
+        {{"--short-string", "5@5"},
+         "A string that starts at a fret must be an outer one, 1 or 6, not 5.\n"},
+        {{"--short-string", "6@22"},
+         "A string can start at fret 1 to 21, the last fret, not at 22.\n"},
+        {{"--short-string", "1@0"}, "A string can start at fret 1 to 50, not at 0.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -199,6 +245,69 @@ TEST_F(CliTemplate, GeometryThatCannotBeDrawnWritesNoFileAtAll) {
               ExitOk);
     EXPECT_EQ(out.str(), "1\t36,4\n2\t70,7\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
+}
+
+// The board as it is built through the command: each file what the template
+// of the same settings writes, whatever the separator.
+TEST_F(CliTemplate, TheBoardAsBuiltGivesTheTemplatesFiles) {
+    const std::vector<std::string> marks{"--scale",
+                                         "686",
+                                         "--treble-scale",
+                                         "648",
+                                         "--perpendicular-fret",
+                                         "8",
+                                         "--saddle-setbacks",
+                                         "1,5/2/2,25/2,5/2,75/3",
+                                         "--nut-offsets",
+                                         "0,5",
+                                         "--zero-fret",
+                                         "3,5",
+                                         "--short-string",
+                                         "6@5",
+                                         "--slot-width",
+                                         "0,5",
+                                         "--units",
+                                         "in"};
+    ASSERT_EQ(run(everyFile() + marks), ExitOk) << err.str();
+    TemplateSettings s;
+    s.trebleScale = "648";
+    s.perpendicularFret = 8;
+    s.saddleSetbacks = {1.5, 2, 2.25, 2.5, 2.75, 3};
+    s.nutOffsets = {0.5};
+    s.zeroFret = 3.5;
+    s.shortString = TemplateSettings::ShortString{6, 5};
+    s.slotWidth = 0.5;
+    s.units = LengthUnit::Inches;
+    const TemplateGeometry g =
+        buildTemplate(testing::calculate("686", "1.05946", 21).calculation, s);
+    EXPECT_EQ(readFile(path("t.csv")), templateCsv(g));
+    EXPECT_EQ(readFile(path("t.svg")), templateSvg(g));
+    EXPECT_EQ(readFile(path("t.dxf")), templateDxf(g));
+    EXPECT_EQ(readFile(path("t.pdf")).substr(0, 5), "%PDF-");
+}
+
+// The JSON of a fanned board gives the treble side's calculation beside the
+// bass side's, and beside a short string the strings each fret crosses.
+TEST_F(CliTemplate, JsonGivesTheTrebleSideAndTheShortString) {
+    ASSERT_EQ(run({"--json", "--frets", "2", "--scale", "1000", "--coef", "2", "--treble-scale",
+                   "800,5", "--short-string", "1@2", "--strings", "4"}),
+              ExitOk)
+        << err.str();
+    EXPECT_EQ(out.str(),
+              "{\"scale_length\": 1000, \"interval_coef\": 2, \"picture_height\": 1450, "
+              "\"last_fret_pos\": 750, \"treble_scale_length\": 800.5, "
+              "\"short_string\": {\"string\": 1, \"fret\": 2}, \"frets\": ["
+              "{\"fret\": 1, \"spacing\": 500, \"position\": 500, \"treble_spacing\": 400.25, "
+              "\"treble_position\": 400.25, \"strings_crossed\": 3, \"text\": \"500,0\"}, "
+              "{\"fret\": 2, \"spacing\": 250, \"position\": 750, \"treble_spacing\": 200.125, "
+              "\"treble_position\": 600.375, \"strings_crossed\": 4, \"text\": \"750,0\"}]}\n");
+    // A square board's JSON is as it was; a treble scale the calculation
+    // refuses is refused, as the template refuses it.
+    ASSERT_EQ(run({"--json", "--frets", "2", "--scale", "1000", "--coef", "2"}), ExitOk);
+    EXPECT_EQ(out.str().find("treble"), std::string::npos);
+    EXPECT_EQ(run({"--json", "--treble-scale", "abc"}), ExitFailure);
+    EXPECT_EQ(err.str(), "The treble scale length: 'abc' is not a valid floating point value.\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 // The picture and the PDF pages are checked before the first file is written

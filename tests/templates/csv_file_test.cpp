@@ -97,5 +97,46 @@ TEST(TemplateCsv, ATrebleScaleEqualToMKeepsTheSquareBoardsColumns) {
               templateCsv(buildTemplate(run.calculation, {})));
 }
 
+// The board as it is built: each side's distance to its outer string's
+// compensated saddle point after the theoretical ones, how many strings each
+// fret crosses beside a short string, and each string's marks after a blank
+// line. With K = 2 every distance is exact.
+TEST(TemplateCsv, MarksAddEachSidesCompensatedSaddleAndEachStringsValues) {
+    TemplateSettings settings;
+    settings.saddleSetbacks = {1.5, 2, 2.5, 3};
+    settings.nutOffsets = {0.25};
+    settings.shortString = TemplateSettings::ShortString{4, 2};
+    EXPECT_EQ(templateCsv(buildTemplate(calculate("1000", "2", 3, 4).calculation, settings)),
+              "fret,from_nut_mm,from_previous_mm,to_saddle_mm,"
+              "to_compensated_saddle_treble_mm,to_compensated_saddle_bass_mm,strings_crossed\r\n"
+              "1,500.000,500.000,500.000,501.500,503.000,3\r\n"
+              "2,750.000,250.000,250.000,251.500,253.000,4\r\n"
+              "3,875.000,125.000,125.000,126.500,128.000,4\r\n"
+              "\r\n"
+              "string,saddle_setback_mm,nut_offset_mm\r\n"
+              "1,1.500,0.250\r\n"
+              "2,2.000,0.250\r\n"
+              "3,2.500,0.250\r\n"
+              "4,3.000,0.250\r\n");
+    // Fanned, in inches, one setback for all: 1270 mm is 50 in, the treble
+    // side's 1016 mm 40 in; 2.54 mm is 0.1 in.
+    settings = {};
+    settings.units = LengthUnit::Inches;
+    settings.trebleScale = "1016";
+    settings.saddleSetbacks = {2.54};
+    EXPECT_EQ(templateCsv(buildTemplate(calculate("1270", "2", 2, 4).calculation, settings)),
+              "fret,from_nut_treble_in,from_nut_bass_in,from_previous_treble_in,"
+              "from_previous_bass_in,to_saddle_treble_in,to_saddle_bass_in,"
+              "to_compensated_saddle_treble_in,to_compensated_saddle_bass_in\r\n"
+              "1,20.0000,25.0000,20.0000,25.0000,20.0000,25.0000,20.1000,25.1000\r\n"
+              "2,30.0000,37.5000,10.0000,12.5000,10.0000,12.5000,10.1000,12.6000\r\n"
+              "\r\n"
+              "string,saddle_setback_in\r\n"
+              "1,0.1000\r\n"
+              "2,0.1000\r\n"
+              "3,0.1000\r\n"
+              "4,0.1000\r\n");
+}
+
 }  // namespace
 }  // namespace grifograf

@@ -432,6 +432,74 @@ TEST(TemplateDxfFile, FannedFretsRunThroughBothSidesPositions) {
     }
 }
 
+// The marks of the board as it is built, each on its layer where the two
+// calculations and the board's construction put it: the saddle's ticks and
+// line on SADDLE; the nut's, the string guide and a short string's peg on
+// NUT; a zero fret on FRETS (its slot on SLOTS); the frets below a short
+// string's peg running to the string beside it.
+TEST(TemplateDxfFile, MarksOfTheBoardAsBuiltLieWhereTheyAreWorkedOut) {
+    std::vector<std::string> files;
+    for (const testing::MarkedCase& c : testing::MarkedCases) {
+        files.push_back(templateDxf(c.geometry()));
+    }
+    const std::vector<QJsonObject> read = readBack(files);
+    for (size_t k = 0; k < files.size(); ++k) {
+        const testing::MarkedCase& c = testing::MarkedCases[k];
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const testing::ExpectedMarks m = testing::expectedMarks(c);
+        const testing::ExpectedBoard e = testing::expectedBoard(c.board);
+        ASSERT_FALSE(read[k].isEmpty());
+        EXPECT_EQ(read[k]["errors"].toArray(), QJsonArray());
+        EXPECT_EQ(read[k]["others"].toArray(), QJsonArray());
+        const size_t strings = m.strings.size();
+
+        // The theoretical saddle first, each string's tick, the line through the outer two.
+        const auto saddle = onLayer(read[k], "lines", "SADDLE");
+        ASSERT_EQ(saddle.size(), m.saddleTicks.empty() ? 1u : strings + 2);
+        expectNear(saddle[0], e.saddle, "saddle");
+        for (size_t s = 0; s < m.saddleTicks.size(); ++s) {
+            expectNear(saddle[1 + s], m.saddleTicks[s], "saddle tick " + std::to_string(s + 1));
+        }
+        if (!m.saddleTicks.empty()) {
+            const QJsonObject& through = saddle.back();
+            for (const Point& p : {m.saddlePoints.front(), m.saddlePoints.back()}) {
+                EXPECT_LT(offLine(p, pointOf(through["start"]), pointOf(through["end"])), 1e-9);
+            }
+        }
+
+        const auto nut = onLayer(read[k], "lines", "NUT");
+        ASSERT_EQ(nut.size(), m.nutTicks.empty() ? 1u : strings + 2);
+        expectNear(nut[0], m.guide ? *m.guide : e.nut, m.guide ? "string guide" : "nut");
+        for (size_t s = 0; s < m.nutTicks.size(); ++s) {
+            expectNear(nut[1 + s], m.nutTicks[s], "nut tick " + std::to_string(s + 1));
+        }
+        const auto pegs = onLayer(read[k], "circles", "NUT");
+        ASSERT_EQ(pegs.size(), m.peg ? 1u : 0u);
+        if (m.peg) {
+            expectNear(pointOf(pegs[0]["centre"]), *m.peg, "peg");
+            EXPECT_EQ(pegs[0]["radius"].toDouble(), 1.0);
+        }
+        EXPECT_EQ(read[k]["circles"].toArray().size(), m.peg ? 1 : 0);
+
+        const auto stringLines = onLayer(read[k], "lines", "STRINGS");
+        ASSERT_EQ(stringLines.size(), strings);
+        for (size_t s = 0; s < strings; ++s) {
+            expectNear(stringLines[s], m.strings[s], "string " + std::to_string(s + 1));
+        }
+        const auto frets = onLayer(read[k], "lines", "FRETS");
+        const size_t zero = c.zeroFret ? 1 : 0;
+        ASSERT_EQ(frets.size(), m.frets.size() + zero);
+        if (c.zeroFret) {
+            expectNear(frets[0], m.zeroFret, "fret 0");
+        }
+        for (size_t i = 0; i < m.frets.size(); ++i) {
+            expectNear(frets[zero + i], m.frets[i], "fret " + std::to_string(i + 1));
+        }
+        const auto slotOutlines = onLayer(read[k], "polylines", "SLOTS");
+        EXPECT_EQ(slotOutlines.size(), c.board.slotWidth > 0 ? m.frets.size() + zero : 0u);
+    }
+}
+
 // Where frets crowd together, ezdxf reads the labels the geometry places:
 // none for a fret whose label is left out, a staggered number lower and a
 // staggered position higher than every label beside the board.

@@ -258,6 +258,62 @@ TEST_F(PdfTemplate, AFannedBoardsSlantedFretsEndWhereBothScalesPutThem) {
     }
 }
 
+// The board as it is built, printed on A4 tiles and on one fitted page: the
+// saddle line through the outer strings' compensated points, the nut line
+// through theirs, the string guide behind a zero fret and the frets that stop
+// beside a short string, each where the board's construction puts it.
+TEST_F(PdfTemplate, TheBoardAsBuiltPrintsEachMarkAtItsPlace) {
+    const auto run = calculate("647.7", "1.05946", 21);
+    const double M = 647.7f;
+    const double last = run.tablePositions[20];
+    // String s (0 the treble one) across the board at x: 35 mm apart at the
+    // nut, 52 mm at the saddle.
+    const auto stringY = [&](int s, double x) {
+        const double atNut = -17.5 + 7.0 * s;
+        return atNut + (-26.0 + 10.4 * s - atNut) * x / M;
+    };
+    const double setbacks[] = {1.5, 1.8, 2.1, 2.4, 2.7, 3};
+    const Point trebleSaddle{M + 1.5, stringY(0, M + 1.5)};
+    const Point bassSaddle{M + 3, stringY(5, M + 3)};
+    const auto onSaddleLine = [&](double y) {
+        return Point{trebleSaddle.x + (bassSaddle.x - trebleSaddle.x) * (y - trebleSaddle.y) /
+                                          (bassSaddle.y - trebleSaddle.y),
+                     y};
+    };
+    std::vector<Line> expected{{onSaddleLine(-28), onSaddleLine(28)},
+                               {{2, -21.5}, {2, 21.5}},
+                               {{-3.5, -21.5}, {-3.5, 21.5}}};
+    for (int n = 1; n < 5; ++n) {
+        const double x = run.tablePositions[static_cast<size_t>(n - 1)];
+        expected.push_back({{x, -(43 + 13 * x / last) / 2}, {x, stringY(4, x)}});
+    }
+    for (const PaperSize paper : {PaperSize::A4, PaperSize::Fit}) {
+        SCOPED_TRACE(paperName(paper));
+        TemplateSettings settings;
+        settings.paper = paper;
+        settings.saddleSetbacks.assign(std::begin(setbacks), std::end(setbacks));
+        settings.nutOffsets = {2};
+        settings.zeroFret = 3.5;
+        settings.shortString = TemplateSettings::ShortString{6, 5};
+        const TemplateGeometry g = buildTemplate(run.calculation, settings);
+        const TemplatePages layout = TemplatePages::forPaper(g, paper);
+        const QString pdf = save(g);
+        const auto images = testing::renderPages(pdf, dir.path());
+        ASSERT_EQ(images.size(), static_cast<size_t>(layout.pageCount()));
+        testing::expectRulerOnEveryPage(images);
+        testing::expectLineEndsInPlace(expected, layout, images);
+        // The title block states every mark.
+        const QString text = testing::pdfText(pdf);
+        for (const char* line :
+             {"Вынос седла за мензуру (струны 1-6): 1.5 / 1.8 / 2.1 / 2.4 / 2.7 / 3 мм",
+              "Сдвиг порожка к седлу: 2 мм у каждой струны",
+              "Нулевой лад; направляющая струн за ним на 3.5 мм",
+              "6-я струна начинается у 5-го лада"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+        }
+    }
+}
+
 // Its table lists both sides' distances under each heading, the first
 // string's, then the last's.
 TEST_F(PdfTemplate, AFannedBoardsTableListsBothSides) {

@@ -23,7 +23,7 @@ def read(name):
     except (IOError, ezdxf.DXFError) as error:
         return {"unreadable": f"ezdxf cannot read {name}: {error}"}
 
-    lines, polylines, texts, others = [], [], [], []
+    lines, polylines, circles, texts, others = [], [], [], [], []
     for entity in doc.modelspace():
         kind = entity.dxftype()
         layer = entity.dxf.layer
@@ -34,6 +34,9 @@ def read(name):
             polylines.append({"layer": layer, "closed": entity.closed,
                               "points": [[x, y, bulge] for x, y, _, _, bulge
                                          in entity.get_points()]})
+        elif kind == "CIRCLE":
+            circles.append({"layer": layer, "centre": point(entity.dxf.center),
+                            "radius": entity.dxf.radius})
         elif kind == "TEXT":
             texts.append({"layer": layer, "text": entity.dxf.text,
                           "height": entity.dxf.height,
@@ -61,6 +64,7 @@ def read(name):
         "fixes": [entry.message for entry in auditor.fixes],
         "lines": lines,
         "polylines": polylines,
+        "circles": circles,
         "texts": texts,
         "others": others,
     }

@@ -534,12 +534,79 @@ TEST(TemplateSvgFile, ThePageCoversEveryLineAndSlot) {
     settings.slotWidth = 0.5;
     TemplateGeometry g = buildTemplate(calculate("686", "1.05946", 24).calculation, settings);
     g.frets.front().line.to.x = -3;
+    g.frets.front().cut.to.x = -3;
     g.frets.front().labelPlace = LabelPlace::LeftOut;
     g.frets.back().slot->at(2).x = g.length() + 4;
     const ReadSvg svg = readSvg(templateSvg(g));
     ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
     expectFramed(svg);
     EXPECT_EQ(svg.byId.at("fret-1").attributes.at("y2"), "-3.0000");
+}
+
+// Each mark of the board as it is built in its own group, where the two
+// calculations and the board's construction put it, and on the page.
+TEST(TemplateSvgFile, MarksOfTheBoardAsBuiltLieWhereTheyAreWorkedOut) {
+    for (const testing::MarkedCase& c : testing::MarkedCases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const testing::ExpectedMarks m = testing::expectedMarks(c);
+        const ReadSvg svg = readSvg(templateSvg(c.geometry()));
+        ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+        expectFramed(svg);
+        const auto line = [&](const QString& id, const QString& group) {
+            EXPECT_TRUE(svg.byId.count(id)) << id.toStdString();
+            const Element& e = svg.byId.count(id) ? svg.byId.at(id) : Element{};
+            EXPECT_EQ(e.ancestors.empty() ? QString() : e.ancestors.back(), group)
+                << id.toStdString();
+            return e.name == "line" ? pageLine(e) : Line{};
+        };
+        const auto expectLine = [&](const QString& id, const QString& group, const Line& at) {
+            expectNear(line(id, group), at, id.toStdString());
+        };
+        const size_t strings = m.strings.size();
+        for (size_t s = 0; s < strings; ++s) {
+            const QString n = QString::number(s + 1);
+            expectLine("string-" + n, "strings", m.strings[s]);
+            if (!m.saddleTicks.empty()) {
+                expectLine("saddle-tick-" + n, "saddle-marks", m.saddleTicks[s]);
+            }
+            if (!m.nutTicks.empty()) {
+                expectLine("nut-tick-" + n, "nut-marks", m.nutTicks[s]);
+            }
+        }
+        EXPECT_EQ(svg.byId.count("compensated-saddle"), m.saddleTicks.empty() ? 0u : 1u);
+        if (!m.saddlePoints.empty()) {
+            const Line through = line("compensated-saddle", "saddle-marks");
+            EXPECT_LT(testing::offLine(m.saddlePoints.front(), through.from, through.to), 0.001);
+            EXPECT_LT(testing::offLine(m.saddlePoints.back(), through.from, through.to), 0.001);
+        }
+        EXPECT_EQ(svg.byId.count("compensated-nut"), m.nutTicks.empty() ? 0u : 1u);
+        if (!m.nutPoints.empty()) {
+            // Through the outer two strings that start at the nut.
+            const size_t first = c.shortString && c.shortString->string == 1 ? 1 : 0;
+            const size_t last = strings - (c.shortString && c.shortString->string != 1 ? 2 : 1);
+            const Line through = line("compensated-nut", "nut-marks");
+            EXPECT_LT(testing::offLine(m.nutPoints[first], through.from, through.to), 0.001);
+            EXPECT_LT(testing::offLine(m.nutPoints[last], through.from, through.to), 0.001);
+        }
+        for (size_t i = 0; i < m.frets.size(); ++i) {
+            expectLine("fret-" + QString::number(i + 1), "frets", m.frets[i]);
+        }
+        EXPECT_EQ(svg.byId.count("fret-0"), c.zeroFret ? 1u : 0u);
+        EXPECT_EQ(svg.byId.count("slot-0"), c.zeroFret && c.board.slotWidth > 0 ? 1u : 0u);
+        if (m.guide) {
+            expectLine("fret-0", "frets", m.zeroFret);
+            expectLine("nut", "board", *m.guide);
+        }
+        EXPECT_EQ(svg.byId.count("peg-1") + svg.byId.count("peg-" + QString::number(strings)),
+                  m.peg ? 1u : 0u);
+        if (m.peg) {
+            const Element& peg = svg.byId.at("peg-" + QString::number(c.shortString->string));
+            EXPECT_EQ(peg.ancestors.back(), "peg");
+            EXPECT_NEAR(number(peg.attributes.at("cx")), m.peg->y, 0.0001);
+            EXPECT_NEAR(number(peg.attributes.at("cy")), m.peg->x, 0.0001);
+            EXPECT_EQ(peg.attributes.at("r"), "1.0000");
+        }
+    }
 }
 
 TEST(TemplateSvgFile, SameBytesEveryTimeAndAsSaved) {

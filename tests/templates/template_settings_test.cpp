@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "exceptions.h"
 
@@ -41,12 +42,26 @@ TEST(TemplateSettingTable, ReadsEachKindsTextAsTheBatchCommandAndTheDialogDo) {
          [](const TemplateSettings& s) { return s.perpendicularFret == 8; }},
         {"paper", "legal", [](const TemplateSettings& s) { return s.paper == PaperSize::Legal; }},
         {"units", "in", [](const TemplateSettings& s) { return s.units == LengthUnit::Inches; }},
+        // The board as it is built: '/' between the strings' values, empty for none.
+        {"saddleSetbacks", "1,5/ 2/2,25",
+         [](const TemplateSettings& s) {
+             return s.saddleSetbacks == std::vector<double>{1.5, 2, 2.25};
+         }},
+        {"nutOffsets", "", [](const TemplateSettings& s) { return s.nutOffsets.empty(); }},
+        {"zeroFret", "3,5", [](const TemplateSettings& s) { return s.zeroFret == 3.5; }},
+        {"shortString", "5@5",
+         [](const TemplateSettings& s) {
+             return s.shortString && s.shortString->string == 5 && s.shortString->fret == 5;
+         }},
+        {"shortString", "", [](const TemplateSettings& s) { return !s.shortString; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
         TemplateSettings settings;
         settings.nutStrings = 30;
         settings.saddleStrings = 40;
+        settings.nutOffsets = {1};
+        settings.shortString = TemplateSettings::ShortString{1, 2};
         readSetting(named(c.field), settings, c.text, ",");
         EXPECT_TRUE(c.holds(settings));
     }
@@ -64,6 +79,9 @@ TEST(TemplateSettingTable, RefusesATextItsKindCannotRead) {
         {"perpendicularFret", "8,0", "'8,0' is not a valid integer value"},
         {"paper", "A4", "'A4' is none of a4, letter, legal, a3 or fit"},
         {"units", "", "'' is none of mm or in"},
+        {"saddleSetbacks", "1,5/2.5", "'2.5' is not a valid floating point value"},
+        {"nutOffsets", "1/", "'' is not a valid floating point value"},
+        {"shortString", "5@", "'5@' is not a string and a fret as S@F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -86,10 +104,16 @@ TEST(TemplateSettingTable, WritesEachValueAsItIsTyped) {
     settings.perpendicularFret = 12;
     settings.paper = PaperSize::Fit;
     settings.units = LengthUnit::Inches;
+    settings.saddleSetbacks = {1.5, 2, 1.0 / 3};
+    settings.shortString = TemplateSettings::ShortString{1, 12};
     const struct {
         const char* field;
         const char* text;
     } cases[] = {
+        {"saddleSetbacks", "1\u066b5/2/0\u066b3333333333333333"},
+        {"nutOffsets", ""},
+        {"zeroFret", ""},
+        {"shortString", "1@12"},
         {"nutWidth", "42\u066b5"},
         {"endWidth", "56"},
         {"endMargin", "0\u066b3333333333333333"},
@@ -141,14 +165,17 @@ TEST(TemplateSettingTable, NamesEachSettingOnceEverywhere) {
         EXPECT_TRUE(labels.insert(setting.pageLabel).second) << setting.pageLabel;
         EXPECT_TRUE(keys.insert(setting.addressKey).second) << setting.addressKey;
         EXPECT_EQ(templateSetting(setting.field), &setting);
-        // A setting the template fills in when left empty says what it drew.
-        EXPECT_EQ(setting.drawn != nullptr, setting.kind() == SettingKind::OptionalLength)
+        // A setting the template fills in when left empty says what it drew;
+        // a zero fret left empty is none.
+        EXPECT_EQ(setting.drawn != nullptr,
+                  setting.kind() == SettingKind::OptionalLength && setting.field != "zeroFret")
             << setting.field;
     }
     // The address keys the page has always written, which old links hold.
     EXPECT_EQ(keys, (std::set<std::string_view>{"nut", "end", "margin", "slot", "nutStrings",
                                                 "saddleStrings", "treble", "perpendicular", "paper",
-                                                "units"}));
+                                                "units", "saddleSetbacks", "nutOffsets", "zeroFret",
+                                                "shortString"}));
     EXPECT_EQ(templateSetting("NutWidth"), nullptr);
     EXPECT_EQ(templateSetting(""), nullptr);
 }

@@ -250,6 +250,115 @@ inline ExpectedBoard expectedBoard(const FannedCase& c) {
     return e;
 }
 
+// A board as it is built: a fanned (or square) case with marks on it.
+struct MarkedCase {
+    FannedCase board;
+    std::vector<double> saddleSetbacks;
+    std::vector<double> nutOffsets;
+    std::optional<double> zeroFret;
+    std::optional<TemplateSettings::ShortString> shortString;
+
+    TemplateSettings settings() const {
+        TemplateSettings s = board.settings();
+        s.saddleSetbacks = saddleSetbacks;
+        s.nutOffsets = nutOffsets;
+        s.zeroFret = zeroFret;
+        s.shortString = shortString;
+        return s;
+    }
+    TemplateGeometry geometry() const {
+        return buildTemplate(calculate(board.M, board.K, board.frets, board.strings).calculation,
+                             settings());
+    }
+};
+
+inline void PrintTo(const MarkedCase& c, std::ostream* out) {
+    PrintTo(c.board, out);
+    *out << ", " << c.saddleSetbacks.size() << " setbacks, " << c.nutOffsets.size()
+         << " nut offsets, zero fret " << c.zeroFret.value_or(-1) << ", short string "
+         << (c.shortString ? c.shortString->string : 0) << "@"
+         << (c.shortString ? c.shortString->fret : 0);
+}
+
+inline const MarkedCase MarkedCases[] = {
+    {{"686", "648", 8}, {1, 1.5, 2, 2.5, 3, 3.5}, {0.4}, 2.5, std::nullopt},
+    {{"647.7", "647.7", 0, "1.05946", 21, 5, LengthUnit::Inches, 0.5},
+     {2},
+     {},
+     3,
+     TemplateSettings::ShortString{5, 5}},
+    {{"686", "648", 8, "1.05946", 24, 6, LengthUnit::Inches, 0.6},
+     {},
+     {0.3, 0.4, 0.5, 0.6, 0.7, 0.8},
+     std::nullopt,
+     TemplateSettings::ShortString{1, 3}},
+};
+
+// Where each mark must lie, from the board's lines worked out above: a
+// saddle or nut point on its string's line, its setback or offset along the
+// centre line's direction from the string's end; each tick 3 mm long and
+// square to its string, from its treble side; a zero fret on the nut's line
+// and the guide that far behind it; a short string's peg where its fret
+// meets it, the frets below running to the string beside it.
+struct ExpectedMarks {
+    std::vector<Point> saddlePoints;
+    std::vector<Line> saddleTicks;
+    std::vector<Point> nutPoints;
+    std::vector<Line> nutTicks;
+    std::optional<Line> guide;
+    Line zeroFret;  // as drawn and cut, with a zero fret
+    std::optional<Point> peg;
+    std::vector<Line> frets;    // 1..N as drawn and cut
+    std::vector<Line> strings;  // as drawn
+};
+
+inline ExpectedMarks expectedMarks(const MarkedCase& c) {
+    const ExpectedBoard e = expectedBoard(c.board);
+    ExpectedMarks m;
+    m.frets = e.frets;
+    m.strings = e.strings;
+    m.zeroFret = e.nut;
+    const auto along = [](const Line& string, const Point& from, double d) {
+        const double k = d / (string.to.x - string.from.x);
+        return Point{from.x + k * (string.to.x - string.from.x),
+                     from.y + k * (string.to.y - string.from.y)};
+    };
+    const auto tick = [](const Line& string, const Point& at) {
+        const double dx = string.to.x - string.from.x;
+        const double dy = string.to.y - string.from.y;
+        const double n = std::hypot(dx, dy);
+        return Line{{at.x + 1.5 * dy / n, at.y - 1.5 * dx / n},
+                    {at.x - 1.5 * dy / n, at.y + 1.5 * dx / n}};
+    };
+    const size_t strings = e.strings.size();
+    if (c.shortString) {
+        const size_t s = static_cast<size_t>(c.shortString->string - 1);
+        const Line& fret = e.frets[static_cast<size_t>(c.shortString->fret - 1)];
+        m.peg = meeting(fret.from, fret.to, e.strings[s].from, e.strings[s].to);
+        m.strings[s].from = *m.peg;
+        const Line& beside = e.strings[s == 0 ? 1 : strings - 2];
+        for (int n = 0; n < c.shortString->fret; ++n) {
+            Line& f = n == 0 ? m.zeroFret : m.frets[static_cast<size_t>(n - 1)];
+            (s == 0 ? f.from : f.to) = meeting(f.from, f.to, beside.from, beside.to);
+        }
+    }
+    for (size_t s = 0; s < strings && !c.saddleSetbacks.empty(); ++s) {
+        const double d = c.saddleSetbacks.size() == 1 ? c.saddleSetbacks[0] : c.saddleSetbacks[s];
+        m.saddlePoints.push_back(along(e.strings[s], e.strings[s].to, d));
+        m.saddleTicks.push_back(tick(e.strings[s], m.saddlePoints.back()));
+    }
+    for (size_t s = 0; s < strings && !c.nutOffsets.empty(); ++s) {
+        const double d = c.nutOffsets.size() == 1 ? c.nutOffsets[0] : c.nutOffsets[s];
+        m.nutPoints.push_back(along(e.strings[s], m.strings[s].from, d));
+        m.nutTicks.push_back(tick(e.strings[s], m.nutPoints.back()));
+    }
+    if (c.zeroFret) {
+        m.guide = Line{{e.nut.from.x - *c.zeroFret, e.nut.from.y},
+                       {e.nut.to.x - *c.zeroFret, e.nut.to.y}};
+    }
+    return m;
+}
+
 // `save` writes `bytes` under the name it is given, and fails as every save
 // of the program fails, leaving a good file as it was.
 inline void expectSavedAs(const std::string& bytes,

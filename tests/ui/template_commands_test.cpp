@@ -61,7 +61,10 @@ bool operator==(const TemplateSettings& a, const TemplateSettings& b) {
     return a.nutWidth == b.nutWidth && a.endWidth == b.endWidth && a.endMargin == b.endMargin &&
            a.slotWidth == b.slotWidth && a.paper == b.paper && a.units == b.units &&
            a.nutStrings == b.nutStrings && a.saddleStrings == b.saddleStrings &&
-           a.trebleScale == b.trebleScale && a.perpendicularFret == b.perpendicularFret;
+           a.trebleScale == b.trebleScale && a.perpendicularFret == b.perpendicularFret &&
+           a.saddleSetbacks == b.saddleSetbacks && a.nutOffsets == b.nutOffsets &&
+           a.zeroFret == b.zeroFret &&
+           shortStringText(a.shortString) == shortStringText(b.shortString);
 }
 
 // The board the window's tests fan: a 648 mm treble side to the calculation's
@@ -405,6 +408,33 @@ TEST_F(TemplateTest, AFannedBoardsSettingsShapeEveryFile) {
     }
 }
 
+// The board as it is built, kept as the window's template settings, gives
+// the files the template of those settings gives.
+TEST_F(TemplateTest, TheBoardAsBuiltShapesEveryFile) {
+    show();
+    calculateWith(QStringLiteral("686"), QStringLiteral("1,05946"));
+    TemplateSettings built = fanned("648");
+    built.saddleSetbacks = {1.5, 2, 2.25, 2.5, 2.75, 3};
+    built.nutOffsets = {0.5};
+    built.zeroFret = 3.5;
+    built.shortString = TemplateSettings::ShortString{6, 5};
+    built.slotWidth = 0.5;
+    setSettings(built);
+    for (const Command& c : commands()) {
+        c.dialog->answer(at(QStringLiteral("built")));
+        c.action->trigger();
+    }
+    EXPECT_EQ(errors(), std::vector<QString>{});
+    const TemplateGeometry drawing =
+        buildTemplate(grifograf::testing::calculate("686", "1.05946", 21).calculation, built);
+    EXPECT_EQ(contentOf(at("built.csv")), QByteArray::fromStdString(templateCsv(drawing)));
+    EXPECT_EQ(contentOf(at("built.svg")), QByteArray::fromStdString(templateSvg(drawing)));
+    EXPECT_EQ(contentOf(at("built.dxf")), QByteArray::fromStdString(templateDxf(drawing)));
+    EXPECT_TRUE(contentOf(at("built.svg")).contains("id=\"saddle-tick-6\""));
+    EXPECT_TRUE(
+        contentOf(at("built.csv")).contains("\r\nstring,saddle_setback_mm,nut_offset_mm\r\n"));
+}
+
 // The settings dialog itself, shown without a modal loop.
 class SettingsDialogTest : public FormFixture {
 protected:
@@ -577,6 +607,23 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
          "The perpendicular fret must be one of 0 (the nut) to 50, not 51.", "50"},
         {"perpendicularFret", "-1",
          "The perpendicular fret must be one of 0 (the nut) to 50, not -1.", "0"},
+        {"saddleSetbacks", "1/x", "'x' is not a valid floating point value.", "1,5/2"},
+        {"saddleSetbacks", "1.5", "'1.5' is not a valid floating point value.", "1,5"},
+        {"saddleSetbacks", "1/1/1/1/1/1/1",
+         "The saddle setbacks give 7 values, more than 6 strings.", "1/1/1/1/1/1"},
+        {"nutOffsets", "0,5//1", "'' is not a valid floating point value.", "0,5"},
+        {"nutOffsets", "-0,5",
+         "The nut offset of string 1 must not be below 0 mm: the nut moves towards the saddle.",
+         "0,5"},
+        {"zeroFret", "3.5", "'3.5' is not a valid floating point value.", "3,5"},
+        {"zeroFret", "-1", "The zero fret's string guide must not be below 0 mm behind it.", "0"},
+        {"zeroFret", "350,5",
+         "The zero fret's string guide must not be more than 350 mm behind it, the headstock's "
+         "length.",
+         "350"},
+        {"shortString", "5", "'5' is not a string and a fret as S@F.", "6@5"},
+        {"shortString", "3@5", "A string that starts at a fret must be an outer one, not string 3.",
+         "6@5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -589,9 +636,11 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
         EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
         // The field at fault is selected for the user to put right.
         EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
-        for (QLineEdit* other : {d.edit("nutWidth"), d.edit("endWidth"), d.edit("endMargin"),
-                                 d.edit("slotWidth"), d.edit("nutStrings"), d.edit("saddleStrings"),
-                                 d.edit("trebleScale"), d.edit("perpendicularFret")}) {
+        for (QLineEdit* other :
+             {d.edit("nutWidth"), d.edit("endWidth"), d.edit("endMargin"), d.edit("slotWidth"),
+              d.edit("nutStrings"), d.edit("saddleStrings"), d.edit("trebleScale"),
+              d.edit("perpendicularFret"), d.edit("saddleSetbacks"), d.edit("nutOffsets"),
+              d.edit("zeroFret"), d.edit("shortString")}) {
             EXPECT_TRUE(other == edit || !other->hasSelectedText());
         }
         EXPECT_TRUE(d.settings() == current);
@@ -766,6 +815,40 @@ TEST_F(SettingsDialogTest, RefusesStringsAndFansTheCalculationsTemplateCannotDra
     EXPECT_EQ(d.settings().perpendicularFret, 21);
     EXPECT_TRUE(buildTemplate(standard, d.settings()).fanned);
     EXPECT_TRUE(shower.boxes.empty());
+}
+
+// The board's marks typed as a user types them: the separator in force,
+// '/' between the strings' values, empty for none; shown again as typed.
+TEST_F(SettingsDialogTest, TakesTheBoardAsBuiltAndShowsItAgain) {
+    TemplateSettingsDialog& d = open();
+    EXPECT_EQ(d.edit("saddleSetbacks")->text(), QString());
+    EXPECT_EQ(d.edit("shortString")->text(), QString());
+    d.edit("saddleSetbacks")->setText(QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
+    d.edit("nutOffsets")->setText(QStringLiteral("0,35"));
+    d.edit("zeroFret")->setText(QStringLiteral("3,5"));
+    d.edit("shortString")->setText(QStringLiteral("6@5"));
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(errors(), std::vector<QString>{});
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const TemplateSettings taken = d.settings();
+    EXPECT_EQ(taken.saddleSetbacks, (std::vector<double>{1.5, 2, 2.25, 2.5, 2.75, 3.1}));
+    EXPECT_EQ(taken.nutOffsets, std::vector<double>{0.35});
+    EXPECT_EQ(taken.zeroFret, 3.5);
+    ASSERT_TRUE(taken.shortString);
+    EXPECT_EQ(taken.shortString->string, 6);
+    EXPECT_EQ(taken.shortString->fret, 5);
+    current = taken;
+    TemplateSettingsDialog& again = open();
+    EXPECT_EQ(again.edit("saddleSetbacks")->text(), QStringLiteral("1,5/2/2,25/2,5/2,75/3,1"));
+    EXPECT_EQ(again.edit("nutOffsets")->text(), QStringLiteral("0,35"));
+    EXPECT_EQ(again.edit("zeroFret")->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(again.edit("shortString")->text(), QStringLiteral("6@5"));
+    // Left as shown, the values stay exactly what they were; emptied, none.
+    again.edit("zeroFret")->setText(QString());
+    press(QDialogButtonBox::Ok);
+    EXPECT_EQ(again.settings().saddleSetbacks, taken.saddleSetbacks);
+    EXPECT_EQ(again.settings().nutOffsets, taken.nutOffsets);
+    EXPECT_FALSE(again.settings().zeroFret);
 }
 
 TEST_F(SettingsDialogTest, CancelChangesNothing) {

@@ -14,7 +14,8 @@ export interface CalculationOutcome {
 }
 
 /** How a setting's text is read (the core's SettingKind). */
-export type SettingKind = 'length' | 'optionalLength' | 'text' | 'fret' | 'paper' | 'units';
+export type SettingKind = 'length' | 'optionalLength' | 'text' | 'fret' | 'paper' | 'units' | 'lengthList' |
+  'stringStart';
 
 /** One template setting, as the core declares it; the page lists none of its own. */
 export interface TemplateSetting {
@@ -41,9 +42,10 @@ export interface TemplateSetting {
 /**
  * The settings as the board takes them, by field: a length as a number (null:
  * the template's default, where it may be empty), a text as typed, a fret as
- * a number, a paper or units by name.
+ * a number, a paper or units by name, each string's lengths as an array (empty:
+ * none), a short string as "S@F" (null: none).
  */
-export type TemplateSettingsValues = Record<string, number | string | null>;
+export type TemplateSettingsValues = Record<string, number | number[] | string | null>;
 
 export interface SettingsReading {
   /** The error box's text of the first field that failed, "" when none did. */

@@ -141,8 +141,8 @@ struct Defaults {
 // The settings.
 
 // The kinds' names the page's TypeScript knows them by, in SettingKind's order.
-constexpr const char* SettingKindNames[] = {"length", "optionalLength", "text",
-                                            "fret",   "paper",          "units"};
+constexpr const char* SettingKindNames[] = {
+    "length", "optionalLength", "text", "fret", "paper", "units", "lengthList", "stringStart"};
 
 bool absent(const val& value) {
     return value.isUndefined() || value.isNull();
@@ -151,7 +151,8 @@ bool absent(const val& value) {
 // The settings the page hands back, one member per setting of
 // TemplateSettingTable: a length as a number (null: the default where it may
 // be empty), the text as typed, the fret as a number, the paper and the
-// units by name. A member left out keeps the default.
+// units by name, each string's lengths as an array of numbers, a short
+// string as "S@F". A member left out keeps the default.
 TemplateSettings settingsFrom(const val& values) {
     TemplateSettings settings;
     for (const TemplateSetting& setting : TemplateSettingTable) {
@@ -165,6 +166,8 @@ TemplateSettings settingsFrom(const val& values) {
                 if constexpr (std::is_same_v<Value, double> ||
                               std::is_same_v<Value, std::optional<double>>) {
                     settings.*member = value.as<double>();
+                } else if constexpr (std::is_same_v<Value, std::vector<double>>) {
+                    settings.*member = emscripten::vecFromJSArray<double>(value);
                 } else if constexpr (std::is_same_v<Value, int32_t>) {
                     settings.*member = value.as<int32_t>();
                 } else if constexpr (std::is_same_v<Value, std::string>) {
@@ -188,6 +191,16 @@ val valuesOf(const TemplateSettings& settings) {
                 using Value = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<Value, std::optional<double>>) {
                     values.set(std::string(setting.field), value ? val(*value) : val::null());
+                } else if constexpr (std::is_same_v<Value, std::vector<double>>) {
+                    val list = val::array();
+                    for (const double length : value) {
+                        list.call<void>("push", length);
+                    }
+                    values.set(std::string(setting.field), list);
+                } else if constexpr (std::is_same_v<Value,
+                                                    std::optional<TemplateSettings::ShortString>>) {
+                    values.set(std::string(setting.field),
+                               value ? val(shortStringText(value)) : val::null());
                 } else if constexpr (std::is_enum_v<Value>) {
                     values.set(std::string(setting.field), settingValueText(setting, settings, ""));
                 } else {

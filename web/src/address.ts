@@ -1,7 +1,8 @@
 // The work kept in the page's address, after "#", so that a link or a
 // bookmark opens the same board:
 //   #M=647,7&K=1,05946&N=21&S=6&nut=43&end=56&margin=6&slot=0&nutStrings=&saddleStrings=
-//    &treble=648&perpendicular=8&paper=a4&units=mm&lang=ru&sep=,
+//    &treble=648&perpendicular=8&saddleSetbacks=1,5/2&nutOffsets=&zeroFret=&shortString=5@5
+//    &paper=a4&units=mm&lang=ru&sep=,
 // The template settings' keys and order are the core's (TemplateSetting.addressKey).
 // The texts are kept as typed, with the decimal separator they were typed
 // with (sep); opened where the separator differs, that character is written
@@ -29,7 +30,7 @@ const InputKeys: Record<Inputs, string> = {
 
 // The inputs written with the decimal separator.
 const NumberInputs: Inputs[] = ['scaleLength', 'intervalCoef'];
-const NumberSettings: SettingKind[] = ['length', 'optionalLength', 'text'];
+const NumberSettings: SettingKind[] = ['length', 'optionalLength', 'text', 'lengthList'];
 
 export function workAddress(work: Work, settings: readonly TemplateSetting[], separator: string): string {
   const params = new URLSearchParams();

@@ -8,7 +8,7 @@
 import type { TemplatePreview, TemplateSetting, TemplateSettingsValues } from '@core/grifograf_core.mjs';
 import { element, fillList, pick, range, showMessage, type PageState, type Replaced } from './page';
 import { clearPrintSheets } from './sheets';
-import type { Texts } from './texts';
+import { AllTexts, type Texts } from './texts';
 
 export const templateForm = element<HTMLFormElement>('template');
 export const templateMessage = element<HTMLParagraphElement>('template-message');
@@ -36,7 +36,7 @@ export function makeSettingControls(state: PageState): void {
     field.name = setting.addressKey;
     if (field instanceof HTMLInputElement) {
       field.type = 'text';
-      field.inputMode = 'decimal';
+      field.inputMode = setting.kind === 'stringStart' ? 'text' : 'decimal';
       field.autocomplete = 'off';
       field.spellcheck = false;
       if (setting.mayBeEmpty) field.setAttribute('aria-describedby', note.id);
@@ -62,7 +62,7 @@ export function showSettingTexts(state: PageState, texts: Texts): void {
         const names = (words ?? {}) as Record<string, string>;
         fillList(field, setting.choices, (name) => names[name] ?? name);
       }
-    } else if (setting.kind === 'text' && typeof words === 'string') {
+    } else if (typeof words === 'string') {
       field.placeholder = words;
     }
   }
@@ -96,12 +96,15 @@ export function templateSettings(state: PageState): { settings: TemplateSettings
   return { settings: reading.settings, problem: reading.message };
 }
 
-// The values the template draws with, in the fields left empty.
+// The values the template draws with, in the fields left empty; without a
+// preview, the words the field's setting has for being left empty.
 function showDrawn(state: PageState, preview?: TemplatePreview): void {
+  const texts = AllTexts[state.language] as unknown as Record<string, unknown>;
   for (const setting of state.defaults.settings) {
     const field = control(state, setting.field);
     if (setting.kind === 'optionalLength' && field instanceof HTMLInputElement) {
-      field.placeholder = preview?.drawn[setting.field] ?? '';
+      const words = setting.valueText ? texts[setting.valueText] : '';
+      field.placeholder = preview?.drawn[setting.field] ?? (typeof words === 'string' ? words : '');
     }
   }
 }

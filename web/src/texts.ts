@@ -34,6 +34,13 @@ export interface Texts {
   trebleScaleDefault: string;
   perpendicularFret: string;
   perpendicularNut: string;
+  perStringHint: string;
+  zeroFretNone: string;
+  shortStringHint: string;
+  saddleSetbacks: string;
+  nutOffsets: string;
+  zeroFret: string;
+  shortString: string;
   paper: string;
   units: string;
   paperNames: Record<string, string>;
@@ -91,6 +98,13 @@ export const AllTexts: Record<Language, Texts> = {
     trebleScaleDefault: 'как M',
     perpendicularFret: 'Перпендикулярный лад:',
     perpendicularNut: '0 (порожек)',
+    perStringHint: 'нет; 1-я/2-я/…, одно — для всех',
+    zeroFretNone: 'без нулевого лада',
+    shortStringHint: 'нет; 5@5 — пятая струна банджо',
+    saddleSetbacks: 'Вынос седла по струнам, мм:',
+    nutOffsets: 'Сдвиг порожка к седлу по струнам, мм:',
+    zeroFret: 'Нулевой лад, порожек за ним на, мм:',
+    shortString: 'Струна от лада (струна@лад):',
     paper: 'Бумага для печати:',
     units: 'Единицы подписей и csv:',
     paperNames: {
@@ -152,6 +166,13 @@ export const AllTexts: Record<Language, Texts> = {
     trebleScaleDefault: 'as M',
     perpendicularFret: 'Perpendicular fret:',
     perpendicularNut: '0 (the nut)',
+    perStringHint: 'none; 1st/2nd/…, one for all',
+    zeroFretNone: 'no zero fret',
+    shortStringHint: 'none; 5@5 — a banjo\'s fifth string',
+    saddleSetbacks: 'Saddle setback of each string, mm:',
+    nutOffsets: 'Nut offset of each string, mm:',
+    zeroFret: 'Zero fret, the nut behind it by, mm:',
+    shortString: 'String that starts at a fret (string@fret):',
     paper: 'Paper for printing:',
     units: 'Units of the labels and the CSV:',
     paperNames: {

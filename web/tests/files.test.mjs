@@ -49,6 +49,19 @@ for (const locale of ['ru-RU', 'en-US']) {
           settings: { '#trebleScaleEdit': ' 6,1E2', '#perpendicularFretList': '0', '#nutStringsEdit': '',
             '#saddleStringsEdit': '', '#slotWidthEdit': '0', '#unitsList': 'mm' },
           cli: ['--treble-scale', ' 6,1E2', '--paper', 'letter'] },
+        // The board as it is built, fanned, in inches with slots: each string's saddle setback,
+        // one nut offset for all, a zero fret, the last string starting at fret 5.
+        { inputs: { M: '686', K: '1,05946', N: '24', S: '6' },
+          settings: { '#trebleScaleEdit': '648', '#perpendicularFretList': '8', '#saddleSetbacksEdit': '1,5/2/2,25/2,5/2,75/3',
+            '#nutOffsetsEdit': '0,5', '#zeroFretEdit': '3,5', '#shortStringEdit': '6@5', '#slotWidthEdit': '0,5',
+            '#unitsList': 'in', '#paperList': 'a4' },
+          cli: ['--treble-scale', '648', '--perpendicular-fret', '8', '--saddle-setbacks', '1,5/2/2,25/2,5/2,75/3',
+            '--nut-offsets', '0,5', '--zero-fret', '3,5', '--short-string', '6@5', '--slot-width', '0,5', '--units', 'in'] },
+        // A banjo: square, one setback for all, the fifth string from the fifth fret.
+        { inputs: { M: '670', K: '1,05946', N: '22', S: '5' },
+          settings: { '#trebleScaleEdit': '', '#perpendicularFretList': '0', '#saddleSetbacksEdit': '2', '#nutOffsetsEdit': '',
+            '#zeroFretEdit': '', '#shortStringEdit': '5@5', '#slotWidthEdit': '0', '#unitsList': 'mm' },
+          cli: ['--saddle-setbacks', '2', '--short-string', '5@5'] },
       ];
       let spreadsShown = 0;
       for (const [index, board] of boards.entries()) {
@@ -115,10 +128,20 @@ for (const locale of ['ru-RU', 'en-US']) {
         { '#trebleScaleEdit': '100' },
         { '#trebleScaleEdit': '-648' },
         { '#trebleScaleEdit': '648', '#perpendicularFretList': '30' },
+        // The board as it is built.
+        { '#saddleSetbacksEdit': '1/2' },
+        { '#saddleSetbacksEdit': '-200' },
+        { '#nutOffsetsEdit': '40' },
+        { '#zeroFretEdit': '400' },
+        { '#shortStringEdit': '3@5' },
+        { '#shortStringEdit': '6@30' },
       ];
       const options = { '#nutStringsEdit': '--nut-strings', '#saddleStringsEdit': '--saddle-strings',
-        '#trebleScaleEdit': '--treble-scale', '#perpendicularFretList': '--perpendicular-fret' };
-      const cleared = { '#nutStringsEdit': '', '#saddleStringsEdit': '', '#trebleScaleEdit': '', '#perpendicularFretList': '0' };
+        '#trebleScaleEdit': '--treble-scale', '#perpendicularFretList': '--perpendicular-fret',
+        '#saddleSetbacksEdit': '--saddle-setbacks', '#nutOffsetsEdit': '--nut-offsets', '#zeroFretEdit': '--zero-fret',
+        '#shortStringEdit': '--short-string' };
+      const cleared = { '#nutStringsEdit': '', '#saddleStringsEdit': '', '#trebleScaleEdit': '', '#perpendicularFretList': '0',
+        '#saddleSetbacksEdit': '', '#nutOffsetsEdit': '', '#zeroFretEdit': '', '#shortStringEdit': '' };
       for (const settings of refused) {
         const cli = runCli(fanned, separator, [...Object.entries(settings).flatMap(([field, value]) => [options[field], value]),
           '--svg', '/dev/null']);

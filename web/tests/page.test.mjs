@@ -31,16 +31,22 @@ test('the address restores every input and setting, also under another locale', 
   await page.fill('#nutStringsEdit', '34,5');
   await page.fill('#trebleScaleEdit', '575,25');
   await page.selectOption('#perpendicularFretList', '7');
+  // The board as it is built.
+  await page.fill('#saddleSetbacksEdit', '1,5/2/2,5/3');
+  await page.fill('#nutOffsetsEdit', '0,25');
+  await page.fill('#zeroFretEdit', '2,5');
+  await page.fill('#shortStringEdit', '4@3');
   await page.click('#language');
   await calculateIn(page, inputs);
   const address = await page.url();
   const fields = ['#Edit1', '#Edit2', '#ComboBox1', '#ComboBox2', '#nutWidthEdit', '#endWidthEdit',
     '#endMarginEdit', '#slotWidthEdit', '#nutStringsEdit', '#saddleStringsEdit', '#trebleScaleEdit',
-    '#perpendicularFretList', '#paperList', '#unitsList'];
+    '#perpendicularFretList', '#saddleSetbacksEdit', '#nutOffsetsEdit', '#zeroFretEdit', '#shortStringEdit',
+    '#paperList', '#unitsList'];
   const values = async (p) => Promise.all(fields.map((f) => p.inputValue(f)));
   const before = await values(page);
   assert.deepEqual(before, ['612,5', '1,0595', '24', '4', '41,3', '55', '7,5', '0,55', '34,5', '', '575,25', '7',
-    'letter', 'in']);
+    '1,5/2/2,5/3', '0,25', '2,5', '4@3', 'letter', 'in']);
   const rows = await tableRows(page);
   const preview = await previewBytes(page);
   await context.close();
@@ -55,12 +61,13 @@ test('the address restores every input and setting, also under another locale', 
   // Opened where the separator is a point, the numbers are written with it,
   // and the template is the batch command's for them.
   const elsewhere = await openPage(session, { locale: 'en-US', hash: address.slice(address.indexOf('#')) });
-  const pointed = before.map((v) => v.replace(',', '.'));
+  const pointed = before.map((v) => v.replaceAll(',', '.'));
   assert.deepEqual(await values(elsewhere.page), pointed);
   assert.deepEqual(await tableRows(elsewhere.page), runCli(withSeparator(inputs, '.'), '.').rows);
   const svg = join(mkdtempSync(join(tmpdir(), 'grifograf-address-')), 'board.svg');
   const cli = runCli(withSeparator(inputs, '.'), '.', ['--nut-width', '41.3', '--end-width', '55', '--end-margin', '7.5',
     '--slot-width', '0.55', '--nut-strings', '34.5', '--treble-scale', '575.25', '--perpendicular-fret', '7',
+    '--saddle-setbacks', '1.5/2/2.5/3', '--nut-offsets', '0.25', '--zero-fret', '2.5', '--short-string', '4@3',
     '--paper', 'letter', '--units', 'in', '--svg', svg]);
   assert.equal(cli.status, 0, cli.error);
   assert.ok((await previewBytes(elsewhere.page)).equals(readFileSync(svg)));
@@ -70,7 +77,7 @@ test('the address restores every input and setting, also under another locale', 
   const fresh = await openPage(session, { locale: 'ru-RU' });
   const defaults = await values(fresh.page);
   await fresh.context.close();
-  assert.deepEqual(defaults.slice(8, 12), ['', '', '', '0']);
+  assert.deepEqual(defaults.slice(8, 16), ['', '', '', '0', '', '', '', '']);
   const older = await openPage(session, { locale: 'ru-RU', hash: '#M=612,5&K=1,0595&N=24&S=4&nut=41,3&sep=,' });
   assert.deepEqual(await values(older.page), ['612,5', '1,0595', '24', '4', '41,3', ...defaults.slice(5)]);
   await older.context.close();

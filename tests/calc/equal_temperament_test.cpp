@@ -35,6 +35,9 @@ TEST(EqualTemperament, GivesTheFloatNearestTheExactRoot) {
         {7, 1.5, 0x3f87a216, "1.059634"}, {1, 2, 0x40000000, "2"},
         {2, 4, 0x40000000, "2"},          {1, 10, 0x41200000, "10"},
         {1, 1000, 0x447a0000, "1000"},    {1, 100, 0x42c80000, "100"},
+        // A ratio of many bits: the midpoint's power and the shifted ratio
+        // come to different word counts.
+        {9, 256, 0x3fed0620, "1.8517494"},  {33, 256, 0x3f976bda, "1.1829789"},
     };
     for (const Case& c : cases) {
         const float K = equalTemperamentCoefficient(c.steps, c.ratio);

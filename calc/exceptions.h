@@ -5,6 +5,7 @@
 // full-stop rule is applied.
 
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -43,12 +44,6 @@ public:
     EOutOfResources() : Exception("Out of system resources") {}
 };
 
-// A canvas with no drawing surface.
-class EInvalidOperation : public Exception {
-public:
-    EInvalidOperation() : Exception("Canvas does not allow drawing") {}
-};
-
 // A file that cannot be created or replaced; the message names it in full.
 class EFCreateError : public Exception {
 public:
@@ -75,6 +70,25 @@ inline std::string errorBoxText(const std::string& message) {
         return message + ".";
     }
     return message;
+}
+
+// The message of the failure being handled, as every program tells it: an
+// Exception's message(), "Out of system resources" for memory that ran out
+// (a limit on the address space, a huge template: told as a bitmap over its
+// budget is), a standard exception's what(), and "" for anything else. Call
+// only in a catch.
+inline std::string currentFailureMessage() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return EOutOfResources().message();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
 }
 
 }  // namespace grifograf

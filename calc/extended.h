@@ -94,6 +94,9 @@ public:
     // Rounds to single precision, to nearest with ties to even, straight from
     // the 64-bit significand; beyond the single range it gives infinity.
     explicit constexpr operator float() const;
+    // The same to double precision, for the settings that need no single
+    // rounding; beyond the double range an infinity.
+    friend constexpr double toDouble(Extended value);
 
     // Truncates toward zero. A NaN or a value outside the 64-bit range gives
     // the x87's "integer indefinite", INT64_MIN.
@@ -131,6 +134,11 @@ private:
         return static_cast<uint16_t>(exponentField() - 1) < MaxExponent - 1;
     }
     constexpr uint16_t signField() const { return signExponent_ & 0x8000; }
+
+    // The value rounded once to the IEEE format of that many exponent and
+    // fraction bits, as its bits.
+    template <typename Bits, int ExponentBits, int FractionBits>
+    constexpr Bits roundToIeee() const;
 
     // The one rounding rule of every operation: to nearest, ties to even.
     // `dropped` compares the bits dropped with half a unit of the last place
@@ -336,24 +344,34 @@ private:
     }
 };
 
-constexpr Extended::operator float() const {
-    const uint32_t sign = signBit() ? 0x80000000U : 0;
+template <typename Bits, int ExponentBits, int FractionBits>
+constexpr Bits Extended::roundToIeee() const {
+    constexpr int32_t IeeeBias = (1 << (ExponentBits - 1)) - 1;
+    constexpr int32_t LeastQuantum = 1 - IeeeBias - FractionBits;  // 2^-149, 2^-1074
+    constexpr Bits Infinity = Bits{(Bits{1} << ExponentBits) - 1} << FractionBits;
+    constexpr Bits FractionMask = (Bits{1} << FractionBits) - 1;
+    const Bits sign = signBit() ? Bits{1} << (ExponentBits + FractionBits) : 0;
     if (exponentField() == MaxExponent) {
         if (isInf()) {
-            return bitCast<float>(sign | 0x7F800000U);
+            return sign | Infinity;
         }
-        const auto payload = static_cast<uint32_t>((significand_ >> 40) & 0x7FFFFFU);
-        return bitCast<float>(sign | 0x7FC00000U | payload);
+        // A NaN keeps the top of its payload, made quiet.
+        const auto payload = static_cast<Bits>(significand_ >> (63 - FractionBits)) & FractionMask;
+        return sign | Infinity | Bits{1} << (FractionBits - 1) | payload;
     }
     if (significand_ == 0) {
-        return bitCast<float>(sign);
+        return sign;
     }
-    // value = significand * 2^scale; the result keeps 24 bits from the top,
-    // or fewer where its lowest bit would fall below 2^-149.
+    // value = significand * 2^scale; the result keeps FractionBits + 1 bits
+    // from the top, or fewer where its lowest bit would fall below the least
+    // subnormal: one rounding, also in the subnormal range.
     const int lead = std::countl_zero(significand_);
     const uint64_t normalized = significand_ << lead;
     const int32_t top = scale() - lead + 63;  // exponent of the leading bit
-    const int32_t quantum = top - 23 > -149 ? top - 23 : -149;
+    if (top > IeeeBias) {
+        return sign | Infinity;
+    }
+    const int32_t quantum = top - FractionBits > LeastQuantum ? top - FractionBits : LeastQuantum;
     // Keep normalized / 2^(quantum - top + 63), rounding the bits shifted out.
     const u128 shifted = shiftRightJam(u128{normalized} << 64, quantum - top + 63);
     uint64_t kept = static_cast<uint64_t>(shifted >> 64);
@@ -361,14 +379,23 @@ constexpr Extended::operator float() const {
     if (roundsUp(rest <=> uint64_t{1} << 63, kept)) {
         ++kept;
     }
-    // kept * 2^quantum in the single layout: the exponent field and the
-    // hidden bit add up, so a carry into 2^24 moves the exponent by itself.
-    const int64_t bits =
-        (static_cast<int64_t>(quantum) + 149) * (int64_t{1} << 23) + static_cast<int64_t>(kept);
-    if (bits >= 0x7F800000) {
-        return bitCast<float>(sign | 0x7F800000U);
+    // kept * 2^quantum in the IEEE layout: the exponent field and the hidden
+    // bit add up, so a carry into the next power of two moves the exponent by
+    // itself.
+    const uint64_t bits =
+        static_cast<uint64_t>(quantum - LeastQuantum) * (uint64_t{1} << FractionBits) + kept;
+    if (bits >= Infinity) {
+        return sign | Infinity;
     }
-    return bitCast<float>(sign | static_cast<uint32_t>(bits));
+    return sign | static_cast<Bits>(bits);
+}
+
+constexpr Extended::operator float() const {
+    return bitCast<float>(roundToIeee<uint32_t, 8, 23>());
+}
+
+constexpr double toDouble(Extended value) {
+    return bitCast<double>(value.roundToIeee<uint64_t, 11, 52>());
 }
 
 constexpr int64_t Extended::truncToInt64() const {

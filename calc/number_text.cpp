@@ -504,20 +504,6 @@ float toSingle(Extended value) {
     return single;
 }
 
-double toDouble(Extended value) {
-    if (value.isNaN()) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (value.isInf()) {
-        return value.signBit() ? -HUGE_VAL : HUGE_VAL;
-    }
-    // significand * 2^(exponent - bias - 63); a denormal's exponent counts as 1.
-    constexpr int Bias = 16383;
-    const int exponent = std::max<int>(value.signExponent() & 0x7FFF, 1) - Bias - 63;
-    const double magnitude = std::ldexp(static_cast<double>(value.significand()), exponent);
-    return value.signBit() ? -magnitude : magnitude;
-}
-
 int32_t StrToInt(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') {

@@ -21,10 +21,6 @@ Extended StrToFloat(std::string_view text, std::string_view decimalSeparator);
 // Rounds to single precision; a value beyond the single range raises EOverflow.
 float toSingle(Extended value);
 
-// The nearest double; beyond the double range an infinity. For settings that
-// need no single-precision rounding.
-double toDouble(Extended value);
-
 // A setting's value as the user would type it: the shortest text that
 // std::from_chars reads back as the same double, with the decimal separator in
 // place of '.'.

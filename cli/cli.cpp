@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <optional>
 #include <sstream>
 
@@ -21,6 +20,7 @@
 #include "save_file.h"
 #include "template_geometry.h"
 #include "template_settings.h"
+#include "utf8.h"
 
 #ifndef GRIFOGRAF_VERSION
 #define GRIFOGRAF_VERSION "0"
@@ -181,46 +181,14 @@ struct Options {
 };
 
 // The code point of `text` when it is exactly one well-formed UTF-8
-// character (no overlong form, no surrogate, nothing beyond U+10FFFF), or -1.
+// character, or -1.
 int32_t singleCodePoint(const std::string& text) {
     if (text.empty()) {
         return -1;
     }
-    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    size_t length = 0;
-    uint32_t point = 0;
-    uint32_t smallest = 0;
-    if (byte(0) < 0x80) {
-        length = 1;
-        point = byte(0);
-    } else if ((byte(0) & 0xE0) == 0xC0) {
-        length = 2;
-        point = byte(0) & 0x1Fu;
-        smallest = 0x80;
-    } else if ((byte(0) & 0xF0) == 0xE0) {
-        length = 3;
-        point = byte(0) & 0x0Fu;
-        smallest = 0x800;
-    } else if ((byte(0) & 0xF8) == 0xF0) {
-        length = 4;
-        point = byte(0) & 0x07u;
-        smallest = 0x10000;
-    } else {
-        return -1;
-    }
-    if (text.size() != length) {
-        return -1;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return -1;
-        }
-        point = point << 6 | (byte(i) & 0x3Fu);
-    }
-    if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-        return -1;
-    }
-    return static_cast<int32_t>(point);
+    const Utf8Character read = utf8CharacterAt(text, 0);
+    return read.length != 0 && read.length == text.size() ? static_cast<int32_t>(read.character)
+                                                          : -1;
 }
 
 // A separator must not be read as part of a number (a digit, a sign, an
@@ -649,13 +617,10 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
     } catch (const SaveStopped& e) {
         err << stopMessage(e.signal(), saving, e.partlyWritten()) << "\n";
         return ExitSignalBase + e.signal();
-    } catch (const Exception& e) {
-        err << errorBoxText(e.message()) << "\n";
-        return ExitFailure;
-    } catch (const std::bad_alloc&) {
-        // Memory ran out (ulimit -v, a huge template): told as a bitmap over
-        // its budget is; no file was replaced by a partial one.
-        err << errorBoxText(EOutOfResources().message()) << "\n";
+    } catch (...) {
+        // Told as the window tells it (memory that ran out under ulimit -v
+        // too); no file was replaced by a partial one.
+        err << errorBoxText(currentFailureMessage()) << "\n";
         return ExitFailure;
     }
     if (const int signal = saveStopSignal()) {

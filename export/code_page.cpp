@@ -4,53 +4,13 @@
 #include <array>
 #include <utility>
 
+#include "utf8.h"
+
 namespace grifograf {
 
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
-
-// The length of the valid sequence at `text[i]`, with its character, or 0.
-size_t sequenceAt(std::string_view text, size_t i, char32_t& character) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        character = lead;
-        return 1;
-    }
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (byte(k) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return 0;
-    }
-    character = value;
-    return length;
-}
 
 // The characters of bytes 0x80..0xFF, as the C library's iconv decodes them
 // (written at build time), and the same pairs sorted by character for the
@@ -91,23 +51,6 @@ const CodePage& codePage() {
 
 }  // namespace
 
-std::u32string decodeUtf8(std::string_view utf8) {
-    std::u32string characters;
-    characters.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t character = 0;
-        const size_t length = sequenceAt(utf8, i, character);
-        if (length == 0) {
-            characters += Replacement;
-            ++i;
-        } else {
-            characters += character;
-            i += length;
-        }
-    }
-    return characters;
-}
-
 std::optional<unsigned char> windows1251Byte(char32_t character) {
     return codePage().byteOf(character);
 }
@@ -124,14 +67,9 @@ std::string windows1251Text(std::string_view utf8,
             ++i;
             continue;
         }
-        char32_t character = 0;
-        const size_t length = sequenceAt(utf8, i, character);
-        if (length == 0) {
-            character = Replacement;
-            ++i;
-        } else {
-            i += length;
-        }
+        const Utf8Character next = utf8CharacterAt(utf8, i);
+        const char32_t character = next.length == 0 ? Replacement : next.character;
+        i += next.length == 0 ? 1 : next.length;
         if (const auto byte = page.byteOf(character)) {
             out += static_cast<char>(*byte);
         } else {

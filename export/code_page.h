@@ -2,7 +2,7 @@
 // Windows-1251, the code page of the table page and of the template's DXF
 // texts: one rule for both.
 //
-//   UTF-8 text ──decodeUtf8──► characters (invalid bytes: U+FFFD each)
+//   UTF-8 text ──decodeUtf8 (utf8.h)──► characters (invalid bytes: U+FFFD each)
 //     ──windows1251Text──► Windows-1251 bytes; a character the code page
 //       cannot hold is written as the caller's stand-in text (ASCII)
 //
@@ -17,12 +17,6 @@
 #include <string_view>
 
 namespace grifograf {
-
-// The characters of a UTF-8 text. A byte that starts no valid sequence (a
-// stray continuation byte, an overlong form, an encoded surrogate, beyond
-// U+10FFFF, a sequence cut short) stands for U+FFFD by itself, and decoding
-// goes on at the next byte.
-std::u32string decodeUtf8(std::string_view utf8);
 
 // The Windows-1251 byte of a character, where it has one.
 std::optional<unsigned char> windows1251Byte(char32_t character);

@@ -2,30 +2,12 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <exception>
-#include <new>
 
 #include "exceptions.h"
 #include "message_boxes.h"
 #include "save_file.h"
 
 namespace grifograf {
-
-std::string currentFailureMessage() {
-    try {
-        throw;
-    } catch (const Exception& e) {
-        return e.message();
-    } catch (const std::bad_alloc&) {
-        // Memory ran out (a limit on the address space, a huge template):
-        // told as a bitmap over its budget is.
-        return EOutOfResources().message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return {};
-    }
-}
 
 void ErrorBoxReporter::handleException(const std::string& message) {
     // An open drop-down list holds the mouse; it goes before the box comes.

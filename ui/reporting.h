@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "exceptions.h"
 #include "save_file.h"
 
 namespace grifograf {
@@ -23,10 +24,6 @@ public:
     // The error box alone, for a failure that ends the program.
     virtual void showException(const std::string& message) = 0;
 };
-
-// The message of the failure being handled: an Exception's message(), a
-// standard exception's what(), and "" for anything else. Call only in a catch.
-std::string currentFailureMessage();
 
 // Cancels the mouse capture (closing open drop-down lists) and shows the
 // error box: the stop icon, one OK button, and as caption what `caption`

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "exceptions.h"
+#include "font_metrics.h"
 #include "save_file.h"
 
 namespace grifograf {
@@ -161,7 +162,7 @@ void paintRefusal(QPrinter& printer, const std::string& message) {
     }
     // The printable area, in the device's units from its own origin.
     const QRectF area(QPointF(), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QString::fromUtf8(font_metrics::Family));
     font.setPointSizeF(12);
     painter.setFont(font);
     painter.setPen(Qt::black);

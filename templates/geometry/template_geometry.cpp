@@ -539,12 +539,6 @@ std::string fixedTextApart(double value, double bound, int decimals) {
     return shortestText(value);
 }
 
-std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
-                       int inchDecimals) {
-    return fixedText(millimetres / unitOf(units).millimetres,
-                     units == LengthUnit::Millimetres ? millimetreDecimals : inchDecimals);
-}
-
 std::string labelLength(double millimetres, LengthUnit units) {
     const Unit& unit = unitOf(units);
     return fixedText(millimetres / unit.millimetres, unit.labelDecimals);
@@ -571,12 +565,7 @@ std::vector<PositionRow> positionRows(const TemplateGeometry& geometry) {
 }
 
 std::optional<PaperSize> paperFromName(std::string_view name) {
-    for (const Paper& entry : Papers) {
-        if (entry.name == name) {
-            return entry.paper;
-        }
-    }
-    return std::nullopt;
+    return fromName<&Paper::paper>(Papers, name);
 }
 
 std::string_view paperName(PaperSize paper) {
@@ -584,12 +573,7 @@ std::string_view paperName(PaperSize paper) {
 }
 
 std::optional<LengthUnit> unitsFromName(std::string_view name) {
-    for (const Unit& entry : Units) {
-        if (entry.name == name) {
-            return entry.units;
-        }
-    }
-    return std::nullopt;
+    return fromName<&Unit::units>(Units, name);
 }
 
 std::string_view unitsName(LengthUnit units) {

@@ -195,10 +195,8 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
 // refuse in them alone), or nothing.
 std::optional<std::string> templateSettingsProblem(const TemplateSettings& settings);
 
-// A value in mm written in `units` with `decimals` decimals and "." as the
-// decimal point, whatever the locale; correctly rounded from the exact value.
-std::string lengthText(double millimetres, LengthUnit units, int millimetreDecimals,
-                       int inchDecimals);
+// `value` with `decimals` decimals and "." as the decimal point, whatever the
+// locale; correctly rounded from the exact value.
 std::string fixedText(double value, int decimals);
 // `value` with `decimals` decimals, or with as many more as it takes for the
 // text to lie on the same side of `bound` as the value does: a refusal never

@@ -10,8 +10,10 @@
 // Standard C++ only: the batch command without Qt reads them too.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace grifograf {
 
@@ -57,10 +59,6 @@ constexpr size_t templateFileIndex(TemplateFile file) {
         }
     }
     return 0;
-}
-
-constexpr const TemplateFileKind& templateFileKind(TemplateFile file) {
-    return TemplateFileKinds[templateFileIndex(file)];
 }
 
 // ---------------------------------------------------------------------------
@@ -124,6 +122,19 @@ constexpr const Unit& unitOf(LengthUnit units) {
         }
     }
     return Units.front();
+}
+
+// The enumerator (`Member`) of the entry of `table` named `name`, or
+// nothing: one lookup for the papers' and the units' names.
+template <auto Member, typename Table>
+constexpr auto fromName(const Table& table, std::string_view name)
+    -> std::optional<std::remove_cvref_t<decltype(table[0].*Member)>> {
+    for (const auto& entry : table) {
+        if (entry.name == name) {
+            return entry.*Member;
+        }
+    }
+    return std::nullopt;
 }
 
 // The names of a table joined for a message: "a4, letter, legal, a3 or fit"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "utf8.h"
+
 namespace grifograf::font_metrics {
 
 namespace {
@@ -18,36 +20,13 @@ struct CharacterAdvance {
 // The next character of `text` from `i` (advanced past it), or -1 for a
 // byte that does not start a well-formed one.
 int32_t nextCharacter(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i++);
-    if (lead < 0x80) {
-        return lead;
-    }
-    size_t length = 0;
-    uint32_t point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 1;
-        point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 2;
-        point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 3;
-        point = lead & 0x07;
-    } else {
+    const Utf8Character read = utf8CharacterAt(text, i);
+    if (read.length == 0) {
+        ++i;
         return -1;
     }
-    if (i + length > text.size()) {
-        return -1;
-    }
-    for (size_t k = 0; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return -1;
-        }
-        point = point << 6 | (byte(i + k) & 0x3F);
-    }
-    i += length;
-    return static_cast<int32_t>(point);
+    i += read.length;
+    return static_cast<int32_t>(read.character);
 }
 
 double advanceOf(int32_t character) {
@@ -61,6 +40,7 @@ double advanceOf(int32_t character) {
 
 }  // namespace
 
+const char* const File = GRIFOGRAF_PAGE_FONT_FILE;
 const double Ascent = FontAscent;
 const double Descent = FontDescent;
 

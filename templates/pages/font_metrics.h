@@ -8,6 +8,12 @@
 
 namespace grifograf::font_metrics {
 
+// The face every painter of the pages names (the SVG pages, the Qt painter,
+// the printer's refusal page), and its file, the one the build measured
+// (GRIFOGRAF_PAGE_FONT), where the Qt painter loads it from.
+constexpr std::string_view Family = "DejaVu Sans";
+extern const char* const File;
+
 // In units of the em (the text's size).
 extern const double Ascent;
 extern const double Descent;

@@ -135,6 +135,8 @@ DrawingExtent drawingExtent(const TemplateGeometry& g) {
     return e;
 }
 
+}  // namespace
+
 // Adds a page's items, each of one part.
 class PageItems {
 public:
@@ -177,8 +179,6 @@ private:
     PagePen pen_;
 };
 
-}  // namespace
-
 std::optional<PageSheet> paperSheet(PaperSize paper) {
     const Paper& entry = paperOf(paper);
     if (!(entry.width > 0)) {
@@ -211,14 +211,33 @@ PageModel PageModel::forPaper(const TemplateGeometry& geometry, PaperSize paper)
 
 void PageModel::layOut(const TemplateGeometry& g, bool fit) {
     title_ = g.titleLines.empty() ? std::string() : g.titleLines.front();
+    const std::vector<PositionRow> rows = positionRows(g);
+    measureDrawing(g, rows);
+    measureTable(g, rows);
+    measureFittedPage(g);
+    pages_.clear();
+    if (fit) {
+        layOutFittedPage();
+        return;
+    }
+    const std::optional<Tiling> tiling = tilingOn(sheet_);
+    if (!tiling) {
+        throw ETemplateError("The printable area of the page, " +
+                             pageSideText(sheet_.width - sheet_.left - sheet_.right) + " × " +
+                             pageSideText(sheet_.height - sheet_.top - sheet_.bottom) +
+                             " mm, is too small for the template");
+    }
+    refuseTooManyPages(*tiling);
+    layOutTiles(*tiling);
+}
 
-    // The drawing: the treble side's labels (the fret numbers) left of the
-    // board, the bass side's distances right of it, each label at its own end
-    // of its fret, in the column the geometry gives it.
+// The drawing: the treble side's labels (the fret numbers) left of the
+// board, the bass side's distances right of it, each label at its own end of
+// its fret, in the column the geometry gives it.
+void PageModel::measureDrawing(const TemplateGeometry& g, const std::vector<PositionRow>& rows) {
     double narrowest = INFINITY;
     std::vector<std::string> trebleLabels;
     std::vector<std::string> bassLabels{saddleText(g)};
-    const std::vector<PositionRow> rows = positionRows(g);
     for (const PositionRow& row : rows) {
         narrowest = std::min({narrowest, row.fromPrevious, row.trebleFromPrevious});
     }
@@ -240,24 +259,27 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
     drawingWidth_ = boardCentre_ + halfWidth_ + PageLabelGap + labelColumns_ * bassColumn_;
     alongOrigin_ = DrawingPad - extent.near;
     drawingHeight_ = alongOrigin_ + extent.far + DrawingPad;
+}
 
-    // The table's columns, each as wide as its widest text; a pair under one
-    // heading at least as wide as that heading.
-    const TableHeading heading = tableHeading(g);
+// The table's texts, and its columns, each as wide as its widest text; a
+// pair under one heading at least as wide as that heading.
+void PageModel::measureTable(const TemplateGeometry& g, const std::vector<PositionRow>& rows) {
+    TableHeading heading = tableHeading(g);
     headingRows_ = heading.pairs.empty() ? 1 : 2;
     const size_t columnCount = heading.columns.size();
-    std::vector<std::vector<std::string>> tableTexts(columnCount);
+    std::vector<std::vector<std::string>> columnTexts(columnCount);
     for (size_t c = 0; c < columnCount; ++c) {
-        tableTexts[c].push_back(heading.columns[c]);
+        columnTexts[c].push_back(heading.columns[c]);
     }
+    tableRows_.clear();
     for (const PositionRow& row : rows) {
-        std::vector<std::string> cells = tableCells(row, g);
+        tableRows_.push_back(tableCells(row, g));
         for (size_t c = 0; c < columnCount; ++c) {
-            tableTexts[c].push_back(std::move(cells[c]));
+            columnTexts[c].push_back(tableRows_.back()[c]);
         }
     }
     tableColumns_.clear();
-    for (const auto& column : tableTexts) {
+    for (const auto& column : columnTexts) {
         tableColumns_.push_back(widestText(column, BodySize) + ColumnGap);
     }
     for (size_t k = 0; k < heading.pairs.size(); ++k) {
@@ -270,125 +292,122 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
             second += lacking / 2;
         }
     }
-    double tableWidth = 0;
+    tableWidth_ = 0;
     for (const double w : tableColumns_) {
-        tableWidth += w;
+        tableWidth_ += w;
     }
+    headingPairs_ = std::move(heading.pairs);
+    headingColumns_ = std::move(heading.columns);
+}
+
+// The one fitted page's content: the drawing, the title block and the table
+// beside it; and the header's line, which every sheet must hold.
+void PageModel::measureFittedPage(const TemplateGeometry& g) {
     double titleWidth = 0;
     for (const std::string& line : g.titleLines) {
         titleWidth = std::max(titleWidth, font_metrics::textWidth(line, BodySize));
     }
-    const double headerWidth = font_metrics::textWidth(title_, HeaderSize) + 5 +
-                               font_metrics::textWidth("000 / 000", HeaderSize);
-    const double rowCount = static_cast<double>(rows.size());
+    headerWidth_ = font_metrics::textWidth(title_, HeaderSize) + 5 +
+                   font_metrics::textWidth("000 / 000", HeaderSize);
+    titleBlockHeight_ = titleBlockHeight(g);
+    const auto rowCount = static_cast<double>(tableRows_.size());
+    const double besideWidth = std::max(tableWidth_, titleWidth);
+    fittedWidth_ = std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth_});
+    fittedHeight_ =
+        std::max(drawingHeight_, titleBlockHeight_ + (rowCount + headingRows_) * RowHeight);
+}
 
-    // The one fitted page: the drawing, the title block and the table beside it.
-    const double besideWidth = std::max(tableWidth, titleWidth);
-    const double fittedWidth =
-        std::max({drawingWidth_ + TableGap + besideWidth, rulerWidth(), headerWidth});
-    const double fittedHeight =
-        std::max(drawingHeight_, titleBlockHeight(g) + (rowCount + headingRows_) * RowHeight);
-    const PageSheet fittedSheet{fittedWidth + 2 * PageMargin,
-                                fittedHeight + HeaderHeight + FooterHeight + 2 * PageMargin};
-    const double fittedLongest = std::max(fittedSheet.width, fittedSheet.height);
+PageSheet PageModel::fittedSheet() const {
+    return PageSheet{fittedWidth_ + 2 * PageMargin,
+                     fittedHeight_ + HeaderHeight + FooterHeight + 2 * PageMargin};
+}
 
-    pages_.clear();
-    if (fit) {
-        contentWidth_ = fittedWidth;
-        contentHeight_ = fittedHeight;
-        sheet_ = fittedSheet;
-        if (fittedLongest > MaxFittedPageSide) {
-            throw ETemplateError("The template is too large for one page: " +
-                                 fixedTextApart(fittedLongest, MaxFittedPageSide, 1) +
-                                 " mm, at most " + pageSideText(MaxFittedPageSide) + " mm");
-        }
-        contentLeft_ = PageMargin;
-        contentTop_ = PageMargin + HeaderHeight;
-        tileWidth_ = drawingWidth_;
-        tileHeight_ = drawingHeight_;
-        drawingOffset_ = 0;
-        tableLeft_ = contentLeft_ + drawingWidth_ + TableGap;
-        rows_ = columns_ = 1;
-        ModelPage page;
-        page.row = page.column = 0;
-        page.tableRows = static_cast<int>(rows.size());
-        page.titleBlock = true;
-        pages_.push_back(std::move(page));
+void PageModel::layOutFittedPage() {
+    contentWidth_ = fittedWidth_;
+    contentHeight_ = fittedHeight_;
+    sheet_ = fittedSheet();
+    const double longest = std::max(sheet_.width, sheet_.height);
+    if (longest > MaxFittedPageSide) {
+        throw ETemplateError("The template is too large for one page: " +
+                             fixedTextApart(longest, MaxFittedPageSide, 1) + " mm, at most " +
+                             pageSideText(MaxFittedPageSide) + " mm");
+    }
+    contentLeft_ = PageMargin;
+    contentTop_ = PageMargin + HeaderHeight;
+    tileWidth_ = drawingWidth_;
+    tileHeight_ = drawingHeight_;
+    drawingOffset_ = 0;
+    tableLeft_ = contentLeft_ + drawingWidth_ + TableGap;
+    rows_ = columns_ = 1;
+    ModelPage page;
+    page.row = page.column = 0;
+    page.tableRows = static_cast<int>(tableRows_.size());
+    page.titleBlock = true;
+    pages_.push_back(std::move(page));
+}
+
+// Nothing where the sheet's printable area cannot hold the ruler, a tile
+// larger than the overlap, and the title block with some rows of the table.
+std::optional<PageModel::Tiling> PageModel::tilingOn(const PageSheet& paper) const {
+    Tiling t{};
+    t.contentWidth =
+        paper.width - std::max(PageMargin, paper.left) - std::max(PageMargin, paper.right);
+    t.contentHeight = paper.height - std::max(PageMargin, paper.top) -
+                      std::max(PageMargin, paper.bottom) - HeaderHeight - FooterHeight;
+    const double minimumTile = 2 * TileOverlap;
+    if (!(t.contentWidth >= std::max({rulerWidth(), tableWidth_, minimumTile, headerWidth_})) ||
+        !(t.contentHeight >=
+          std::max(minimumTile, titleBlockHeight_ + (headingRows_ + 2) * RowHeight))) {
+        return std::nullopt;
+    }
+    t.columns = drawingWidth_ <= t.contentWidth
+                    ? 1
+                    : std::ceil((drawingWidth_ - TileOverlap) / (t.contentWidth - TileOverlap));
+    t.tileRows = drawingHeight_ <= t.contentHeight
+                     ? 1
+                     : std::ceil((drawingHeight_ - TileOverlap) / (t.contentHeight - TileOverlap));
+    // Less the heading's rows.
+    t.firstRows = std::floor((t.contentHeight - titleBlockHeight_) / RowHeight) - headingRows_;
+    t.laterRows = std::floor(t.contentHeight / RowHeight) - headingRows_;
+    const auto rowCount = static_cast<double>(tableRows_.size());
+    const double tablePages =
+        rowCount <= t.firstRows ? 1 : 1 + std::ceil((rowCount - t.firstRows) / t.laterRows);
+    t.pageCount = t.columns * t.tileRows + tablePages;
+    return t;
+}
+
+// Advice that can help: a larger standard paper where one takes the
+// template, else the one fitted page where a PDF can hold it.
+void PageModel::refuseTooManyPages(const Tiling& tiling) const {
+    if (tiling.pageCount <= MaxTemplatePages) {
         return;
     }
-
-    // How a sheet takes the tiles and the table; nothing where its printable
-    // area cannot hold the ruler, a tile larger than the overlap, and the
-    // title block with some rows of the table.
-    struct Tiling {
-        double contentWidth, contentHeight, columns, tileRows, firstRows, laterRows, pageCount;
-    };
-    const auto tilingOn = [&](const PageSheet& paper) -> std::optional<Tiling> {
-        Tiling t{};
-        t.contentWidth =
-            paper.width - std::max(PageMargin, paper.left) - std::max(PageMargin, paper.right);
-        t.contentHeight = paper.height - std::max(PageMargin, paper.top) -
-                          std::max(PageMargin, paper.bottom) - HeaderHeight - FooterHeight;
-        const double minimumTile = 2 * TileOverlap;
-        if (!(t.contentWidth >= std::max({rulerWidth(), tableWidth, minimumTile, headerWidth})) ||
-            !(t.contentHeight >=
-              std::max(minimumTile, titleBlockHeight(g) + (headingRows_ + 2) * RowHeight))) {
-            return std::nullopt;
-        }
-        t.columns = drawingWidth_ <= t.contentWidth
-                        ? 1
-                        : std::ceil((drawingWidth_ - TileOverlap) / (t.contentWidth - TileOverlap));
-        t.tileRows =
-            drawingHeight_ <= t.contentHeight
-                ? 1
-                : std::ceil((drawingHeight_ - TileOverlap) / (t.contentHeight - TileOverlap));
-        // Less the heading's rows.
-        t.firstRows =
-            std::floor((t.contentHeight - titleBlockHeight(g)) / RowHeight) - headingRows_;
-        t.laterRows = std::floor(t.contentHeight / RowHeight) - headingRows_;
-        const double tablePages =
-            rowCount <= t.firstRows ? 1 : 1 + std::ceil((rowCount - t.firstRows) / t.laterRows);
-        t.pageCount = t.columns * t.tileRows + tablePages;
-        return t;
-    };
-
-    const std::optional<Tiling> tiling = tilingOn(sheet_);
-    if (!tiling) {
-        throw ETemplateError("The printable area of the page, " +
-                             pageSideText(sheet_.width - sheet_.left - sheet_.right) + " × " +
-                             pageSideText(sheet_.height - sheet_.top - sheet_.bottom) +
-                             " mm, is too small for the template");
+    const PageSheet largest = *paperSheet(PaperSize::A3);
+    const std::optional<Tiling> onLargest = tilingOn(largest);
+    const PageSheet fitted = fittedSheet();
+    std::string advice;
+    if (sheet_.width * sheet_.height < largest.width * largest.height && onLargest &&
+        onLargest->pageCount <= MaxTemplatePages) {
+        advice = "choose a larger paper";
+    } else if (std::max(fitted.width, fitted.height) <= MaxFittedPageSide) {
+        advice = "choose the paper fitted to the template (one page, for a plotter)";
+    } else {
+        advice = "no paper takes it: save it as SVG or DXF, or make the template smaller";
     }
-    if (tiling->pageCount > MaxTemplatePages) {
-        // Advice that can help: a larger standard paper where one takes the
-        // template, else the one fitted page where a PDF can hold it.
-        const PageSheet largest = *paperSheet(PaperSize::A3);
-        const std::optional<Tiling> onLargest = tilingOn(largest);
-        std::string advice;
-        if (sheet_.width * sheet_.height < largest.width * largest.height && onLargest &&
-            onLargest->pageCount <= MaxTemplatePages) {
-            advice = "choose a larger paper";
-        } else if (fittedLongest <= MaxFittedPageSide) {
-            advice = "choose the paper fitted to the template (one page, for a plotter)";
-        } else {
-            advice = "no paper takes it: save it as SVG or DXF, or make the template smaller";
-        }
-        throw ETemplateError("The template would need " + fixedText(tiling->pageCount, 0) +
-                             " pages, more than " + std::to_string(MaxTemplatePages) + "; " +
-                             advice);
-    }
+    throw ETemplateError("The template would need " + fixedText(tiling.pageCount, 0) +
+                         " pages, more than " + std::to_string(MaxTemplatePages) + "; " + advice);
+}
+
+// The drawing's tiles row by row down the board, then the table's pages.
+void PageModel::layOutTiles(const Tiling& tiling) {
     contentLeft_ = std::max(PageMargin, sheet_.left);
     contentTop_ = std::max(PageMargin, sheet_.top) + HeaderHeight;
-    contentWidth_ = tiling->contentWidth;
-    contentHeight_ = tiling->contentHeight;
+    contentWidth_ = tiling.contentWidth;
+    contentHeight_ = tiling.contentHeight;
     tileWidth_ = contentWidth_;
     tileHeight_ = contentHeight_;
-    const double columns = tiling->columns;
-    const double tileRows = tiling->tileRows;
-    const double firstRows = tiling->firstRows;
-    const double laterRows = tiling->laterRows;
-    columns_ = static_cast<int>(columns);
-    rows_ = static_cast<int>(tileRows);
+    columns_ = static_cast<int>(tiling.columns);
+    rows_ = static_cast<int>(tiling.tileRows);
     drawingOffset_ = columns_ == 1 ? (tileWidth_ - drawingWidth_) / 2 : 0;
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
@@ -398,10 +417,11 @@ void PageModel::layOut(const TemplateGeometry& g, bool fit) {
             pages_.push_back(std::move(page));
         }
     }
-    const int total = static_cast<int>(rows.size());
+    const int total = static_cast<int>(tableRows_.size());
     for (int first = 0; first < total;) {
         const bool title = first == 0;
-        const int count = std::min(total - first, static_cast<int>(title ? firstRows : laterRows));
+        const int count =
+            std::min(total - first, static_cast<int>(title ? tiling.firstRows : tiling.laterRows));
         ModelPage page;
         page.firstTableRow = first;
         page.tableRows = count;
@@ -417,13 +437,17 @@ PagePoint PageModel::drawingOrigin(const ModelPage& page) const {
             contentTop_ - page.row * (tileHeight_ - TileOverlap)};
 }
 
+PagePoint PageModel::onPaper(const ModelPage& page, Point point) const {
+    const PagePoint origin = drawingOrigin(page);
+    return {origin.x + boardCentre_ + point.y, origin.y + alongOrigin_ + point.x};
+}
+
 std::optional<PagePoint> PageModel::paperPoint(int index, Point point) const {
     const ModelPage& page = this->page(index);
     if (page.row < 0) {
         return std::nullopt;
     }
-    const PagePoint origin = drawingOrigin(page);
-    const PagePoint onPaper{origin.x + boardCentre_ + point.y, origin.y + alongOrigin_ + point.x};
+    const PagePoint onPaper = this->onPaper(page, point);
     const PageRect& area = page.drawingArea;
     if (onPaper.x < area.left || onPaper.x > area.left + area.width || onPaper.y < area.top ||
         onPaper.y > area.top + area.height) {
@@ -435,169 +459,181 @@ std::optional<PagePoint> PageModel::paperPoint(int index, Point point) const {
 void PageModel::place(const TemplateGeometry& g, int index) {
     ModelPage& page = pages_[static_cast<size_t>(index)];
     PageItems p(page.items);
+    placeHeader(p, index);
+    if (page.row >= 0) {
+        page.drawingArea = {contentLeft_, contentTop_, tileWidth_, tileHeight_};
+        placeBoard(p, g, page);
+        placeFrets(p, g, page);
+        placeSeams(p, page);
+    }
+    if (page.titleBlock || page.tableRows > 0) {
+        placeTable(p, g, page);
+    }
+    placeRuler(p);
+}
 
-    // The header: what the pages are, and this one's place among them.
+// What the pages are, and this one's place among them.
+void PageModel::placeHeader(PageItems& p, int index) const {
     const double headerY = contentTop_ - HeaderHeight + HeaderSize / 2 + 0.5;
     p.write(title_, contentLeft_, headerY, HeaderSize);
     p.write(std::to_string(index + 1) + " / " + std::to_string(pageCount()),
             contentLeft_ + contentWidth_, headerY, HeaderSize, TextAlign::Right);
+}
 
-    if (page.row >= 0) {
-        page.drawingArea = {contentLeft_, contentTop_, tileWidth_, tileHeight_};
-        const PageRect area = page.drawingArea;
-        p.part(PagePart::Drawing);
-        const PagePoint origin = drawingOrigin(page);
-        // A point of the geometry on the paper: x runs down the page from the
-        // nut, y across it.
-        const auto on = [&](Point q) {
-            return PagePoint{origin.x + boardCentre_ + q.y, origin.y + alongOrigin_ + q.x};
-        };
-        const auto drawLine = [&](const Line& l) {
-            const PagePoint a = on(l.from);
-            const PagePoint b = on(l.to);
-            p.line(a.x, a.y, b.x, b.y);
-        };
-
-        p.pen(0.1, PageStroke::DashDot, 96);
-        drawLine(g.centre);
-        p.pen(0.25);
-        std::vector<PagePoint> outline;
-        for (const Point& corner : g.outline) {
-            outline.push_back(on(corner));
-        }
-        p.polygon(std::move(outline));
-        // The strings: thin and grey, apart from the frets across them.
-        p.pen(StringPen, PageStroke::Solid, StringGrey);
-        for (const Line& string : g.strings) {
-            drawLine(string);
-        }
-        p.pen(0.3);
-        drawLine(g.nut);
-        drawLine(g.saddle);
-        // A label is written only on a page that shows it whole: the page
-        // next to it along the board does. A fanned board's two labels of
-        // one fret stand at different places along it, each on its own page.
-        const auto whole = [&](double y) {
-            return y - labelSize_ / 2 >= area.top && y + labelSize_ / 2 <= area.top + area.height;
-        };
-        const double trebleRight = origin.x + labelColumns_ * trebleColumn_;
-        const double bassLeft = origin.x + boardCentre_ + halfWidth_ + PageLabelGap;
-        for (const FretMark& fret : g.frets) {
-            if (fret.slot) {
-                p.pen(0.1);
-                std::vector<PagePoint> slot;
-                for (const Point& corner : *fret.slot) {
-                    slot.push_back(on(corner));
-                }
-                p.polygon(std::move(slot));
-            } else {
-                p.pen(0.2);
-                drawLine(fret.line);
-            }
-            if (fret.labelPlace == LabelPlace::LeftOut) {
-                continue;
-            }
-            const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
-            if (const double y = on(fret.line.from).y; whole(y)) {
-                p.write(fret.trebleSideText, trebleRight - column * trebleColumn_ - 0.5, y,
-                        labelSize_, TextAlign::Right);
-            }
-            if (const double y = on(fret.line.to).y; whole(y)) {
-                p.write(fret.positionText, bassLeft + column * bassColumn_, y, labelSize_);
-            }
-        }
-        if (const double y = on(g.saddle.to).y; whole(y)) {
-            p.write(saddleText(g), bassLeft, y, labelSize_);
-        }
-
-        // Registration marks on every seam with a neighbouring page: the same
-        // place of the drawing on both pages, to lay one over the other.
-        p.part(PagePart::Marks);
-        p.pen(0.15);
-        const auto mark = [&](double x, double y) {
-            p.circle(x, y, 3);
-            p.line(x - 4, y, x + 4, y);
-            p.line(x, y - 4, x, y + 4);
-        };
-        const double half = TileOverlap / 2;
-        std::vector<double> rowSeams;
-        std::vector<double> columnSeams;
-        if (page.row > 0)
-            rowSeams.push_back(area.top + half);
-        if (page.row + 1 < rows_)
-            rowSeams.push_back(area.top + area.height - half);
-        if (page.column > 0)
-            columnSeams.push_back(area.left + half);
-        if (page.column + 1 < columns_)
-            columnSeams.push_back(area.left + area.width - half);
-        for (const double y : rowSeams) {
-            mark(area.left + 5, y);
-            mark(area.left + area.width - 5, y);
-        }
-        for (const double x : columnSeams) {
-            mark(x, area.top + 5);
-            mark(x, area.top + area.height - 5);
-        }
-        p.pen(0.1, PageStroke::Dash, 128);
-        for (const double y : rowSeams) {
-            p.line(area.left, y, area.left + area.width, y);
-        }
-        for (const double x : columnSeams) {
-            p.line(x, area.top, x, area.top + area.height);
-        }
+// The centre line, the outline, the strings, the nut and the saddle.
+void PageModel::placeBoard(PageItems& p, const TemplateGeometry& g, const ModelPage& page) const {
+    p.part(PagePart::Drawing);
+    const auto drawLine = [&](const Line& l) {
+        const PagePoint a = onPaper(page, l.from);
+        const PagePoint b = onPaper(page, l.to);
+        p.line(a.x, a.y, b.x, b.y);
+    };
+    p.pen(0.1, PageStroke::DashDot, 96);
+    drawLine(g.centre);
+    p.pen(0.25);
+    std::vector<PagePoint> outline;
+    for (const Point& corner : g.outline) {
+        outline.push_back(onPaper(page, corner));
     }
+    p.polygon(std::move(outline));
+    // The strings: thin and grey, apart from the frets across them.
+    p.pen(StringPen, PageStroke::Solid, StringGrey);
+    for (const Line& string : g.strings) {
+        drawLine(string);
+    }
+    p.pen(0.3);
+    drawLine(g.nut);
+    drawLine(g.saddle);
+}
 
-    // The title block and the table's rows on this page.
-    if (page.titleBlock || page.tableRows > 0) {
-        p.part(PagePart::Table);
-        double y = contentTop_;
-        if (page.titleBlock) {
-            for (const std::string& line : g.titleLines) {
-                p.write(line, tableLeft_, y + TitleLineHeight / 2, BodySize);
-                y += TitleLineHeight;
-            }
-            y += 2;
-        }
-        const std::vector<PositionRow> rows = positionRows(g);
-        const auto writeRow = [&](std::vector<std::string> cells, double rowY) {
-            double x = tableLeft_;
-            for (size_t c = 0; c < cells.size(); ++c) {
-                x += tableColumns_[c];
-                p.write(std::move(cells[c]), x - ColumnGap, rowY + RowHeight / 2, BodySize,
-                        TextAlign::Right);
-            }
-        };
-        const TableHeading heading = tableHeading(g);
-        double tableWidth = 0;
-        for (const double w : tableColumns_)
-            tableWidth += w;
-        if (!heading.pairs.empty()) {
-            // Each pair's heading centred over its two columns' texts, with a
-            // rule under it as long.
-            double left = tableLeft_ + tableColumns_[0];
+// Each fret, its line or its slot, with its labels; then the saddle's.
+void PageModel::placeFrets(PageItems& p, const TemplateGeometry& g, const ModelPage& page) const {
+    const PageRect& area = page.drawingArea;
+    const PagePoint origin = drawingOrigin(page);
+    // A label is written only on a page that shows it whole: the page next to
+    // it along the board does. A fanned board's two labels of one fret stand
+    // at different places along it, each on its own page.
+    const auto whole = [&](double y) {
+        return y - labelSize_ / 2 >= area.top && y + labelSize_ / 2 <= area.top + area.height;
+    };
+    const double trebleRight = origin.x + labelColumns_ * trebleColumn_;
+    const double bassLeft = origin.x + boardCentre_ + halfWidth_ + PageLabelGap;
+    for (const FretMark& fret : g.frets) {
+        if (fret.slot) {
             p.pen(0.1);
-            for (size_t k = 0; k < heading.pairs.size(); ++k) {
-                const double right =
-                    left + tableColumns_[1 + 2 * k] + tableColumns_[2 + 2 * k] - ColumnGap;
-                p.write(heading.pairs[k], (left + right) / 2, y + RowHeight / 2, BodySize,
-                        TextAlign::Centre);
-                p.line(left, y + RowHeight - 0.4, right, y + RowHeight - 0.4);
-                left = right + ColumnGap;
+            std::vector<PagePoint> slot;
+            for (const Point& corner : *fret.slot) {
+                slot.push_back(onPaper(page, corner));
             }
-            y += RowHeight;
+            p.polygon(std::move(slot));
+        } else {
+            p.pen(0.2);
+            const PagePoint a = onPaper(page, fret.line.from);
+            const PagePoint b = onPaper(page, fret.line.to);
+            p.line(a.x, a.y, b.x, b.y);
         }
-        writeRow(heading.columns, y);
-        y += RowHeight;
-        p.pen(0.15);
-        p.line(tableLeft_, y - 0.4, tableLeft_ + tableWidth - ColumnGap / 2, y - 0.4);
-        for (int r = page.firstTableRow; r < page.firstTableRow + page.tableRows; ++r) {
-            writeRow(tableCells(rows[static_cast<size_t>(r)], g), y);
-            y += RowHeight;
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
+        const int column = fret.labelPlace == LabelPlace::Staggered ? 1 : 0;
+        if (const double y = onPaper(page, fret.line.from).y; whole(y)) {
+            p.write(fret.trebleSideText, trebleRight - column * trebleColumn_ - 0.5, y, labelSize_,
+                    TextAlign::Right);
+        }
+        if (const double y = onPaper(page, fret.line.to).y; whole(y)) {
+            p.write(fret.positionText, bassLeft + column * bassColumn_, y, labelSize_);
         }
     }
+    if (const double y = onPaper(page, g.saddle.to).y; whole(y)) {
+        p.write(saddleText(g), bassLeft, y, labelSize_);
+    }
+}
 
-    // The calibration ruler: the words, a 100 mm bar with millimetre ticks and
-    // a 4 in bar with 1/16 in ticks, each bar solid from its 0 to its end.
+// Registration marks on every seam with a neighbouring page: the same place
+// of the drawing on both pages, to lay one over the other.
+void PageModel::placeSeams(PageItems& p, const ModelPage& page) const {
+    const PageRect& area = page.drawingArea;
+    p.part(PagePart::Marks);
+    p.pen(0.15);
+    const auto mark = [&](double x, double y) {
+        p.circle(x, y, 3);
+        p.line(x - 4, y, x + 4, y);
+        p.line(x, y - 4, x, y + 4);
+    };
+    const double half = TileOverlap / 2;
+    std::vector<double> rowSeams;
+    std::vector<double> columnSeams;
+    if (page.row > 0)
+        rowSeams.push_back(area.top + half);
+    if (page.row + 1 < rows_)
+        rowSeams.push_back(area.top + area.height - half);
+    if (page.column > 0)
+        columnSeams.push_back(area.left + half);
+    if (page.column + 1 < columns_)
+        columnSeams.push_back(area.left + area.width - half);
+    for (const double y : rowSeams) {
+        mark(area.left + 5, y);
+        mark(area.left + area.width - 5, y);
+    }
+    for (const double x : columnSeams) {
+        mark(x, area.top + 5);
+        mark(x, area.top + area.height - 5);
+    }
+    p.pen(0.1, PageStroke::Dash, 128);
+    for (const double y : rowSeams) {
+        p.line(area.left, y, area.left + area.width, y);
+    }
+    for (const double x : columnSeams) {
+        p.line(x, area.top, x, area.top + area.height);
+    }
+}
+
+// The title block and the table's rows on this page.
+void PageModel::placeTable(PageItems& p, const TemplateGeometry& g, const ModelPage& page) const {
+    p.part(PagePart::Table);
+    double y = contentTop_;
+    if (page.titleBlock) {
+        for (const std::string& line : g.titleLines) {
+            p.write(line, tableLeft_, y + TitleLineHeight / 2, BodySize);
+            y += TitleLineHeight;
+        }
+        y += 2;
+    }
+    const auto writeRow = [&](const std::vector<std::string>& cells, double rowY) {
+        double x = tableLeft_;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            x += tableColumns_[c];
+            p.write(cells[c], x - ColumnGap, rowY + RowHeight / 2, BodySize, TextAlign::Right);
+        }
+    };
+    if (!headingPairs_.empty()) {
+        // Each pair's heading centred over its two columns' texts, with a
+        // rule under it as long.
+        double left = tableLeft_ + tableColumns_[0];
+        p.pen(0.1);
+        for (size_t k = 0; k < headingPairs_.size(); ++k) {
+            const double right =
+                left + tableColumns_[1 + 2 * k] + tableColumns_[2 + 2 * k] - ColumnGap;
+            p.write(headingPairs_[k], (left + right) / 2, y + RowHeight / 2, BodySize,
+                    TextAlign::Centre);
+            p.line(left, y + RowHeight - 0.4, right, y + RowHeight - 0.4);
+            left = right + ColumnGap;
+        }
+        y += RowHeight;
+    }
+    writeRow(headingColumns_, y);
+    y += RowHeight;
+    p.pen(0.15);
+    p.line(tableLeft_, y - 0.4, tableLeft_ + tableWidth_ - ColumnGap / 2, y - 0.4);
+    for (int r = page.firstTableRow; r < page.firstTableRow + page.tableRows; ++r) {
+        writeRow(tableRows_[static_cast<size_t>(r)], y);
+        y += RowHeight;
+    }
+}
+
+// The calibration ruler: the words, a 100 mm bar with millimetre ticks and a
+// 4 in bar with 1/16 in ticks, each bar solid from its 0 to its end.
+void PageModel::placeRuler(PageItems& p) const {
     p.part(PagePart::Ruler);
     const double x0 = contentLeft_ + RulerIndent;
     const double footer = sheet_.height - std::max(PageMargin, sheet_.bottom) - FooterHeight;

@@ -29,6 +29,8 @@
 
 namespace grifograf {
 
+class PageItems;
+
 // A portrait sheet of paper, mm, and what of it a device cannot print on.
 struct PageSheet {
     double width = 0;
@@ -156,10 +158,39 @@ public:
     std::optional<PagePoint> paperPoint(int index, Point point) const;
 
 private:
+    // How a sheet takes the tiles and the table: its content's measures and
+    // the count of each kind of page.
+    struct Tiling {
+        double contentWidth, contentHeight, columns, tileRows, firstRows, laterRows, pageCount;
+    };
+
     PageModel(const TemplateGeometry& geometry, const PageSheet& sheet, bool fit);
+    // The steps of laying the pages out, in their order.
     void layOut(const TemplateGeometry& geometry, bool fit);
+    void measureDrawing(const TemplateGeometry& geometry, const std::vector<PositionRow>& rows);
+    void measureTable(const TemplateGeometry& geometry, const std::vector<PositionRow>& rows);
+    void measureFittedPage(const TemplateGeometry& geometry);
+    PageSheet fittedSheet() const;
+    void layOutFittedPage();
+    std::optional<Tiling> tilingOn(const PageSheet& paper) const;
+    void refuseTooManyPages(const Tiling& tiling) const;
+    void layOutTiles(const Tiling& tiling);
+    // The steps of placing one page's items, in the order they are painted.
     void place(const TemplateGeometry& geometry, int index);
+    void placeHeader(PageItems& items, int index) const;
+    void placeBoard(PageItems& items, const TemplateGeometry& geometry,
+                    const ModelPage& page) const;
+    void placeFrets(PageItems& items, const TemplateGeometry& geometry,
+                    const ModelPage& page) const;
+    void placeSeams(PageItems& items, const ModelPage& page) const;
+    void placeTable(PageItems& items, const TemplateGeometry& geometry,
+                    const ModelPage& page) const;
+    void placeRuler(PageItems& items) const;
+
     PagePoint drawingOrigin(const ModelPage& page) const;  // the drawing's (0, 0) on the paper
+    // A point of the geometry on the page's paper: x runs down the page from
+    // the nut, y across it.
+    PagePoint onPaper(const ModelPage& page, Point point) const;
 
     PageSheet sheet_;
     std::string title_;
@@ -181,10 +212,20 @@ private:
     double alongOrigin_ = 0;   // y of the geometry's x = 0 (the nut on a square board)
     // The table, beside the drawing on a fitted page, mm: its columns and the
     // rows of its heading (two on a fanned board: each distance over a pair
-    // of columns, the first string's and the last's).
+    // of columns, the first string's and the last's), the texts of its
+    // heading and of its rows, made once for every page.
     double tableLeft_ = 0;
     std::vector<double> tableColumns_;
+    double tableWidth_ = 0;
     int headingRows_ = 1;
+    std::vector<std::string> headingPairs_;    // over columns 1 and 2, 3 and 4, 5 and 6
+    std::vector<std::string> headingColumns_;  // the last row's, one per column
+    std::vector<std::vector<std::string>> tableRows_;
+    // What the sheet holds besides the drawing, mm: the header's line, and
+    // the content of the one fitted page.
+    double headerWidth_ = 0;
+    double titleBlockHeight_ = 0;
+    double fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 }  // namespace grifograf

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "font_metrics.h"
 #include "xml_text.h"
 
 namespace grifograf {
@@ -106,7 +107,7 @@ std::string pageDocument(const PageModel& model, const ModelPage& page) {
     const PageSheet& sheet = model.sheet();
     XmlText xml;
     startSvgInMillimetres(xml, "0 0", sheet.width, sheet.height, Decimals)
-        .attribute("font-family", "DejaVu Sans, sans-serif");
+        .attribute("font-family", std::string(font_metrics::Family) + ", sans-serif");
     xml.textElement("title", model.title());
     const bool tile = page.row >= 0;
     if (tile) {

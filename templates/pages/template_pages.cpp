@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "font_metrics.h"
+
 namespace grifograf {
 
 namespace {
@@ -26,7 +28,7 @@ namespace {
 const QString& templateFontFamily() {
     static const QString family = []() -> QString {
         for (const char* file :
-             {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+             {font_metrics::File,
               "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
               "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}) {
             if (!QFile::exists(QString::fromLatin1(file))) {
@@ -40,7 +42,7 @@ const QString& templateFontFamily() {
         }
         const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
         for (const QString& name :
-             {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}) {
+             {QString::fromUtf8(font_metrics::Family), QStringLiteral("Liberation Sans")}) {
             if (cyrillic.contains(name)) {
                 return name;
             }

@@ -142,24 +142,8 @@ PageLayout pageLayout(const TemplateGeometry& g, const StaggerSteps& steps) {
     return layout;
 }
 
-}  // namespace
-
-std::string templateSvg(const TemplateGeometry& g) {
-    const StaggerSteps steps = staggerSteps(g);
-    const PageLayout layout = pageLayout(g, steps);
-    const double minX = layout.left - Margin;
-    const double minY = layout.top - Margin;
-    std::string viewOrigin;
-    XmlText::appendNumber(viewOrigin, minX, Decimals);
-    viewOrigin += ' ';
-    XmlText::appendNumber(viewOrigin, minY, Decimals);
-    XmlText xml;
-    startSvgInMillimetres(xml, viewOrigin, layout.right - layout.left + 2 * Margin,
-                          layout.bottom - layout.top + 2 * Margin, Decimals);
-    if (!g.titleLines.empty()) {
-        xml.textElement("title", g.titleLines.front());
-    }
-
+// The outline, the centre line, the nut and the saddle.
+void writeBoard(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "board")
         .attribute("fill", "none")
@@ -178,7 +162,9 @@ std::string templateSvg(const TemplateGeometry& g) {
     writeLine(xml, "nut", 0, g.nut);
     writeLine(xml, "saddle", 0, g.saddle);
     xml.end();
+}
 
+void writeStrings(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "strings")
         .attribute("stroke", "blue")
@@ -187,7 +173,9 @@ std::string templateSvg(const TemplateGeometry& g) {
         writeLine(xml, "string-", static_cast<int>(s + 1), g.strings[s]);
     }
     xml.end();
+}
 
+void writeFrets(XmlText& xml, const TemplateGeometry& g) {
     xml.start("g")
         .attribute("id", "frets")
         .attribute("stroke", "black")
@@ -196,51 +184,60 @@ std::string templateSvg(const TemplateGeometry& g) {
         writeLine(xml, "fret-", fret.fret, fret.line);
     }
     xml.end();
+}
 
-    if (std::any_of(g.frets.begin(), g.frets.end(),
-                    [](const FretMark& fret) { return fret.slot.has_value(); })) {
-        xml.start("g")
-            .attribute("id", "slots")
-            .attribute("fill", "none")
-            .attribute("stroke", "red")
-            .attribute("stroke-width", "0.1");
-        for (const FretMark& fret : g.frets) {
-            if (!fret.slot) {
-                continue;
-            }
-            const auto& r = *fret.slot;
-            if (g.fanned) {
-                // A parallelogram along the slanting fret.
-                xml.empty("polygon")
-                    .beginAttribute("id")
-                    .raw("slot-")
-                    .raw(std::to_string(fret.fret))
-                    .endAttribute()
-                    .beginAttribute("points");
-                for (size_t k = 0; k < r.size(); ++k) {
-                    xml.raw(k == 0 ? "" : " ")
-                        .number(r[k].y, Decimals)
-                        .raw(",")
-                        .number(r[k].x, Decimals);
-                }
-                xml.endAttribute();
-                continue;
-            }
-            // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
-            xml.empty("rect")
+// The slots, where the settings give them a width: rectangles on a square
+// board, parallelograms along the slanting frets of a fanned one.
+void writeSlots(XmlText& xml, const TemplateGeometry& g) {
+    if (std::none_of(g.frets.begin(), g.frets.end(),
+                     [](const FretMark& fret) { return fret.slot.has_value(); })) {
+        return;
+    }
+    xml.start("g")
+        .attribute("id", "slots")
+        .attribute("fill", "none")
+        .attribute("stroke", "red")
+        .attribute("stroke-width", "0.1");
+    for (const FretMark& fret : g.frets) {
+        if (!fret.slot) {
+            continue;
+        }
+        const auto& r = *fret.slot;
+        if (g.fanned) {
+            xml.empty("polygon")
                 .beginAttribute("id")
                 .raw("slot-")
                 .raw(std::to_string(fret.fret))
                 .endAttribute()
-                .attribute("x", r[0].y, Decimals)
-                .attribute("y", r[0].x, Decimals)
-                .attribute("width", r[2].y - r[0].y, Decimals)
-                .attribute("height", r[2].x - r[0].x, Decimals);
+                .beginAttribute("points");
+            for (size_t k = 0; k < r.size(); ++k) {
+                xml.raw(k == 0 ? "" : " ")
+                    .number(r[k].y, Decimals)
+                    .raw(",")
+                    .number(r[k].x, Decimals);
+            }
+            xml.endAttribute();
+            continue;
         }
-        xml.end();
+        // Corners 0 and 2 are opposite: the nut side's -y and the far side's +y.
+        xml.empty("rect")
+            .beginAttribute("id")
+            .raw("slot-")
+            .raw(std::to_string(fret.fret))
+            .endAttribute()
+            .attribute("x", r[0].y, Decimals)
+            .attribute("y", r[0].x, Decimals)
+            .attribute("width", r[2].y - r[0].y, Decimals)
+            .attribute("height", r[2].x - r[0].x, Decimals);
     }
+    xml.end();
+}
 
-    constexpr std::string_view FontFamily = "DejaVu Sans, sans-serif";
+constexpr std::string_view FontFamily = "DejaVu Sans, sans-serif";
+
+// The fret numbers beside the treble ends, then the distances beside the
+// bass ends, each at its fret's own height.
+void writeLabels(XmlText& xml, const TemplateGeometry& g, const StaggerSteps& steps) {
     xml.start("g")
         .attribute("id", "numbers")
         .attribute("font-family", FontFamily)
@@ -266,7 +263,9 @@ std::string templateSvg(const TemplateGeometry& g) {
                   fret.line.to.x + BaselineDrop * size, fret.positionText, size);
     }
     xml.end();
+}
 
+void writeTitleBlock(XmlText& xml, const TemplateGeometry& g, const PageLayout& layout) {
     xml.start("g")
         .attribute("id", "title-block")
         .attribute("font-family", FontFamily)
@@ -277,6 +276,31 @@ std::string templateSvg(const TemplateGeometry& g) {
         baseline += TitleLineSpacing;
     }
     xml.end();
+}
+
+}  // namespace
+
+std::string templateSvg(const TemplateGeometry& g) {
+    const StaggerSteps steps = staggerSteps(g);
+    const PageLayout layout = pageLayout(g, steps);
+    const double minX = layout.left - Margin;
+    const double minY = layout.top - Margin;
+    std::string viewOrigin;
+    XmlText::appendNumber(viewOrigin, minX, Decimals);
+    viewOrigin += ' ';
+    XmlText::appendNumber(viewOrigin, minY, Decimals);
+    XmlText xml;
+    startSvgInMillimetres(xml, viewOrigin, layout.right - layout.left + 2 * Margin,
+                          layout.bottom - layout.top + 2 * Margin, Decimals);
+    if (!g.titleLines.empty()) {
+        xml.textElement("title", g.titleLines.front());
+    }
+    writeBoard(xml, g);
+    writeStrings(xml, g);
+    writeFrets(xml, g);
+    writeSlots(xml, g);
+    writeLabels(xml, g, steps);
+    writeTitleBlock(xml, g, layout);
     return xml.finish();
 }
 

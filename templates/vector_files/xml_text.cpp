@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "decimal_text.h"
+#include "utf8.h"
 
 namespace grifograf {
 
@@ -16,43 +17,11 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
 // The length of the well-formed UTF-8 character at `text[i]`, or 0; whether
 // XML allows it in `allowed`.
 size_t characterAt(std::string_view text, size_t i, bool& allowed) {
-    allowed = true;
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        allowed = lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r';
-        return 1;
-    }
-    size_t length = 0;
-    uint32_t point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        point = point << 6 | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
-    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    if (overlong || surrogate || point > 0x10FFFF) {
-        return 0;
-    }
-    allowed = point != 0xFFFE && point != 0xFFFF;
-    return length;
+    const Utf8Character read = utf8CharacterAt(text, i);
+    const char32_t c = read.character;
+    allowed =
+        c < 0x80 ? c >= 0x20 || c == '\t' || c == '\n' || c == '\r' : c != 0xFFFE && c != 0xFFFF;
+    return read.length;
 }
 
 }  // namespace

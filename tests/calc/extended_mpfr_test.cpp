@@ -166,6 +166,35 @@ TEST_F(MpfrExtended, ConversionsOutGiveTheCorrectlyRoundedResults) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// One rounding to double, also where the result is subnormal: rounding the
+// significand to 53 bits first and then to the subnormal's fewer bits gives
+// another double for some of those values.
+TEST_F(MpfrExtended, ToDoubleRoundsOnceAlsoInTheSubnormalRange) {
+    OperandSource source(0x5EED0104);
+    int mismatches = 0;
+    for (int i = 0; i < 400'000; ++i) {
+        Extended x = source.any();
+        const uint64_t region = source.below(4);
+        if (region == 0) {  // the subnormals, down to half the least of them
+            const auto field = static_cast<uint16_t>(Extended::Bias - 1076 + source.below(54));
+            x = source.withSign(field, source.significand());
+        } else if (region == 1) {  // the top of the range and beyond it
+            const auto field = static_cast<uint16_t>(Extended::Bias + 1020 + source.below(8));
+            x = source.withSign(field, source.significand());
+        }
+        set(a_, x);
+        // mpfr_get_d rounds to double precision with its subnormals.
+        const double expected = mpfr_get_d(a_, MPFR_RNDN);
+        const double ours = toDouble(x);
+        const bool bothNaN = ours != ours && expected != expected;
+        if (!bothNaN && std::bit_cast<uint64_t>(ours) != std::bit_cast<uint64_t>(expected) &&
+            ++mismatches <= 10) {
+            ADD_FAILURE() << "to double " << hex(x);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(MpfrExtended, ConversionsInAreExact) {
     OperandSource source(0x5EED0103);
     int mismatches = 0;

@@ -153,6 +153,25 @@ TEST(ExtendedOnX87, ConversionsGiveTheHardwareBits) {
     EXPECT_EQ(log.count(), 0);
 }
 
+// To double: values around the double range, its subnormals and beyond it,
+// and the NaNs with their payloads, as the hardware stores a double.
+TEST(ExtendedOnX87, ToDoubleGivesTheHardwareBits) {
+    OperandSource source(0x5EED0008);
+    MismatchLog log;
+    for (int i = 0; i < OperandCount; ++i) {
+        Extended x = source.any();
+        if (source.coin()) {
+            const auto field = static_cast<uint16_t>(Extended::Bias - 1140 + source.below(2200));
+            x = source.withSign(field, source.significand());
+        }
+        const double ours = toDouble(x);
+        const auto hardware = static_cast<double>(toLongDouble(x));
+        log.check(std::memcmp(&ours, &hardware, sizeof ours) == 0,
+                  [&] { return "to double " + hex(x); });
+    }
+    EXPECT_EQ(log.count(), 0);
+}
+
 // The single a reading rounds to, or the overflow: toSingle, or the same
 // done on long double.
 std::string singleOf(Extended value, bool reference) {

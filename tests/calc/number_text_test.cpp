@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "exceptions.h"
@@ -315,6 +318,33 @@ TEST(errorBoxText, AddsAFullStopAfterCharactersAboveThePoint) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorBoxText(c.message), c.text) << c.message;
+    }
+}
+
+// Every program tells a failure by this one reading of it, the WebAssembly
+// page too: memory that ran out is told as a bitmap over its budget is, not
+// as the library's what().
+TEST(currentFailureMessage, TellsEachKindOfFailure) {
+    const struct {
+        std::function<void()> raise;
+        const char* message;
+    } cases[] = {
+        {[] { throw EZeroDivide(); }, "Floating point division by zero"},
+        {[] { throw EConvertError("'x' is not a valid integer value"); },
+         "'x' is not a valid integer value"},
+        {[] { throw std::bad_alloc(); }, "Out of system resources"},
+        {[] { throw std::bad_array_new_length(); }, "Out of system resources"},
+        {[] { throw std::length_error("vector"); }, "vector"},
+        {[] { throw 42; }, ""},
+    };
+    for (const auto& c : cases) {
+        std::string told = "not caught";
+        try {
+            c.raise();
+        } catch (...) {
+            told = currentFailureMessage();
+        }
+        EXPECT_EQ(told, c.message);
     }
 }
 

@@ -1,7 +1,7 @@
 // Writes what the core makes of a seeded set of inputs, case after case: the
-// table's texts, the picture's BMP and the table page; with
-// GRIFOGRAF_CASES_TEMPLATES also the template's CSV and DXF for every paper,
-// both units, with and without slots. The native and the WebAssembly builds
+// table's texts, the picture's BMP and the table page; the template's CSV,
+// DXF, SVG and printed pages for every paper, both units, with and without
+// slots. The native and the WebAssembly builds
 // must write the same bytes.
 //
 // Usage: core_cases OUTPUT
@@ -17,18 +17,16 @@
 #include <vector>
 
 #include "bitmap_file.h"
+#include "csv_file.h"
+#include "dxf_file.h"
 #include "exceptions.h"
 #include "fretboard.h"
 #include "grid_cells.h"
 #include "image.h"
 #include "number_text.h"
-#include "table_page.h"
-#if GRIFOGRAF_CASES_TEMPLATES
-#include "csv_file.h"
-#include "dxf_file.h"
 #include "svg_file.h"
 #include "svg_pages.h"
-#endif
+#include "table_page.h"
 #include "template_geometry.h"
 
 namespace grifograf {
@@ -266,7 +264,6 @@ void writeCase(Output& out, size_t number, const Case& c) {
     } catch (const Exception& failure) {
         out.text("html failure: " + failure.message() + "\n");
     }
-#if GRIFOGRAF_CASES_TEMPLATES
     if (!completed) {
         return;
     }
@@ -285,10 +282,6 @@ void writeCase(Output& out, size_t number, const Case& c) {
     } catch (const Exception& failure) {
         out.text("template failure: " + failure.message() + "\n");
     }
-#else
-    (void)completed;
-    (void)result;
-#endif
 }
 
 }  // namespace

@@ -48,26 +48,6 @@ TEST(CodePage, HoldsAsciiAndExactlyTheUpperHalfOfWindows1251) {
     EXPECT_EQ(held, 256);
 }
 
-TEST(CodePage, DecodesUtf8WithOneReplacementPerInvalidByte) {
-    const struct {
-        const char* utf8;
-        std::u32string characters;
-    } cases[] = {
-        {"a\xd0\x96z", U"a\u0416z"},
-        {"\xf0\x9f\x8e\xb8", U"\U0001F3B8"},
-        {"\xff", U"\uFFFD"},
-        {"x\xe2\x82y", U"x\uFFFD\uFFFDy"},
-        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
-        {"\xc0\x80", U"\uFFFD\uFFFD"},                      // overlong
-        {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-        {"\xef\xbb\xbf", U"\uFEFF"},
-        {"", U""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(decodeUtf8(c.utf8), c.characters) << c.utf8;
-    }
-}
-
 TEST(CodePage, CharactersOutsideItTakeTheCallersStandIn) {
     const auto marked = [](std::string& out, char32_t c) { out += "<" + std::to_string(c) + ">"; };
     EXPECT_EQ(windows1251Text("Лады ♪ 🎸 \xff\x98", marked),

@@ -263,8 +263,7 @@ void expectReadBack(const QJsonObject& read, const testing::VectorCase& c) {
     std::vector<std::string> expected;
     for (int n = 1; n <= c.frets; ++n) {
         expected.push_back(std::to_string(n));
-        expected.push_back(
-            lengthText(run.tablePositions[static_cast<size_t>(n - 1)], c.units, 2, 3));
+        expected.push_back(labelLength(run.tablePositions[static_cast<size_t>(n - 1)], c.units));
     }
     expected.insert(expected.end(), g.titleLines.begin(), g.titleLines.end());
     EXPECT_EQ(texts, expected);
@@ -395,9 +394,8 @@ void expectFannedReadBack(const QJsonObject& read, const testing::FannedCase& c)
             continue;
         }
         const std::string number = std::to_string(fret.fret);
-        expected.push_back(fanned ? number + ": " + lengthText(e.treble[i], c.units, 2, 3)
-                                  : number);
-        expected.push_back(lengthText(e.bass[i], c.units, 2, 3));
+        expected.push_back(fanned ? number + ": " + labelLength(e.treble[i], c.units) : number);
+        expected.push_back(labelLength(e.bass[i], c.units));
         const qsizetype at = static_cast<qsizetype>(expected.size()) - 2;
         if (texts.size() < at + 2) {
             continue;

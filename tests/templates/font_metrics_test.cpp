@@ -13,8 +13,7 @@ namespace grifograf {
 namespace {
 
 TEST(FontMetrics, EachCharacterAdvancesAsQtMeasuresTheFont) {
-    const int id = QFontDatabase::addApplicationFont(
-        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(font_metrics::File));
     ASSERT_GE(id, 0);
     QFont font(QFontDatabase::applicationFontFamilies(id).front());
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -35,6 +34,26 @@ TEST(FontMetrics, EachCharacterAdvancesAsQtMeasuresTheFont) {
     EXPECT_NEAR(font_metrics::Descent * 1000, metrics.descent(), 1.0);
     // A character the font lacks counts as its missing glyph.
     EXPECT_EQ(font_metrics::textWidth("\xE2\x98\x83", 1), font_metrics::textWidth("\xFF", 1));
+}
+
+// A byte that starts no well-formed sequence counts as one missing glyph by
+// itself, whatever character a lax reading would make of the bytes.
+TEST(FontMetrics, EachByteOfAMalformedSequenceIsAMissingGlyph) {
+    const struct {
+        const char* utf8;
+        const char* missing;
+    } cases[] = {
+        {"\xE0\x80\xAF", "\xFF\xFF\xFF"},          // overlong "/"
+        {"\xC0\xAF", "\xFF\xFF"},                  // overlong "/"
+        {"\xED\xA0\x80", "\xFF\xFF\xFF"},          // the surrogate U+D800
+        {"\xF4\x90\x80\x80", "\xFF\xFF\xFF\xFF"},  // U+110000
+        {"\xE2\x82", "\xFF\xFF"},                  // cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(font_metrics::textWidth(c.utf8, 1), font_metrics::textWidth(c.missing, 1))
+            << ::testing::PrintToString(std::string(c.utf8));
+    }
+    EXPECT_NE(font_metrics::textWidth("/", 1), font_metrics::textWidth("\xFF", 1));
 }
 
 }  // namespace

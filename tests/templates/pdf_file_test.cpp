@@ -155,7 +155,7 @@ TEST_F(PdfTemplate, HoldsTheTitleBlockAndTheTableInCyrillicWithItsFontEmbedded) 
         // Each row of the table, as one line of text.
         for (const PositionRow& row : positionRows(g)) {
             const auto value = [&](double mm) {
-                return QString::fromStdString(lengthText(mm, units, 2, 3));
+                return QString::fromStdString(labelLength(mm, units));
             };
             const QString line = QString::number(row.fret) + " +" + value(row.fromNut) + " +" +
                                  value(row.fromPrevious) + " +" + value(row.toSaddle);
@@ -276,7 +276,7 @@ TEST_F(PdfTemplate, AFannedBoardsTableListsBothSides) {
             EXPECT_TRUE(text.contains(QRegularExpression(heading))) << heading.toStdString();
         }
         const auto value = [&](double mm) {
-            return QString::fromStdString(lengthText(mm, units, 2, 3));
+            return QString::fromStdString(labelLength(mm, units));
         };
         for (size_t i = 0; i < bass.size(); ++i) {
             QString line = QString::number(i + 1);

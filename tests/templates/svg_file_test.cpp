@@ -254,7 +254,7 @@ void expectReadsBack(const testing::VectorCase& c) {
                 << kind << n;
         }
         EXPECT_EQ(svg.byId.at("position-" + QString::number(n)).text.toStdString(),
-                  lengthText(position, c.units, 2, 3));
+                  labelLength(position, c.units));
 
         const QString slotId = "slot-" + QString::number(n);
         if (c.slotWidth > 0) {
@@ -468,9 +468,9 @@ TEST_P(FannedSvg, EachFretRunsThroughBothSidesPositions) {
         const Element& number_ = svg.byId.at("number-" + id);
         const Element& position = svg.byId.at("position-" + id);
         EXPECT_EQ(number_.text.toStdString(),
-                  fanned ? std::to_string(n) + ": " + lengthText(e.treble[i], c.units, 2, 3)
+                  fanned ? std::to_string(n) + ": " + labelLength(e.treble[i], c.units)
                          : std::to_string(n));
-        EXPECT_EQ(position.text.toStdString(), lengthText(e.bass[i], c.units, 2, 3));
+        EXPECT_EQ(position.text.toStdString(), labelLength(e.bass[i], c.units));
         for (const auto& [label, end] : {std::pair{&number_, line.from}, {&position, line.to}}) {
             const double size = number(label->attributes.at("font-size"));
             EXPECT_NEAR(number(label->attributes.at("y")) - 0.35 * size, end.x, 0.0002) << n;

@@ -46,9 +46,11 @@ TEST(TemplateTables, UnitsWriteLengthsAsTheirReadersShowThem) {
     EXPECT_EQ(labelLength(323.85, LengthUnit::Inches), "12.750");
     EXPECT_EQ(fileLength(323.85, LengthUnit::Millimetres), "323.850");
     EXPECT_EQ(fileLength(323.85, LengthUnit::Inches), "12.7500");
+    // 100 mm is 3.93700787... in.
+    EXPECT_EQ(labelLength(100, LengthUnit::Millimetres), "100.00");
+    EXPECT_EQ(labelLength(100, LengthUnit::Inches), "3.937");
     for (const Unit& unit : Units) {
         EXPECT_EQ(unitsFromName(unit.name), unit.units);
-        EXPECT_EQ(labelLength(100, unit.units), lengthText(100, unit.units, 2, 3));
     }
 }
 

@@ -1,4 +1,6 @@
-// The types of the binding web_core.cpp makes (embind), for the page.
+// The types of the binding web_core.cpp makes (embind), for the page. Each
+// outcome has every member: after a failure (message not "") the others are
+// empty.
 
 export interface CalculationOutcome {
   /** The error box's text of a failure, "" when the calculation completed. */
@@ -48,7 +50,8 @@ export interface SettingsReading {
   message: string;
   /** Every field whose text failed. */
   invalid: string[];
-  settings?: TemplateSettingsValues;
+  /** null when a field failed. */
+  settings: TemplateSettingsValues | null;
 }
 
 export interface TemplatePreview {
@@ -57,9 +60,9 @@ export interface TemplatePreview {
    * By field, for the settings the template may fill in: the value it draws
    * with, written with the calculation's separator.
    */
-  drawn?: Record<string, string>;
-  /** The template's SVG file, where this build of the core writes SVG. */
-  svg?: Uint8Array;
+  drawn: Record<string, string>;
+  /** The template's SVG file. */
+  svg: Uint8Array;
 }
 
 export interface Picture {
@@ -71,12 +74,24 @@ export interface Picture {
 export interface PagesOutcome {
   message: string;
   /** Each page's sheet, mm, and its SVG document. */
-  pages?: { width: number; height: number; svg: string }[];
+  pages: { width: number; height: number; svg: string }[];
 }
 
 export interface FileOutcome {
   message: string;
-  bytes?: Uint8Array;
+  bytes: Uint8Array;
+}
+
+/** A file the page offers. */
+export interface PageFile {
+  /** "html", "bmp", "csv", "svg", "dxf". */
+  name: string;
+  /** ".html" */
+  suffix: string;
+  /** What the browser saves it as: "text/html; charset=windows-1251". */
+  mediaType: string;
+  /** Drawn from the template's settings (which must then read). */
+  template: boolean;
 }
 
 export interface Defaults {
@@ -91,22 +106,21 @@ export interface Defaults {
   /** The template's settings in the order the page shows them and its address keeps them. */
   settings: TemplateSetting[];
   defaultSettings: TemplateSettingsValues;
-  /** The files this build of the core writes. */
-  fileKinds: string[];
+  /** The files the page offers, the table page and the picture first. */
+  fileKinds: PageFile[];
 }
 
 export interface Board {
   calculate(scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
             separator: string): CalculationOutcome;
-  /** kind: one of Defaults.fileKinds ("html", "bmp", "csv", "svg", "dxf"). */
+  /** kind: the name of one of Defaults.fileKinds. */
   file(kind: string, scaleLength: string, intervalCoef: string, fretCount: string, stringCount: string,
        settings: TemplateSettingsValues): FileOutcome;
   /**
    * The printed template's pages of the last completed calculation, each an
-   * SVG document in mm, with the sheet's size; absent where the core is built
-   * without the page model.
+   * SVG document in mm, with the sheet's size.
    */
-  pages?(settings: TemplateSettingsValues): PagesOutcome;
+  pages(settings: TemplateSettingsValues): PagesOutcome;
   /** The picture on screen, RGBA, a view valid until the next call into the core. */
   picture(): Picture | null;
   /** The template of the last completed calculation, built once for the settings' view. */

@@ -67,10 +67,13 @@ int comparePower(double m, int steps, double ratio) {
 
 float equalTemperamentCoefficient(int steps, double ratio) {
     if (steps < MinTemperamentSteps || steps > MaxTemperamentSteps) {
-        throw ETemperamentError("The number of steps must be a whole number from 1 to 1000");
+        throw ETemperamentError("The number of steps must be a whole number from " +
+                                IntToStr(MinTemperamentSteps) + " to " +
+                                IntToStr(MaxTemperamentSteps));
     }
     if (!(ratio > 1 && ratio <= MaxTemperamentRatio)) {
-        throw ETemperamentError("The interval must be a ratio above 1 and at most 1000");
+        throw ETemperamentError("The interval must be a ratio above 1 and at most " +
+                                IntToStr(static_cast<int32_t>(MaxTemperamentRatio)));
     }
     // The double root is within an ulp or two of the exact one, so the nearest
     // float is the rounded guess or a close neighbour: the midpoints between

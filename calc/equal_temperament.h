@@ -12,11 +12,14 @@ namespace grifograf {
 
 constexpr int MinTemperamentSteps = 1;
 constexpr int MaxTemperamentSteps = 1000;
+// A whole number, so that the messages can write it as one.
 constexpr double MaxTemperamentRatio = 1000;
+static_assert(MaxTemperamentRatio == static_cast<int>(MaxTemperamentRatio));
 
 // The float nearest to ratio^(1/steps), ties to even, decided exactly. Raises
-// ETemperamentError for steps outside 1..1000, a ratio that is not a number
-// above 1 and at most 1000, and a root that rounds to 1.
+// ETemperamentError for steps outside MinTemperamentSteps..MaxTemperamentSteps,
+// a ratio that is not a number above 1 and at most MaxTemperamentRatio, and
+// a root that rounds to 1.
 float equalTemperamentCoefficient(int steps, double ratio);
 
 // The fewest significant digits of K, written with the decimal separator,

@@ -2,22 +2,26 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
 
+#include "bitmap_file.h"
+#include "decimal_text.h"
 #include "equal_temperament.h"
 #include "exceptions.h"
 #include "fret_table.h"
+#include "fretboard.h"
 #include "grid_cells.h"
+#include "image.h"
 #include "inputs.h"
 #include "number_text.h"
 #include "picture_height.h"
 #include "plain_files.h"
 #include "save_file.h"
+#include "table_page.h"
 #include "template_geometry.h"
 #include "template_settings.h"
 #include "utf8.h"
@@ -240,26 +244,68 @@ void readLengthSetting(const TemplateSetting& setting, const std::string& value,
     }
 }
 
+// A whole number as StrToInt writes one (blanks, a sign, digits), however large.
+bool wholeNumber(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    text.remove_prefix(first);
+    if (text.front() == '+' || text.front() == '-') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // --edo N or N/R: N read as --frets is, R as --scale is (default 2); the
 // coefficient from equalTemperamentCoefficient, whose refusal is a usage error.
 Options::Temperament temperamentOption(const std::string& value, const std::string& separator) {
     const size_t slash = value.find('/');
     const std::string stepsText = value.substr(0, slash);
+    const auto refused = [&value](const std::string& reason) {
+        return UsageError{"--edo '" + value + "': " + reason};
+    };
     int32_t steps = 0;
     double ratio = 2;
     try {
         steps = StrToInt(stepsText);
-        if (slash != std::string::npos) {
-            ratio = toDouble(StrToFloat(value.substr(slash + 1), separator));
-        }
     } catch (const EConvertError&) {
-        throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
-                         "'"};
+        // A whole number beyond an integer's range is out of range as well.
+        if (wholeNumber(stepsText)) {
+            steps = stepsText.find('-') == std::string::npos ? MaxTemperamentSteps + 1
+                                                             : MinTemperamentSteps - 1;
+        } else {
+            throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
+                             "'"};
+        }
+    }
+    if (slash != std::string::npos) {
+        const std::string ratioText = value.substr(slash + 1);
+        try {
+            ratio = toDouble(StrToFloat(ratioText, separator));
+        } catch (const EConvertError&) {
+            // A ratio written with the other usual separator ("1.5" under a
+            // comma locale) is a matter of the separator, not of the form.
+            for (const char* other : {".", ","}) {
+                try {
+                    if (other != separator) {
+                        StrToFloat(ratioText, other);
+                        throw refused("the ratio '" + ratioText +
+                                      "' is not a number written with the decimal separator '" +
+                                      separator + "' (the locale's, or give --decimal)");
+                    }
+                } catch (const EConvertError&) {
+                }
+            }
+            throw UsageError{"--edo takes N or N/R (N equal steps of the ratio R), not '" + value +
+                             "'"};
+        }
     }
     try {
         return {steps, ratio, equalTemperamentCoefficient(steps, ratio)};
     } catch (const ETemperamentError& e) {
-        throw UsageError{"--edo '" + value + "': " + e.message()};
+        throw refused(e.message());
     }
 }
 
@@ -324,15 +370,33 @@ bool wantsTemplate(const Options& options) {
                        [](const auto& file) { return file.has_value(); });
 }
 
-// The table page and the picture are drawn or written through Qt, and so are
-// the template files that the Qt program writes.
+// Only the PDF is written through Qt.
 bool needsQt(const Options& options) {
-    for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
-        if (options.templateFiles[i] && TemplateFileKinds[i].qtProgram) {
-            return true;
+    return options.templateFiles[templateFileIndex(TemplateFile::Pdf)].has_value();
+}
+
+// The files the run saves, in the order it saves them.
+std::vector<std::string> outputNames(const Options& options) {
+    std::vector<std::string> names;
+    for (const std::optional<std::string>& output : {options.html, options.bmp}) {
+        if (output) {
+            names.push_back(*output);
         }
     }
-    return options.html || options.bmp;
+    for (const std::optional<std::string>& output : options.templateFiles) {
+        if (output) {
+            names.push_back(*output);
+        }
+    }
+    return names;
+}
+
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + names[i];
+    }
+    return text;
 }
 
 // Two outputs that name one file would replace it twice, and the first would
@@ -364,6 +428,17 @@ void refuseOneFileTwice(const Options& options) {
         }
         named.push_back({option, *fileName, std::move(key)});
     }
+}
+
+// An output option names one file: given twice, the first file would silently
+// not be written, so it is refused before anything runs.
+void setOutput(std::optional<std::string>& output, const std::string& option,
+               const std::string& fileName) {
+    if (output) {
+        throw UsageError{option + " is given twice ('" + *output + "' and '" + fileName +
+                         "'): give it once"};
+    }
+    output = fileName;
 }
 
 // Options take their value from the next argument exactly as given (it may be
@@ -412,11 +487,11 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
                                  options.separator + "'"};
             }
         } else if (name == "--html") {
-            options.html = value();
+            setOutput(options.html, name, value());
         } else if (name == "--bmp") {
-            options.bmp = value();
+            setOutput(options.bmp, name, value());
         } else if (const int kind = templateFileOption(name); kind >= 0) {
-            options.templateFiles[static_cast<size_t>(kind)] = value();
+            setOutput(options.templateFiles[static_cast<size_t>(kind)], name, value());
         } else if (const TemplateSetting* setting = settingOption(name)) {
             takeSetting(*setting, value(), options.settings, lengths);
         } else if (name == "--json" && !inlineValue) {
@@ -444,24 +519,10 @@ Options parse(const std::vector<std::string>& arguments, const std::string& syst
     return options;
 }
 
-// Shortest text that reads back to the same float; null where not finite.
-std::string jsonNumber(float value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
-
-// Shortest text that reads back to the same double.
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+// Shortest text that reads back to the same value; null where not finite.
+template <typename Number>
+std::string jsonNumber(Number value) {
+    return std::isfinite(value) ? shortestText(value) : "null";
 }
 
 std::string jsonString(const std::string& text) {
@@ -560,16 +621,27 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
     ResultTable table;
     FretSpacing spacing{};
     std::ostringstream text;
-    std::string saving;  // the file being saved
+    std::string saving;              // the file being saved
+    std::vector<std::string> saved;  // the files saved already, in order
+    // Where a run with several files fails or stops in the middle, which of
+    // them were saved and which not.
+    const auto savedReport = [&options, &saving, &saved] {
+        const std::vector<std::string> outputs = outputNames(options);
+        if (saving.empty() || outputs.size() < 2) {
+            return std::string();
+        }
+        return "grifograf-cli: not saved: " +
+               joinedNames(
+                   {outputs.begin() + static_cast<std::ptrdiff_t>(saved.size()), outputs.end()}) +
+               "\n" + (saved.empty() ? "" : "grifograf-cli: saved: " + joinedNames(saved) + "\n");
+    };
+    // The window's picture control, as it stands before its first drawing.
+    Image image{InitialPictureWidth, InitialPictureHeight};
     try {
         // The picture is drawn only when it is wanted: the table alone needs
-        // the calculation's first half. The picture's glyphs and the PDF's
-        // fonts need the application object; the other files do not.
-        if (options.bmp || options.templateFiles[templateFileIndex(TemplateFile::Pdf)]) {
-            qt->beforeDrawing();
-        }
+        // the calculation's first half.
         const FretCalcResult result =
-            options.bmp ? qt->calculateAndDraw(inputs, options.separator, table, spacing)
+            options.bmp ? runCalculationCommand(inputs, options.separator, table, image, spacing)
                         : CalcFretTable(inputs, options.separator, table, spacing);
         // A template that cannot be drawn is refused before any file is written.
         std::optional<TemplateGeometry> geometry;
@@ -580,28 +652,35 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
         // So are an empty picture and PDF pages that cannot be laid out: a
         // refusal leaves every file as it was.
         if (options.bmp) {
-            qt->checkPicture();
+            if (const Bitmap* picture = image.drawnBitmap();
+                picture == nullptr || !picture->hasPixels()) {
+                throw Exception(EmptyPictureMessage);
+            }
         }
-        if (options.templateFiles[templateFileIndex(TemplateFile::Pdf)]) {
+        const std::optional<std::string>& pdf =
+            options.templateFiles[templateFileIndex(TemplateFile::Pdf)];
+        if (pdf) {
             qt->layOutTemplatePdf(*geometry);
         }
         if (options.html) {
             saving = *options.html;
-            qt->saveTablePage(*options.html, inputs, table);
+            saveTablePage(*options.html, inputs, table);
+            saved.push_back(saving);
         }
         if (options.bmp) {
             saving = *options.bmp;
-            qt->savePicture(*options.bmp);
+            savePictureFile(*options.bmp, *image.drawnBitmap());
+            saved.push_back(saving);
         }
         for (size_t i = 0; i < TemplateFileKinds.size(); ++i) {
             if (const auto& fileName = options.templateFiles[i]) {
                 saving = *fileName;
-                const TemplateFileKind& kind = TemplateFileKinds[i];
-                if (kind.qtProgram) {
-                    qt->saveTemplateFile(kind.file, *fileName, *geometry);
+                if (TemplateFileKinds[i].file == TemplateFile::Pdf) {
+                    qt->saveTemplatePdf(*fileName, *geometry);
                 } else {
-                    saveTemplateFileWithoutQt(kind.file, *fileName, *geometry);
+                    saveTemplateFileWithoutQt(TemplateFileKinds[i].file, *fileName, *geometry);
                 }
+                saved.push_back(saving);
             }
         }
         saving.clear();
@@ -615,12 +694,12 @@ int runCli(const std::vector<std::string>& arguments, const std::string& systemS
             }
         }
     } catch (const SaveStopped& e) {
-        err << stopMessage(e.signal(), saving, e.partlyWritten()) << "\n";
+        err << stopMessage(e.signal(), saving, e.partlyWritten()) << "\n" << savedReport();
         return ExitSignalBase + e.signal();
     } catch (...) {
         // Told as the window tells it (memory that ran out under ulimit -v
         // too); no file was replaced by a partial one.
-        err << errorBoxText(currentFailureMessage()) << "\n";
+        err << errorBoxText(currentFailureMessage()) << "\n" << savedReport();
         return ExitFailure;
     }
     if (const int signal = saveStopSignal()) {

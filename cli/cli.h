@@ -11,9 +11,10 @@
 //         completed calculation and the template options before any file is written
 //
 // Two programs run it. grifograf-cli links no Qt: it prints the table and the
-// JSON and saves the CSV itself. A run that wants a file drawn or written
-// through Qt (--html, --bmp, --svg, --dxf, --pdf) it hands over, unchanged,
-// to grifograf-cli-qt, which gives runCli those writers (QtFiles).
+// JSON and writes every file but the PDF itself (the picture's glyphs come
+// from a table made at build time). A run that wants the PDF, whose pages
+// need Qt's fonts and painter, it hands over, unchanged, to grifograf-cli-qt,
+// which gives runCli the PDF's writer (QtFiles).
 //
 // Exit codes: 0 done, 1 the calculation (or a file) failed, 2 a usage error,
 // 128 + N stopped by signal N (SIGINT, SIGTERM, SIGHUP; see requestSaveStop).
@@ -22,9 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "fret_table.h"
-#include "grid_cells.h"
-#include "inputs.h"
 #include "template_geometry.h"
 
 namespace grifograf {
@@ -36,30 +34,17 @@ constexpr int ExitSignalBase = 128;
 // Returned by runCli alone, never a program's exit code: the run needs QtFiles.
 constexpr int ExitHandOver = -1;
 
-// What the command draws and writes through Qt.
+// The template's PDF, which the command writes through Qt.
 class QtFiles {
 public:
     virtual ~QtFiles() = default;
-    // Runs before the picture or the PDF is drawn, and only then: Qt's fonts
-    // need the application object, which the program makes here.
-    virtual void beforeDrawing() = 0;
-    // The calculation command with its picture, as the window runs it
-    // (runCalculationCommand); the picture is kept for savePicture.
-    virtual FretCalcResult calculateAndDraw(const CalculationInputs& inputs,
-                                            const std::string& separator, FretTableTarget& table,
-                                            FretSpacing& spacing) = 0;
-    // Raise what refuses the picture or the PDF in itself, before any file is
-    // written: a picture without pixels; PDF pages beyond the page cap, a
-    // fitted page too large, no font with Cyrillic letters. The PDF's pages
-    // laid out here are the ones saveTemplatePdf writes.
-    virtual void checkPicture() = 0;
+    // Lays out the PDF's pages, raising what refuses them before any file is
+    // written: pages beyond the page cap, a fitted page too large, no font
+    // with Cyrillic letters. Qt's fonts need the application object, which
+    // the program makes here, and only here.
     virtual void layOutTemplatePdf(const TemplateGeometry& geometry) = 0;
-    virtual void savePicture(const std::string& fileName) = 0;
-    virtual void saveTablePage(const std::string& fileName, const CalculationInputs& inputs,
-                               const GridCells& table) = 0;
-    // A template file of a kind the Qt program writes (TemplateFileKind::qtProgram).
-    virtual void saveTemplateFile(TemplateFile file, const std::string& fileName,
-                                  const TemplateGeometry& geometry) = 0;
+    // Writes the pages laid out.
+    virtual void saveTemplatePdf(const std::string& fileName, const TemplateGeometry& geometry) = 0;
 };
 
 // Runs the command with its arguments (without the program name), each as

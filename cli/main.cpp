@@ -1,14 +1,14 @@
 // grifograf-cli: the batch command. It links no Qt: the table, its JSON and
-// the template's CSV it writes itself; a run that also wants a file drawn or
-// written through Qt it hands, unchanged and before writing anything, to
+// every file but the PDF it writes itself; a run that also wants the PDF,
+// written through Qt, it hands, unchanged and before writing anything, to
 // grifograf-cli-qt.
 
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -17,30 +17,49 @@
 #ifndef GRIFOGRAF_QT_PROGRAM
 #define GRIFOGRAF_QT_PROGRAM "grifograf-cli-qt"
 #endif
+#ifndef GRIFOGRAF_INSTALLED_QT_PROGRAM
+#define GRIFOGRAF_INSTALLED_QT_PROGRAM "/usr/libexec/grifograf/grifograf-cli-qt"
+#endif
 
 namespace {
 
-// grifograf-cli-qt, at the same place relative to this program wherever the
-// two are installed or built (GRIFOGRAF_QT_PROGRAM, from this one's folder).
-// Nothing, with errno set, when this program's own place is unknown: a path
-// relative to the current folder would run whatever lies there.
-std::optional<std::string> qtProgram() {
+// This program's own file, with its symbolic links followed: what
+// /proc/self/exe names, or where there is no /proc (a minimal container, a
+// chroot), the path the kernel was given to run it (AT_EXECFN), which a
+// shell has already looked up in PATH and which holds whatever argv[0]
+// says. A relative one is taken from the current folder, which the program
+// has not left since it started. Nothing where neither is known: a path
+// taken from the current folder alone would run whatever lies there.
+std::optional<std::string> ownFile() {
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
-    if (length < 0) {
+    if (length > 0 && static_cast<size_t>(length) < sizeof self && self[0] == '/') {
+        return std::string(self, static_cast<size_t>(length));
+    }
+    const auto* executed = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (executed == nullptr || *executed == '\0') {
         return std::nullopt;
     }
-    if (static_cast<size_t>(length) >= sizeof self) {
-        errno = ENAMETOOLONG;
+    char* resolved = ::realpath(executed, nullptr);
+    if (resolved == nullptr) {
         return std::nullopt;
     }
-    if (length == 0 || self[0] != '/') {
-        errno = ENOENT;
+    std::string file = resolved;
+    std::free(resolved);
+    if (file.empty() || file.front() != '/' || ::access(file.c_str(), X_OK) != 0) {
         return std::nullopt;
     }
-    std::string folder(self, static_cast<size_t>(length));
-    folder.resize(folder.rfind('/') + 1);
-    return folder + GRIFOGRAF_QT_PROGRAM;
+    return file;
+}
+
+// grifograf-cli-qt, at the same place relative to this program wherever the
+// two are installed or built (GRIFOGRAF_QT_PROGRAM, from this one's folder);
+// where this program's own place is unknown, where the installation puts it.
+std::string qtProgram() {
+    if (const std::optional<std::string> self = ownFile()) {
+        return self->substr(0, self->rfind('/') + 1) + GRIFOGRAF_QT_PROGRAM;
+    }
+    return GRIFOGRAF_INSTALLED_QT_PROGRAM;
 }
 
 }  // namespace
@@ -50,10 +69,5 @@ int main(int argc, char* argv[]) {
     if (code != grifograf::ExitHandOver) {
         return code;
     }
-    if (const std::optional<std::string> program = qtProgram()) {
-        return grifograf::handOver(*program, argv);
-    }
-    std::fprintf(stderr, "grifograf-cli: cannot find grifograf-cli-qt: /proc/self/exe: %s\n",
-                 std::strerror(errno));
-    return grifograf::ExitFailure;
+    return grifograf::handOver(qtProgram(), argv);
 }

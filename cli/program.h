@@ -1,7 +1,7 @@
 #pragma once
 // What both programs of the batch command do around runCli: grifograf-cli,
-// which links no Qt, and grifograf-cli-qt, which draws and writes through Qt
-// and which grifograf-cli runs, unchanged, for a run that needs it.
+// which links no Qt, and grifograf-cli-qt, which writes the PDF through Qt
+// and which grifograf-cli runs, unchanged, for a run that wants the PDF.
 //
 //   closed standard descriptors taken by /dev/null; SIGINT, SIGTERM, SIGHUP
 //     caught ──► runCli(arguments, the locale's separator, qt)

@@ -1,6 +1,6 @@
-// grifograf-cli-qt: the batch command with everything it draws and writes
-// through Qt. grifograf-cli runs it, with the same arguments, for any run
-// that needs Qt; run alone it does all that grifograf-cli does.
+// grifograf-cli-qt: the batch command with the template's PDF, written
+// through Qt. grifograf-cli runs it, with the same arguments, for a run that
+// wants the PDF; run alone it does all that grifograf-cli does.
 
 #include <unistd.h>
 
@@ -18,9 +18,12 @@
 namespace {
 
 // Qt's notes about the session (no runtime folder, no display) are no concern
-// of a batch command; only its critical messages reach stderr.
+// of a batch command; only its critical messages reach stderr. A folder of
+// the session that cannot be made is told as a critical one (qErrnoWarning),
+// and is no more the command's concern than the rest.
 void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) &&
+        !message.startsWith(QLatin1String("QStandardPaths: "))) {
         std::cerr << message.toStdString() << '\n';
     }
 }
@@ -35,12 +38,16 @@ public:
         if (runtime != nullptr && *runtime != '\0') {
             return;
         }
+        // TMPDIR first; where it cannot take a folder (a full disk, not a
+        // folder at all), the system's.
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/grifograf-cli.XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
-            ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        for (const char* base : {tmp != nullptr && *tmp != '\0' ? tmp : "/tmp", "/tmp"}) {
+            std::string pattern = std::string(base) + "/grifograf-cli.XXXXXX";
+            if (::mkdtemp(pattern.data()) != nullptr) {
+                folder_ = pattern;
+                ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+                return;
+            }
         }
     }
     PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
@@ -62,10 +69,9 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Drawing the fret numbers and writing the PDF's texts need Qt's fonts,
-    // never a display: whatever platform the environment names, they are
-    // drawn offscreen. No application object is made for the table, the
-    // page, the SVG or the DXF alone.
+    // The PDF's texts need Qt's fonts, never a display: whatever platform the
+    // environment names, they are drawn offscreen. No application object is
+    // made for a run without the PDF.
     char offscreenOption[] = "-platform";
     char offscreen[] = "offscreen";
     char* qtArgv[] = {argv[0], offscreenOption, offscreen, nullptr};

@@ -1,6 +1,5 @@
 #include "template_files.h"
 
-#include "dxf_file.h"
 #include "pdf_file.h"
 #include "plain_files.h"
 
@@ -11,16 +10,8 @@ void saveTemplateFile(TemplateFile file, const std::string& fileName,
     if (saveTemplateFileWithoutQt(file, fileName, geometry)) {
         return;
     }
-    switch (file) {
-        case TemplateFile::Dxf:
-            saveTemplateDxf(fileName, geometry);
-            break;
-        case TemplateFile::Pdf:
-            saveTemplatePdf(fileName, geometry);
-            break;
-        case TemplateFile::Csv:
-        case TemplateFile::Svg:
-            break;
+    if (file == TemplateFile::Pdf) {
+        saveTemplatePdf(fileName, geometry);
     }
 }
 

@@ -2,8 +2,9 @@
 # What a run of the batch command costs as a whole process, start-up included:
 # grifograf-cli printing the default table (and its JSON, and the template's
 # CSV) against a plain C++ program that prints the same 21 lines, each under
-# `perf stat -r RUNS`. A run that writes through Qt (--html) is shown beside
-# them. Run it on a quiet machine; it prints the load average with the figures.
+# `perf stat -r RUNS`. The other files it writes itself (--html, --svg, --bmp,
+# which draws the picture as well) and the PDF, which it hands over to
+# grifograf-cli-qt, are shown beside them. Run it on a quiet machine; it prints the load average with the figures.
 #
 # Usage: bench/cli/startup.sh [BUILD_DIR] [RUNS]     (default: build 20)
 set -euo pipefail
@@ -44,4 +45,7 @@ measure "grifograf-cli --json" "$cli" --decimal , --json
 # the elapsed time shows; /dev/null is written in place.
 measure "grifograf-cli --csv /dev/null" "$cli" --decimal , --csv /dev/null
 measure "grifograf-cli --csv FILE" "$cli" --decimal , --csv "$tmp/t.csv"
-measure "grifograf-cli --html FILE (Qt)" "$cli" --decimal , --html "$tmp/t.html"
+measure "grifograf-cli --html FILE" "$cli" --decimal , --html "$tmp/t.html"
+measure "grifograf-cli --svg FILE" "$cli" --decimal , --svg "$tmp/t.svg"
+measure "grifograf-cli --bmp FILE" "$cli" --decimal , --bmp "$tmp/t.bmp"
+measure "grifograf-cli --pdf FILE (Qt)" "$cli" --decimal , --pdf "$tmp/t.pdf"

@@ -277,6 +277,45 @@ Crossing crossingThrough(Point treble, Point bass) {
     return {treble.x - slant * treble.y, slant};
 }
 
+// Slanted slots are wider along the board than square to their fret, and on
+// a fanned board the frets lie closer together at one edge than along the
+// strings: neighbouring slots (the nut counting as one, as the spacing from
+// it does) are compared where they meet, at both edges. A slot's sides are
+// its fret's line moved half the slot's width square to it, so along the
+// board by `half * sqrt(1 + slant^2)`; two straight sides that do not cross
+// at either edge do not cross between them.
+void refuseOverlappingSlots(const TemplateGeometry& g, const std::vector<Crossing>& lines,
+                            double slotWidth) {
+    const auto alongBoard = [slotWidth](const Crossing& line) {
+        return slotWidth / 2 * std::sqrt(1 + line.slant * line.slant);
+    };
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const Line& before = n == 1 ? g.nut : g.frets[n - 2].line;
+        const Line& after = g.frets[n - 1].line;
+        // Where both slots still run: the narrower of the two ends on each edge.
+        const struct {
+            double y;
+            const char* edge;
+        } edges[] = {{std::max(before.from.y, after.from.y), "treble"},
+                     {std::min(before.to.y, after.to.y), "bass"}};
+        for (const auto& [y, edge] : edges) {
+            const double farSide =
+                lines[n - 1].x + lines[n - 1].slant * y + alongBoard(lines[n - 1]);
+            const double nearSide = lines[n].x + lines[n].slant * y - alongBoard(lines[n]);
+            if (farSide > nearSide) {
+                const std::string by = fixedTextApart(farSide - nearSide, 0, 3) + " mm";
+                throw ETemplateError(
+                    (n == 1
+                         ? "The slot of fret 1 would lie " + by + " too close to the nut"
+                         : "The slots of frets " + IntToStr(static_cast<int32_t>(n - 1)) + " and " +
+                               IntToStr(static_cast<int32_t>(n)) + " would overlap by " + by) +
+                    " at the board's " + edge + " edge: the slot width " + shortestText(slotWidth) +
+                    " mm is too wide there");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
@@ -381,6 +420,8 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
     }
 
     g.nut = acrossBoard(nutLine, settings.nutWidth / 2);
+    // Each line across the board, the nut's first: where the slots meet.
+    std::vector<Crossing> lines{nutLine};
     for (int32_t n = 1; n <= fretCount; ++n) {
         const size_t i = static_cast<size_t>(n - 1);
         FretMark fret;
@@ -388,6 +429,7 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         fret.position = positions[i];
         fret.treblePosition = treble.positions[i];
         const Crossing line = crossing(n);
+        lines.push_back(line);
         // The last fret's width is the setting itself, not a sum that rounds.
         fret.line = acrossBoard(line, n == fretCount ? settings.endWidth / 2 : halfWidthAt(line.x));
         fret.width = fret.line.to.y - fret.line.from.y;
@@ -450,7 +492,6 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
                 " would cross at the board's edge: the two scales lie too far apart");
         }
     }
-
     // The strings, the outer two through the points the frets were laid
     // through, the others evenly between them.
     const Point firstNut = treblePoint(0);
@@ -478,6 +519,10 @@ TemplateGeometry buildTemplate(const CompletedCalculation& calculation,
         throw ETemplateError("The strings would leave the board: their spread is " +
                              shortestText(sn) + " mm at the nut and " + shortestText(ss) +
                              " mm at the saddle; narrow it or widen the board");
+    }
+
+    if (settings.slotWidth > 0) {
+        refuseOverlappingSlots(g, lines, settings.slotWidth);
     }
 
     // The whole drawing from x = 0 on.

@@ -182,7 +182,8 @@ struct TemplateGeometry {
 
 // Raises ETemplateError for geometry that cannot be drawn: a width that is not
 // greater than 0, an end margin or slot width below 0, a slot wider than the
-// narrowest fret spacing, positions that are not finite or do not increase
+// narrowest fret spacing or slanted slots that would overlap where they meet
+// at either edge (the nut counting as a slot), positions that are not finite or do not increase
 // away from the nut (two frets on the same place included), a scale length
 // not beyond the last fret, a string spread not greater than 0 or strings
 // that leave the board, a treble scale the calculation refuses, a

@@ -32,9 +32,6 @@ struct TemplateFileKind {
     // The batch command's help: the lines after "  --csv FILE     ", each
     // further line indented to match.
     std::string_view help;
-    // Written by the batch command's Qt program: grifograf-cli, which links
-    // no Qt, hands a run that wants one over to grifograf-cli-qt.
-    bool qtProgram;
 };
 
 // In the order the batch command writes them.
@@ -42,13 +39,12 @@ inline constexpr std::array<TemplateFileKind, 4> TemplateFileKinds{{
     {TemplateFile::Csv, "csv", ".csv", "CSV (*.csv)",
      "the positions table (fret, from the nut, from the previous\n"
      "fret, to the saddle; on a fanned board each for the treble\n"
-     "side, then the bass side), \".\" as the decimal point",
-     false},
-    {TemplateFile::Svg, "svg", ".svg", "SVG (*.svg)", "the drawing, 1 user unit = 1 mm", true},
+     "side, then the bass side), \".\" as the decimal point"},
+    {TemplateFile::Svg, "svg", ".svg", "SVG (*.svg)", "the drawing, 1 user unit = 1 mm"},
     {TemplateFile::Dxf, "dxf", ".dxf", "DXF (*.dxf)",
-     "the drawing for CAD/CAM (AutoCAD 2000, millimetres)", true},
+     "the drawing for CAD/CAM (AutoCAD 2000, millimetres)"},
     {TemplateFile::Pdf, "pdf", ".pdf", "PDF (*.pdf)",
-     "pages to print at 100 %, each with a calibration ruler", true},
+     "pages to print at 100 %, each with a calibration ruler"},
 }};
 
 // A kind's place in TemplateFileKinds.

@@ -1,6 +1,7 @@
 #include "plain_files.h"
 
 #include "csv_file.h"
+#include "dxf_file.h"
 #include "svg_file.h"
 
 namespace grifograf {
@@ -15,6 +16,8 @@ bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
             saveTemplateSvg(fileName, geometry);
             return true;
         case TemplateFile::Dxf:
+            saveTemplateDxf(fileName, geometry);
+            return true;
         case TemplateFile::Pdf:
             break;
     }

@@ -8,8 +8,8 @@
 namespace grifograf {
 
 // The file of a kind as its writer saves it, for the kinds written without
-// Qt (template_plain_files); false, and nothing saved, for a kind that needs
-// it.
+// Qt (template_plain_files: all but the PDF); false, and nothing saved, for
+// the PDF.
 bool saveTemplateFileWithoutQt(TemplateFile file, const std::string& fileName,
                                const TemplateGeometry& geometry);
 

@@ -166,8 +166,9 @@ TEST_F(CliFiles, TooLargePictureIsOutOfResources) {
     EXPECT_EQ(run({"--scale", "1e6", "--frets", "2"}), ExitOk);
 }
 
-// Without Qt's writers the command does alone all it can, exactly as with
-// them; every other run it gives back before it writes or saves anything.
+// Without the PDF's writer the command does alone every run without a PDF,
+// exactly as with it; a run with one it gives back before it writes or
+// saves anything.
 TEST_F(CliFiles, WithoutQtARunIsDoneAloneOrHandedOverUntouched) {
     const struct {
         std::vector<std::string> arguments;
@@ -186,14 +187,16 @@ TEST_F(CliFiles, WithoutQtARunIsDoneAloneOrHandedOverUntouched) {
         {{"--coef", "0", "--csv", path("t.csv")}, false},
         {{"--csv", path("missing/t.csv")}, false},
         {{"--nut-width", "0", "--csv", path("t.csv")}, false},
-        {{"--html", path("t.html")}, true},
-        {{"--bmp", path("t.bmp")}, true},
-        {{"--svg", path("t.svg")}, true},
-        {{"--dxf", path("t.dxf")}, true},
+        {{"--html", path("t.html")}, false},
+        {{"--bmp", path("t.bmp")}, false},
+        {{"--svg", path("t.svg")}, false},
+        {{"--dxf", path("t.dxf")}, false},
+        {{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf")}, false},
+        {{"--bmp", path("missing/t.bmp")}, false},
         {{"--pdf", path("t.pdf")}, true},
-        {{"--csv", path("t.csv"), "--svg", path("t.svg")}, true},
-        {{"--scale", "abc", "--html", path("t.html")}, true},
-        {{"--bmp", path("missing/t.bmp")}, true},
+        {{"--csv", path("t.csv"), "--pdf", path("t.pdf")}, true},
+        {{"--scale", "abc", "--pdf", path("t.pdf")}, true},
+        {{"--pdf", path("missing/t.pdf")}, true},
     };
     const std::string folder = dir.path().toStdString();
     for (const auto& c : cases) {
@@ -205,9 +208,14 @@ TEST_F(CliFiles, WithoutQtARunIsDoneAloneOrHandedOverUntouched) {
         std::ostringstream aloneOut;
         std::ostringstream aloneErr;
         const int alone = runCli(c.arguments, ",", aloneOut, aloneErr, nullptr);
-        const std::string aloneCsv = readFile(path("t.csv"));
+        std::vector<std::string> aloneBytes;
+        for (const std::string& name : folderEntries(folder)) {
+            aloneBytes.push_back(readFile(path(name)));
+        }
         const std::vector<std::string> aloneFiles = folderEntries(folder);
-        std::remove(path("t.csv").c_str());
+        for (const std::string& name : aloneFiles) {
+            std::remove(path(name).c_str());
+        }
         if (c.needsQt) {
             EXPECT_EQ(alone, ExitHandOver);
             EXPECT_EQ(aloneOut.str(), "");
@@ -219,7 +227,11 @@ TEST_F(CliFiles, WithoutQtARunIsDoneAloneOrHandedOverUntouched) {
         EXPECT_EQ(aloneOut.str(), out.str());
         EXPECT_EQ(aloneErr.str(), err.str());
         EXPECT_EQ(aloneFiles, folderEntries(folder));
-        EXPECT_TRUE(aloneCsv == readFile(path("t.csv")));
+        std::vector<std::string> bytes;
+        for (const std::string& name : folderEntries(folder)) {
+            bytes.push_back(readFile(path(name)));
+        }
+        EXPECT_TRUE(aloneBytes == bytes);
         for (const std::string& name : folderEntries(folder)) {
             std::remove(path(name).c_str());
         }

@@ -275,7 +275,7 @@ TEST_F(CliProcess, FontsAndDpiOfTheSystemChangeNothingInThePicture) {
 
 // Which libraries a run loads shows whether it made an application object:
 // only that loads a platform plugin.
-TEST_F(CliProcess, OnlyAPictureOrAPdfMakesAnApplicationObject) {
+TEST_F(CliProcess, OnlyAPdfMakesAnApplicationObject) {
     const auto loadsPlatform = [](const std::vector<std::string>& arguments) {
         const Ended ended = run({arguments, {"LD_DEBUG=files"}});
         return ended.err.find("libqoffscreen.so") != std::string::npos;
@@ -286,7 +286,7 @@ TEST_F(CliProcess, OnlyAPictureOrAPdfMakesAnApplicationObject) {
     EXPECT_FALSE(loadsPlatform({"--csv", path("t.csv")}));
     EXPECT_FALSE(loadsPlatform({"--svg", path("t.svg")}));
     EXPECT_FALSE(loadsPlatform({"--dxf", path("t.dxf")}));
-    EXPECT_TRUE(loadsPlatform({"--bmp", path("p.bmp")}));
+    EXPECT_FALSE(loadsPlatform({"--bmp", path("p.bmp")}));
     EXPECT_TRUE(loadsPlatform({"--pdf", path("t.pdf")}));
     for (const char* file : {"t.html", "t.csv", "p.bmp"}) {
         EXPECT_FALSE(readFile(path(file)).empty()) << file;
@@ -373,9 +373,10 @@ TEST_F(CliProcess, SignalMidSaveRemovesTheTemporaryFileAndKeepsTheOldOne) {
               (std::vector<std::string>{"big.bmp", "reference.bmp"}));
 }
 
-// grifograf-cli maps no Qt library for the table, the JSON, the CSV, the help
-// or an error; every file written through Qt loads it, in grifograf-cli-qt.
-TEST_F(CliProcess, OnlyFilesWrittenThroughQtLoadQt) {
+// grifograf-cli maps no Qt library for the table, the JSON, the help, an
+// error or any file but the PDF; the PDF, written through Qt, loads it, in
+// grifograf-cli-qt.
+TEST_F(CliProcess, OnlyThePdfLoadsQt) {
     const auto loadsQt = [](const std::vector<std::string>& arguments) {
         const Ended ended = run({arguments, {"LD_DEBUG=libs"}});
         EXPECT_NE(ended.exitCode(), 127);
@@ -384,15 +385,18 @@ TEST_F(CliProcess, OnlyFilesWrittenThroughQtLoadQt) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
                                                       {"--json", "--frets", "50"},
                                                       {"--csv", path("t.csv")},
+                                                      {"--html", path("t.html")},
+                                                      {"--bmp", path("t.bmp")},
+                                                      {"--svg", path("t.svg")},
+                                                      {"--dxf", path("t.dxf")},
                                                       {"--help"},
                                                       {"--version"},
                                                       {"--frets", "99", "--bmp", path("t.bmp")},
                                                       {"--scale", "abc", "--csv", path("t.csv")}}) {
         EXPECT_FALSE(loadsQt(arguments)) << (arguments.empty() ? "" : arguments[0]);
     }
-    for (const char* option : {"--html", "--bmp", "--svg", "--dxf", "--pdf"}) {
-        EXPECT_TRUE(loadsQt({option, path("t")})) << option;
-    }
+    EXPECT_TRUE(loadsQt({"--pdf", path("t.pdf")}));
+    EXPECT_TRUE(loadsQt({"--csv", path("t.csv"), "--pdf", path("t.pdf")}));
 }
 
 // grifograf-cli hands a run over with its arguments, descriptors and
@@ -490,8 +494,8 @@ TEST_F(CliProcess, AHandedOverRunKeepsTheFanAndTheStrings) {
     }
 }
 
-// Without grifograf-cli-qt where it belongs, the table still prints and a
-// run that needs it fails with a message.
+// Without grifograf-cli-qt where it belongs, the table and every file but
+// the PDF are still written, and a run that wants the PDF fails with a message.
 TEST_F(CliProcess, AMissingQtProgramIsReported) {
     mkdir(path("bin").c_str(), 0755);
     const std::string copy = path("bin/grifograf-cli");
@@ -500,7 +504,17 @@ TEST_F(CliProcess, AMissingQtProgramIsReported) {
     Launch table{{"--frets", "3", "--decimal", ","}, {}};
     table.program = copy;
     EXPECT_EQ(run(table).out, "1\t36,4\n2\t70,7\n3\t103,0\n");
-    Launch page{{"--html", path("t.html")}, {}};
+    Launch files{{"--html", path("t.html"), "--bmp", path("t.bmp"), "--svg", path("t.svg"), "--dxf",
+                  path("t.dxf")},
+                 {}};
+    files.program = copy;
+    EXPECT_EQ(run(files).exitCode(), 0);
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"bin", "t.bmp", "t.dxf", "t.html", "t.svg"}));
+    for (const char* name : {"t.bmp", "t.dxf", "t.html", "t.svg"}) {
+        unlink(path(name).c_str());
+    }
+    Launch page{{"--pdf", path("t.pdf")}, {}};
     page.program = copy;
     const Ended ended = run(page);
     EXPECT_EQ(ended.exitCode(), 1);
@@ -511,9 +525,11 @@ TEST_F(CliProcess, AMissingQtProgramIsReported) {
     EXPECT_EQ(folderEntries(dir.path().toStdString()), std::vector<std::string>{"bin"});
 }
 
-// Where grifograf-cli cannot learn its own place (no /proc), it runs nothing
-// at all rather than a path taken from the current folder.
-TEST_F(CliProcess, AnUnknownOwnPlaceRunsNothingFromTheCurrentFolder) {
+// Without /proc (a minimal container, a chroot) grifograf-cli hands a PDF
+// over to the grifograf-cli-qt beside it, however it was started: by an
+// absolute path, by one relative to the current folder, or through PATH. It
+// never runs a program found from the current folder alone.
+TEST_F(CliProcess, WithoutProcThePdfGoesToTheProgramBesideIt) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizer's runtime cannot start without /proc";
 #endif
@@ -523,9 +539,57 @@ TEST_F(CliProcess, AnUnknownOwnPlaceRunsNothingFromTheCurrentFolder) {
     const std::string impostor = path("libexec/grifograf/grifograf-cli-qt");
     writeFile(impostor, "#!/bin/sh\ntouch " + path("ran") + "\n");
     chmod(impostor.c_str(), 0755);
+    const std::string program = GRIFOGRAF_CLI_PATH;
+    const std::string folder = program.substr(0, program.rfind('/'));
+    const std::string name = program.substr(program.rfind('/') + 1);
+    const std::string pdf = " --pdf " + path("t.pdf") + " --frets 3 --decimal ,";
+    const std::string starts[] = {
+        "cd " + path("here") + " && exec " + program + pdf,
+        "cd " + folder + " && exec ./" + name + pdf,
+        "cd " + path("here") + " && PATH=" + folder + ":/usr/bin:/bin exec " + name + pdf,
+    };
+    for (const std::string& start : starts) {
+        SCOPED_TRACE(start);
+        Launch launch{{"-m", "sh", "-c", "umount -l /proc || exit 77; " + start}, {}};
+        launch.program = "/usr/bin/unshare";
+        const Ended ended = run(launch);
+        if (ended.exitCode() == 77 || ended.err.find("unshare:") != std::string::npos) {
+            GTEST_SKIP() << "no mount namespace of its own here: " << ended.err;
+        }
+        EXPECT_EQ(ended.exitCode(), 0) << ended.err;
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(ended.out, "1\t36,4\n2\t70,7\n3\t103,0\n");
+        EXPECT_EQ(readFile(path("t.pdf")).substr(0, 5), "%PDF-");
+        EXPECT_EQ(folderEntries(dir.path().toStdString()),
+                  (std::vector<std::string>{"here", "libexec", "t.pdf"}));
+        unlink(path("t.pdf").c_str());
+    }
+}
+
+// Where not even the path it was run by leads back to grifograf-cli (run
+// from a descriptor, without /proc), the PDF goes to the installed
+// grifograf-cli-qt, never to one found from the current folder.
+TEST_F(CliProcess, AnUnknownOwnPlaceHandsThePdfToTheInstalledProgram) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's runtime cannot start without /proc";
+#endif
+    if (access(GRIFOGRAF_INSTALLED_QT_PATH, F_OK) == 0) {
+        GTEST_SKIP() << "grifograf-cli-qt is installed here: " GRIFOGRAF_INSTALLED_QT_PATH;
+    }
+    mkdir(path("libexec").c_str(), 0755);
+    mkdir(path("libexec/grifograf").c_str(), 0755);
+    mkdir(path("here").c_str(), 0755);
+    const std::string impostor = path("libexec/grifograf/grifograf-cli-qt");
+    writeFile(impostor, "#!/bin/sh\ntouch " + path("ran") + "\n");
+    chmod(impostor.c_str(), 0755);
+    // fexecve: the kernel is given "/dev/fd/N", which leads nowhere without /proc.
+    const std::string fromDescriptor = "import os; fd = os.open('" GRIFOGRAF_CLI_PATH
+                                       "', os.O_RDONLY); "
+                                       "os.execve(fd, ['grifograf-cli', '--pdf', '" +
+                                       path("t.pdf") + "'], os.environ)";
     Launch launch{{"-m", "sh", "-c",
-                   "umount -l /proc || exit 77; cd " + path("here") +
-                       " && exec " GRIFOGRAF_CLI_PATH " --html " + path("t.html")},
+                   "umount -l /proc || exit 77; cd " + path("here") + " && exec python3 -c \"" +
+                       fromDescriptor + "\""},
                   {}};
     launch.program = "/usr/bin/unshare";
     const Ended ended = run(launch);
@@ -533,9 +597,8 @@ TEST_F(CliProcess, AnUnknownOwnPlaceRunsNothingFromTheCurrentFolder) {
         GTEST_SKIP() << "no mount namespace of its own here: " << ended.err;
     }
     EXPECT_EQ(ended.exitCode(), 1);
-    EXPECT_EQ(ended.err,
-              "grifograf-cli: cannot find grifograf-cli-qt: /proc/self/exe: No such file or "
-              "directory\n");
+    EXPECT_EQ(ended.err, "grifograf-cli: cannot run " GRIFOGRAF_INSTALLED_QT_PATH
+                         ": No such file or directory\n");
     EXPECT_EQ(folderEntries(dir.path().toStdString()),
               (std::vector<std::string>{"here", "libexec"}));
 }
@@ -626,7 +689,10 @@ TEST_F(CliProcess, ASignalPendingAtTheStartStopsTheRun) {
         const char* err;
     } cases[] = {
         {GRIFOGRAF_CLI_PATH, {"--frets", "3"}, ""},
-        {GRIFOGRAF_CLI_PATH, {"--html", "page.html"}, ""},
+        {GRIFOGRAF_CLI_PATH,
+         {"--html", "page.html"},
+         " while saving page.html, which is left as it was"},
+        {GRIFOGRAF_CLI_PATH, {"--pdf", "t.pdf", "--html", "page.html"}, ""},
         {GRIFOGRAF_CLI_QT_PATH,
          {"--html", "page.html"},
          " while saving page.html, which is left as it was"},
@@ -637,7 +703,7 @@ TEST_F(CliProcess, ASignalPendingAtTheStartStopsTheRun) {
               std::pair{SIGHUP, "Hangup"}}) {
             std::vector<std::string> arguments = c.arguments;
             for (std::string& argument : arguments) {
-                if (argument == "page.html") {
+                if (argument == "page.html" || argument == "t.pdf") {
                     argument = path(argument);
                 }
             }
@@ -845,6 +911,24 @@ TEST_F(CliProcess, DrawingLeavesNoRuntimeFolderBehind) {
         EXPECT_EQ(folderEntries(dir.path().toStdString()),
                   (std::vector<std::string>{"out", "tmp"}));
     }
+    // A TMPDIR that is no folder takes none, and the run says nothing of it.
+    writeFile(path("not-a-folder"), "");
+    for (const char* option : {"--bmp", "--pdf"}) {
+        SCOPED_TRACE(option);
+        const Ended ended =
+            run({{option, path("out")}, {"XDG_RUNTIME_DIR", "TMPDIR=" + path("not-a-folder")}});
+        EXPECT_EQ(ended.exitCode(), 0) << ended.err;
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(readFile(path("not-a-folder")), "");
+    }
+    const Ended direct = run({{"--pdf", path("out")},
+                              {"XDG_RUNTIME_DIR", "TMPDIR=" + path("not-a-folder")},
+                              Captured,
+                              Captured,
+                              RLIM_INFINITY,
+                              GRIFOGRAF_CLI_QT_PATH});
+    EXPECT_EQ(direct.exitCode(), 0) << direct.err;
+    EXPECT_EQ(direct.err, "");
 }
 
 // Without /proc (a minimal container, a chroot) the unnamed temporary file
@@ -854,13 +938,22 @@ TEST_F(CliProcess, SavesWithoutProc) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizer's runtime cannot start without /proc";
 #endif
-    writeFile(path("t.csv"), "old");
-    writeFile(path("t.html"), "old");
+    const std::vector<std::string> names{"t.bmp", "t.csv", "t.dxf", "t.html", "t.pdf", "t.svg"};
+    for (const std::string& name : names) {
+        writeFile(path(name), "old");
+    }
     chmod(path("t.html").c_str(), 0640);
-    Launch launch{{"-m", "sh", "-c",
-                   "umount -l /proc || exit 77; " GRIFOGRAF_CLI_PATH " --csv " + path("t.csv") +
-                       " --frets 3 && " GRIFOGRAF_CLI_QT_PATH " --html " + path("t.html")},
-                  {}};
+    std::string everyFileButThePdf;
+    for (const std::string& name : names) {
+        if (name != "t.pdf") {
+            everyFileButThePdf += " --" + name.substr(2) + " " + path(name);
+        }
+    }
+    Launch launch{
+        {"-m", "sh", "-c",
+         "umount -l /proc || exit 77; " GRIFOGRAF_CLI_PATH + everyFileButThePdf +
+             " --frets 3 && " GRIFOGRAF_CLI_PATH " --pdf " + path("t.pdf") + " --frets 3"},
+        {}};
     launch.program = "/usr/bin/unshare";
     const Ended ended = run(launch);
     if (ended.exitCode() == 77 || ended.err.find("unshare:") != std::string::npos) {
@@ -870,11 +963,14 @@ TEST_F(CliProcess, SavesWithoutProc) {
     EXPECT_EQ(ended.err, "");
     EXPECT_EQ(readFile(path("t.csv")).substr(0, 15), "fret,from_nut_m");
     EXPECT_EQ(readFile(path("t.html")).substr(0, 7), "<pre>\r\n");
+    EXPECT_EQ(readFile(path("t.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(readFile(path("t.svg")).substr(0, 5), "<?xml");
+    EXPECT_EQ(readFile(path("t.dxf")).substr(0, 10), "999\ndxflib");
+    EXPECT_EQ(readFile(path("t.pdf")).substr(0, 5), "%PDF-");
     struct stat st {};
     ASSERT_EQ(stat(path("t.html").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(folderEntries(dir.path().toStdString()),
-              (std::vector<std::string>{"t.csv", "t.html"}));
+    EXPECT_EQ(folderEntries(dir.path().toStdString()), names);
 }
 
 // Without a font that writes Cyrillic the PDF is refused before any file,

@@ -245,7 +245,7 @@ TEST_F(CliTemplate, RefusedPagesOrPictureLeaveEveryFileAsItWas) {
 // exit 1, and the file is not replaced by a part of it.
 TEST_F(CliTemplate, MemoryRunningOutIsOutOfSystemResources) {
     struct Exhausted : QtFileWriters {
-        void saveTemplateFile(TemplateFile, const std::string&, const TemplateGeometry&) override {
+        void saveTemplatePdf(const std::string&, const TemplateGeometry&) override {
             throw std::bad_alloc();
         }
     } files;
@@ -254,6 +254,24 @@ TEST_F(CliTemplate, MemoryRunningOutIsOutOfSystemResources) {
     EXPECT_EQ(err.str(), "Out of system resources.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(readFile(path("t.pdf")), "old");
+}
+
+// An output option given twice would write only one of its files: a usage
+// error naming the option and both files, before anything runs.
+TEST_F(CliTemplate, AnOutputGivenTwiceIsAUsageError) {
+    for (const char* option : {"--html", "--bmp", "--csv", "--svg", "--dxf", "--pdf"}) {
+        SCOPED_TRACE(option);
+        const std::string first = path("a");
+        const std::string second = path("b");
+        EXPECT_EQ(run({option, first, "--frets", "3", std::string(option) + "=" + second}),
+                  ExitUsage);
+        EXPECT_EQ(err.str().substr(0, err.str().find("usage:")),
+                  "grifograf-cli: " + std::string(option) + " is given twice ('" + first +
+                      "' and '" + second + "'): give it once\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(entries(), std::vector<std::string>{});
+        EXPECT_EQ(drawings, 0);
+    }
 }
 
 // Two outputs that name one file would replace it twice and lose the first:
@@ -391,10 +409,10 @@ TEST_F(CliTemplate, SettingsAreReadWithTheSeparatorInForce) {
 // separator), the last of a repeated option. The drawing is the one
 // buildTemplate makes of the run's calculation with those settings.
 TEST_F(CliTemplate, StringAndFanOptionsAreTheTemplatesSettings) {
-    struct Recorder : QtFileWriters {
+    struct Recorder : QtFiles {
         std::vector<TemplateGeometry> saved;
-        void saveTemplateFile(TemplateFile, const std::string&,
-                              const TemplateGeometry& geometry) override {
+        void layOutTemplatePdf(const TemplateGeometry&) override {}
+        void saveTemplatePdf(const std::string&, const TemplateGeometry& geometry) override {
             saved.push_back(geometry);
         }
     };
@@ -452,7 +470,7 @@ TEST_F(CliTemplate, StringAndFanOptionsAreTheTemplatesSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments[0] + " " + c.arguments[1]);
         Recorder files;
-        ASSERT_EQ(runCli(c.arguments + std::vector<std::string>{"--svg", path("t.svg")},
+        ASSERT_EQ(runCli(c.arguments + std::vector<std::string>{"--pdf", path("t.pdf")},
                          c.separator, out, err, &files),
                   ExitOk)
             << err.str();
@@ -572,8 +590,9 @@ TEST_F(CliTemplate, TheFannedBoardOfTheReadmeWritesEveryFile) {
     }
 }
 
-// Only the picture and the PDF need the application object.
-TEST_F(CliTemplate, OnlyThePictureAndThePdfAskForTheApplicationObject) {
+// Only the PDF needs the application object: the picture's glyphs come from
+// a table.
+TEST_F(CliTemplate, OnlyThePdfAsksForTheApplicationObject) {
     const struct {
         std::vector<std::string> arguments;
         int drawings;
@@ -585,7 +604,10 @@ TEST_F(CliTemplate, OnlyThePictureAndThePdfAskForTheApplicationObject) {
         {{"--csv", path("t.csv"), "--svg", path("t.svg"), "--dxf", path("t.dxf")}, 0},
         {{"--pdf", path("t.pdf")}, 1},
         {{"--pdf", path("t.pdf"), "--bmp", path("t.bmp")}, 1},
-        {{"--bmp", path("t.bmp")}, 1},
+        {{"--bmp", path("t.bmp")}, 0},
+        {{"--html", path("t.html"), "--bmp", path("t.bmp"), "--csv", path("t.csv"), "--svg",
+          path("t.svg"), "--dxf", path("t.dxf")},
+         0},
     };
     for (const auto& c : cases) {
         drawings = 0;
@@ -628,6 +650,40 @@ TEST_F(CliTemplate, AFileThatCannotBeCreatedIsTheCreateError) {
     EXPECT_EQ(run({"--html", path("t.html"), "--csv", path("no/t.csv"), "--svg", path("t.svg")}),
               ExitFailure);
     EXPECT_EQ(entries(), std::vector<std::string>{"t.html"});
+}
+
+// A run with several files that fails in the middle names the file that
+// failed and says which were saved before it and which not.
+TEST_F(CliTemplate, AFailureAmongSeveralFilesSaysWhichWereSaved) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"--csv", path("a.csv"), "--svg", path("a.svg"), "--pdf", "/dev/full"},
+         "Stream write error.\ngrifograf-cli: not saved: /dev/full\ngrifograf-cli: saved: " +
+             path("a.csv") + ", " + path("a.svg") + "\n"},
+        {{"--dxf", path("a.dxf"), "--html", "/dev/full", "--bmp", path("a.bmp")},
+         "Stream write error.\ngrifograf-cli: not saved: /dev/full, " + path("a.bmp") + ", " +
+             path("a.dxf") + "\n"},
+        {{"--html", path("a.html"), "--svg", path("no/a.svg"), "--csv", path("a.csv")},
+         "Cannot create file " + path("no/a.svg") +
+             ".\ngrifograf-cli: not saved: " + path("no/a.svg") +
+             "\ngrifograf-cli: saved: " + path("a.html") + ", " + path("a.csv") + "\n"},
+        // One file alone is named by its failure, or is the only one.
+        {{"--pdf", "/dev/full"}, "Stream write error.\n"},
+        // A refusal before any file is no failure among them.
+        {{"--csv", path("a.csv"), "--svg", "/dev/full", "--nut-width", "0"},
+         "The nut width must be greater than 0 mm.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        EXPECT_EQ(run(c.arguments), ExitFailure);
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_EQ(out.str(), "");
+        for (const std::string& name : entries()) {
+            unlink(path(name).c_str());
+        }
+    }
 }
 
 }  // namespace

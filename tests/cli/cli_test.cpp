@@ -196,13 +196,33 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
         {{"--edo", "/2"},
          "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '/2'\n"},
         {{"--edo", "12/1.5"},
-         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12/1.5'\n"},
+         "grifograf-cli: --edo '12/1.5': the ratio '1.5' is not a number written with the "
+         "decimal separator ',' (the locale's, or give --decimal)\n"},
+        {{"--edo", "12/1,5", "--decimal", "."},
+         "grifograf-cli: --edo '12/1,5': the ratio '1,5' is not a number written with the "
+         "decimal separator '.' (the locale's, or give --decimal)\n"},
+        {{"--edo", "12/1.5.5"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12/1.5.5'\n"},
         {{"--edo", "12/3/2"},
          "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12/3/2'\n"},
         {{"--edo", "12,5"},
          "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '12,5'\n"},
         {{"--edo", "0"},
          "grifograf-cli: --edo '0': The number of steps must be a whole number from 1 to 1000\n"},
+        {{"--edo", "2147483647"},
+         "grifograf-cli: --edo '2147483647': The number of steps must be a whole number from 1 "
+         "to 1000\n"},
+        {{"--edo", "2147483648"},
+         "grifograf-cli: --edo '2147483648': The number of steps must be a whole number from 1 "
+         "to 1000\n"},
+        {{"--edo", "  +99999999999999999999/2"},
+         "grifograf-cli: --edo '  +99999999999999999999/2': The number of steps must be a whole "
+         "number from 1 to 1000\n"},
+        {{"--edo", "-2147483649"},
+         "grifograf-cli: --edo '-2147483649': The number of steps must be a whole number from 1 "
+         "to 1000\n"},
+        {{"--edo", "2147483648x"},
+         "grifograf-cli: --edo takes N or N/R (N equal steps of the ratio R), not '2147483648x'\n"},
         {{"--edo", "1001/2"},
          "grifograf-cli: --edo '1001/2': The number of steps must be a whole number from 1 to "
          "1000\n"},

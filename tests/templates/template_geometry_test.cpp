@@ -629,6 +629,109 @@ TEST(FannedBoard, RefusesStringsAndFansThatCannotBeDrawn) {
     }
 }
 
+// Whether two convex polygons share more than a boundary, by their
+// separating axes: the normals of their sides.
+template <size_t N>
+bool polygonsOverlap(const std::array<Point, N>& a, const std::array<Point, N>& b) {
+    for (const auto* polygon : {&a, &b}) {
+        for (size_t i = 0; i < N; ++i) {
+            const Point& p = (*polygon)[i];
+            const Point& q = (*polygon)[(i + 1) % N];
+            const double nx = q.y - p.y;
+            const double ny = p.x - q.x;
+            const auto extent = [&](const std::array<Point, N>& corners) {
+                double low = INFINITY;
+                double high = -INFINITY;
+                for (const Point& c : corners) {
+                    low = std::min(low, c.x * nx + c.y * ny);
+                    high = std::max(high, c.x * nx + c.y * ny);
+                }
+                return std::pair{low, high};
+            };
+            const auto [lowA, highA] = extent(a);
+            const auto [lowB, highB] = extent(b);
+            if (highA <= lowB || highB <= lowA) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Slanted slots are compared where they really meet: the widest slot a
+// fanned board takes leaves every pair of neighbouring slot outlines apart,
+// and a slot a little wider makes two of them overlap, at the edge where the
+// frets crowd. The refusals name the pair, the edge and how far they overlap
+// (the overlap worked out from the SVG's fret lines moved half the width
+// square to themselves).
+TEST(FannedBoard, SlotsMayNotOverlapAtEitherEdge) {
+    const struct {
+        const char* bass;
+        const char* treble;
+        int32_t frets;
+        int32_t perpendicular;
+        double refused;
+        const char* message;
+    } cases[] = {
+        {"686", "648", 21, 8, 11.2,
+         "The slots of frets 20 and 21 would overlap by 0.141 mm at the board's treble edge: the "
+         "slot width 11.2 mm is too wide there"},
+        {"200", "180", 50, 0, 0.58,
+         "The slots of frets 49 and 50 would overlap by 0.014 mm at the board's treble edge: the "
+         "slot width 0.58 mm is too wide there"},
+        {"600", "700", 24, 12, 8.06,
+         "The slots of frets 23 and 24 would overlap by 0.172 mm at the board's bass edge: the "
+         "slot width 8.06 mm is too wide there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bass) + "/" + c.treble);
+        const CompletedCalculation calculation = calculate(c.bass, "1.05946", c.frets).calculation;
+        TemplateSettings settings = fannedSettings(c.treble, c.perpendicular);
+        const auto build = [&](double width) {
+            settings.slotWidth = width;
+            return buildTemplate(calculation, settings);
+        };
+        try {
+            build(c.refused);
+            ADD_FAILURE() << "drawn";
+        } catch (const ETemplateError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        // The widest width taken, to within a nanometre.
+        double taken = 0;
+        double refused = c.refused;
+        while (refused - taken > 1e-6) {
+            const double middle = (taken + refused) / 2;
+            try {
+                build(middle);
+                taken = middle;
+            } catch (const ETemplateError&) {
+                refused = middle;
+            }
+        }
+        const auto anyOverlap = [](const TemplateGeometry& g) {
+            for (size_t i = 1; i < g.frets.size(); ++i) {
+                if (polygonsOverlap(*g.frets[i - 1].slot, *g.frets[i].slot)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_FALSE(anyOverlap(build(taken)));
+        // The same outlines 0.1 µm wider on each side along the board: the
+        // overlap the next width refused stands for.
+        TemplateGeometry wider = build(taken);
+        for (FretMark& fret : wider.frets) {
+            std::array<Point, 4>& corners = *fret.slot;
+            corners[0].x -= 1e-4;
+            corners[3].x -= 1e-4;
+            corners[1].x += 1e-4;
+            corners[2].x += 1e-4;
+        }
+        EXPECT_TRUE(anyOverlap(wider));
+    }
+}
+
 // A default spread the board narrows is a round number, as a given one
 // would be: the title writes it so. Where 52 mm fits, 52 mm it is.
 TEST(FannedBoard, ANarrowedDefaultSpreadIsRoundedDownToAHundredth) {

@@ -61,8 +61,9 @@ std::string contentOf(const std::string& fileName) {
     return bytes.str();
 }
 
-// A kind that grifograf-cli writes itself is saved without Qt; every kind is
-// saved by saveTemplateFile as its own writer writes it.
+// The kinds grifograf-cli writes itself, every one but the PDF, are saved
+// without Qt; every kind is saved by saveTemplateFile as its own writer
+// writes it.
 TEST(TemplateTables, EachKindIsSavedByItsWriter) {
     const TemplateGeometry g =
         buildTemplate(testing::calculate("647.7", "1.05946", 5).calculation, {});
@@ -72,9 +73,9 @@ TEST(TemplateTables, EachKindIsSavedByItsWriter) {
         EXPECT_EQ(kind.suffix, "." + std::string(kind.name));
         const std::string name = folder + "/t" + std::string(kind.suffix);
         std::remove(name.c_str());
-        if (!kind.qtProgram) {
-            EXPECT_TRUE(saveTemplateFileWithoutQt(kind.file, name, g));
-        } else {
+        const bool plain = kind.file != TemplateFile::Pdf;
+        EXPECT_EQ(saveTemplateFileWithoutQt(kind.file, name, g), plain);
+        if (!plain) {
             saveTemplateFile(kind.file, name, g);
         }
         const std::string saved = contentOf(name);

@@ -29,12 +29,22 @@ TEST(EqualTemperament, GivesTheFloatNearestTheExactRoot) {
     const Case cases[] = {
         {12, 2, 0x3f879c7d, "1.0594631"},  // the equal-tempered semitone
         {13, 3, 0x3f8b498e, "1.0881822"},  // Bohlen-Pierce: 13 steps of a twelfth
-        {24, 2, 0x3f83c02d, "1.0293022"}, {41, 2, 0x3f822eb0, "1.0170498"},
-        {5, 2, 0x3f93088c, "1.1486983"},  {19, 2, 0x3f84c17f, "1.037155"},
-        {31, 2, 0x3f82e4ee, "1.0226114"}, {53, 2, 0x3f81af5d, "1.0131642"},
-        {7, 1.5, 0x3f87a216, "1.059634"}, {1, 2, 0x40000000, "2"},
-        {2, 4, 0x40000000, "2"},          {1, 10, 0x41200000, "10"},
-        {1, 1000, 0x447a0000, "1000"},    {1, 100, 0x42c80000, "100"},
+        {24, 2, 0x3f83c02d, "1.0293022"},
+        {41, 2, 0x3f822eb0, "1.0170498"},
+        {5, 2, 0x3f93088c, "1.1486983"},
+        {19, 2, 0x3f84c17f, "1.037155"},
+        {31, 2, 0x3f82e4ee, "1.0226114"},
+        {53, 2, 0x3f81af5d, "1.0131642"},
+        {7, 1.5, 0x3f87a216, "1.059634"},
+        {1, 2, 0x40000000, "2"},
+        {2, 4, 0x40000000, "2"},
+        {1, 10, 0x41200000, "10"},
+        {1, 1000, 0x447a0000, "1000"},
+        {1, 100, 0x42c80000, "100"},
+        // A ratio of many bits: the midpoint's power and the shifted ratio
+        // come to different word counts.
+        {9, 256, 0x3fed0620, "1.8517494"},
+        {33, 256, 0x3f976bda, "1.1829789"},
     };
     for (const Case& c : cases) {
         const float K = equalTemperamentCoefficient(c.steps, c.ratio);

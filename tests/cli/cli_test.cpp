@@ -257,7 +257,9 @@ TEST(Cli, UsageErrorsGiveAReasonAndTheUsage) {
 // skip, or that would break the table's lines.
 TEST(Cli, DecimalSeparatorMustBeAbleToSeparateDecimals) {
     for (const char* separator : {"0", "1", "9", "+", "-", "E", "e", " ", "\t", "\n", "\x7f",
-                                  "\xc2\xa0", "\xe2\x80\xaf", "\xe3\x80\x80"}) {
+                                  "\xc2\xa0", "\xe2\x80\xaf", "\xe3\x80\x80",
+                                  // U+2000 and U+200A, the ends of the run of blanks
+                                  "\xe2\x80\x80", "\xe2\x80\x8a"}) {
         const Outcome r = runInProcess({"--decimal", separator});
         EXPECT_EQ(r.code, ExitUsage) << separator;
         EXPECT_EQ(r.out, "");
@@ -265,7 +267,8 @@ TEST(Cli, DecimalSeparatorMustBeAbleToSeparateDecimals) {
                   "grifograf-cli: --decimal takes a character that can separate decimals, not '" +
                       std::string(separator) + "'\n");
     }
-    for (const char* separator : {".", ",", "\xd9\xab", "/", "\xf0\x9f\x8e\xb8"}) {
+    // U+200B, just past the blanks, is no blank.
+    for (const char* separator : {".", ",", "\xd9\xab", "/", "\xf0\x9f\x8e\xb8", "\xe2\x80\x8b"}) {
         EXPECT_EQ(line(runInProcess({"--decimal", separator, "--frets", "2"}).out, 1),
                   "2\t70" + std::string(separator) + "7")
             << separator;
@@ -353,6 +356,54 @@ TEST(Cli, HelpAndVersion) {
                                "--perpendicular-fret N"}) {
         EXPECT_LT(help.find("[" + std::string(option) + "]"), body) << option;
         EXPECT_NE(help.find("\n  " + std::string(option), body), std::string::npos) << option;
+    }
+}
+
+// The synopsis wraps before column 79 under its first option, taking on each
+// line every option that fits; each option's help starts at its group's
+// column, or under a head too long for it.
+TEST(Cli, HelpKeepsItsColumns) {
+    const std::string help = runInProcess({"--help"}).out;
+    const std::string indent(21, ' ');
+    std::vector<std::string> synopsis;
+    for (size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string l = help.substr(at, end - at);
+        if (l.rfind("       grifograf-cli --help", 0) == 0) {
+            break;
+        }
+        synopsis.push_back(l);
+    }
+    ASSERT_GE(synopsis.size(), 2u);
+    EXPECT_EQ(synopsis[0].substr(0, 36), "usage: grifograf-cli [--scale TEXT] ");
+    for (size_t i = 0; i < synopsis.size(); ++i) {
+        EXPECT_LE(synopsis[i].size(), 78u) << synopsis[i];
+        if (i > 0) {
+            EXPECT_EQ(synopsis[i].substr(0, 22), indent + "[") << synopsis[i];
+        }
+        if (i + 1 < synopsis.size()) {
+            const std::string next = synopsis[i + 1].substr(21);
+            const std::string firstOption = next.substr(0, next.find(']') + 1);
+            EXPECT_GT(synopsis[i].size() + 1 + firstOption.size(), 78u) << synopsis[i];
+        }
+    }
+    for (const char* lines : {
+             "\n  --frets N      number of frets, 2 to 50 (default 21)\n",
+             "\n  --edo N[/R]    instead of --coef: the coefficient of N equal steps of the\n"
+             "                 ratio R (default 2, the octave), N from 1 to 1000, R above 1\n",
+             "\n  --csv FILE     the positions table (fret, from the nut, from the previous\n"
+             "                 fret, to the saddle; on a fanned board each for the treble\n",
+             "\n  --pdf FILE     pages to print at 100 %, each with a calibration ruler\n"
+             "  --paper NAME   the PDF's paper: a4, letter, legal, a3, or fit for one page\n"
+             "                 the size of the drawing (default a4)\n",
+             "\n  --nut-width MM   board width at the nut (default 43)\n",
+             "\n  --slot-width MM  slots of this width; 0 draws centre lines (default 0)\n",
+             "\n  --saddle-strings MM  the same at the saddle (default 52, or less on a board\n"
+             "                       too narrow for it)\n",
+             "\n  --perpendicular-fret N\n"
+             "                       the fret square to the centre line, 0 (the nut) to the\n"
+             "                       number of frets (default 0)\n",
+         }) {
+        EXPECT_NE(help.find(lines), std::string::npos) << lines;
     }
 }
 

@@ -559,6 +559,88 @@ TEST(TemplateDxfFile, CrowdedLabelsAreStaggeredOrLeftOut) {
     }
 }
 
+// A length to the micrometre, to compare worked values with what was read.
+std::string micrometres(double value) {
+    return fixedText(value, 3);
+}
+
+// The labels read back, found by their texts.
+QJsonObject labelReading(const QJsonObject& read, const std::string& text) {
+    for (const QJsonObject& label : onLayer(read, "texts", "LABELS")) {
+        if (label["text"].toString().toStdString() == text) {
+            return label;
+        }
+    }
+    ADD_FAILURE() << "no label " << text;
+    return {};
+}
+
+// Every real of a text written as the shortest decimal that reads back, with
+// a point even where it is whole: fret 1 of three at 647.7 mm lies at
+// 36.35083f, 36.350830078125 exactly; its number stands 3 mm high, unturned.
+TEST(TemplateDxfFile, ATextsRealsAreWrittenWithAPoint) {
+    const std::string bytes =
+        templateDxf(buildTemplate(calculate("647.7", "1.05946", 3).calculation, {}));
+    const size_t number = bytes.find("\nAcDbText\n 10\n36.350830078125\n 20\n-");
+    ASSERT_NE(number, std::string::npos);
+    const std::string after = bytes.substr(bytes.find("\n 30\n", number));
+    const std::string fields =
+        "\n 30\n0.0\n 40\n3.0\n  1\n1\n 50\n0.0\n 41\n1.0\n  7\nStandard\n 71\n0\n 72\n1\n 11\n36.";
+    EXPECT_EQ(after.substr(0, fields.size()), fields);
+    EXPECT_NE(bytes.find("\n 40\n3.0\n  1\n36.35\n 50\n90.0\n 41\n1.0\n"), std::string::npos);
+    // The title block's lines start at x = 0.
+    EXPECT_NE(bytes.find("\nAcDbText\n 10\n0.0\n 20\n-"), std::string::npos);
+}
+
+// A square board's staggered labels one column further out: a number below
+// the first column by the tallest number (3 mm) and the 2 mm gap, a position
+// above it by the longest position beside the board (six characters of 0.6
+// of 3 mm, 10.8 mm) and the gap; 2 mm off the board's edge beside it.
+TEST(TemplateDxfFile, ASquareBoardsStaggeredLabelsStandAColumnOut) {
+    const TemplateGeometry g = buildTemplate(calculate("300", "1.05946", 50).calculation, {});
+    const QJsonObject read = readBack(templateDxf(g));
+    int staggered = 0;
+    for (const FretMark& fret : g.frets) {
+        if (fret.labelPlace == LabelPlace::LeftOut) {
+            continue;
+        }
+        const bool out = fret.labelPlace == LabelPlace::Staggered;
+        staggered += out;
+        SCOPED_TRACE(fret.fret);
+        EXPECT_EQ(micrometres(labelReading(read, fret.trebleSideText)["at"][1].toDouble()),
+                  micrometres(fret.line.from.y - 2 - (out ? 5.0 : 0.0)));
+        EXPECT_EQ(micrometres(labelReading(read, fret.positionText)["at"][1].toDouble()),
+                  micrometres(fret.line.to.y + 2 + (out ? 12.8 : 0.0)));
+    }
+    EXPECT_EQ(staggered, 2);
+}
+
+// A fanned board's numbers carry the treble side's distance and are turned
+// to end below the board; the title block's first line stands 10 mm below
+// the lowest end of them, its next lines 5 mm apart.
+TEST(TemplateDxfFile, TheTitleStandsBelowAFannedBoardsTurnedNumbers) {
+    const TemplateGeometry g = testing::fannedBoard();
+    const QJsonObject read = readBack(templateDxf(g));
+    double lowest = -g.halfWidth();
+    std::vector<double> title;
+    for (const QJsonObject& text : onLayer(read, "texts", "LABELS")) {
+        const double y = text["at"][1].toDouble();
+        if (text["height"].toDouble() == 3.5) {
+            title.push_back(y);
+        } else if (text["rotation"].toDouble() == 90 && text["halign"].toInt() == 2) {
+            lowest = std::min(lowest, y - static_cast<double>(text["text"].toString().size()) *
+                                              0.6 * text["height"].toDouble());
+        }
+    }
+    ASSERT_EQ(title.size(), g.titleLines.size());
+    std::sort(title.rbegin(), title.rend());
+    EXPECT_LT(lowest, -g.halfWidth() - 10);
+    for (size_t i = 0; i < title.size(); ++i) {
+        EXPECT_EQ(micrometres(title[i]), micrometres(lowest - 10 - 5.0 * static_cast<double>(i)))
+            << i;
+    }
+}
+
 TEST(TemplateDxfFile, SameBytesEveryTimeAndAsSaved) {
     const auto run = calculate("647.7", "1.05946", 24);
     const TemplateGeometry g = buildTemplate(run.calculation, {});

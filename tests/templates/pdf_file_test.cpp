@@ -9,14 +9,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPen>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "exceptions.h"
 #include "pdf_reading.h"
+#include "svg_pages.h"
 #include "template_pages.h"
 #include "template_support.h"
 
@@ -478,6 +481,37 @@ TEST_F(PdfTemplate, AWideBoardTilesAcrossAndAlongWithTenMillimetresOfOverlap) {
             }
         }
     }
+}
+
+// The SVG pages, which the browser prints, dash their lines as Qt's pens
+// dash the PDF's: the centre line's dash and dot, the seams' dashes, each
+// in pen widths as QPen has them.
+TEST(TemplateSvgPagesDashes, AreQtsPensDashes) {
+    const PageModel model = PageModel::forPaper(
+        buildTemplate(calculate("864", "1.05946", 24).calculation, {}), PaperSize::A4);
+    ASSERT_GT(model.pageCount(), 2);
+    std::map<QString, int> seen;
+    for (int i = 0; i < model.pageCount(); ++i) {
+        const QString document =
+            QString::fromStdString(templateSvgPages(model)[static_cast<size_t>(i)]);
+        const QRegularExpression dashed(
+            "stroke-width=\"([0-9.]+)\" stroke-dasharray=\"([0-9. ]+)\"");
+        for (auto m = dashed.globalMatch(document); m.hasNext();) {
+            const auto match = m.next();
+            const double width = match.captured(1).toDouble();
+            const QStringList dashes = match.captured(2).split(' ');
+            const Qt::PenStyle style = dashes.size() == 4 ? Qt::DashDotLine : Qt::DashLine;
+            const QList<qreal> pattern = QPen(style).dashPattern();
+            ASSERT_EQ(dashes.size(), pattern.size()) << match.captured(2).toStdString();
+            for (qsizetype k = 0; k < pattern.size(); ++k) {
+                EXPECT_EQ(dashes[k], QString::fromStdString(fixedText(pattern[k] * width, 4)))
+                    << match.captured(2).toStdString();
+            }
+            ++seen[match.captured(2)];
+        }
+    }
+    // The centre line at 0.1 mm on every page of the drawing, the seams' dashes too.
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(PdfTemplate, RefusesWhatCannotBePrintedAndLeavesTheOldFile) {

@@ -381,6 +381,147 @@ TEST(TemplateSvgPages, TheFittedPageHoldsTheWholeDrawing) {
     }
 }
 
+std::vector<const PageText*> textsOf(const ModelPage& page, PagePart part) {
+    std::vector<const PageText*> texts;
+    for (const PageItem& item : page.items) {
+        if (const auto* t = std::get_if<PageText>(&item.shape); t && item.part == part) {
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+// The fret labels are 0.85 of the narrowest fret spacing high, between 1.2
+// and 2.5 mm; a staggered label stands one column further out, a column
+// being its side's widest label and 1 mm; the drawing, one tile wide, is
+// centred on the sheet.
+TEST(TemplateSvgPages, TheLabelsStandInTheirColumnsAtTheirSize) {
+    struct Case {
+        const char* M;
+        int frets;
+        double size;  // 0.85 of the last fret's spacing, clamped
+        bool staggered;
+    };
+    for (const Case& c : {
+             // fret 36 - fret 35: 262.49612f - 260.26614f = 2.22998046875
+             Case{"300", 36, 0x1.e53e666666666p+0, false},
+             Case{"647.7", 21, 2.5, false},
+             Case{"300", 50, 1.2, true},
+         }) {
+        SCOPED_TRACE(std::string(c.M) + " " + std::to_string(c.frets));
+        const TemplateGeometry g =
+            buildTemplate(calculate(c.M, "1.05946", c.frets).calculation, {});
+        const PageModel model = PageModel::forPaper(g, PaperSize::A4);
+        double half = 0;
+        for (const Point& corner : g.outline) {
+            half = std::max(half, std::fabs(corner.y));
+        }
+        const double trebleColumn = font_metrics::textWidth("00", c.size) + 1;
+        int staggered = 0;
+        for (const ModelPage& page : model.pages()) {
+            if (page.row < 0) {
+                continue;
+            }
+            const PageLine& centre = std::get<PageLine>(page.items.at(2).shape);
+            ASSERT_EQ(centre.pen.stroke, PageStroke::DashDot);
+            const std::vector<const PageText*> texts = textsOf(page, PagePart::Drawing);
+            ASSERT_FALSE(texts.empty());
+            double bassColumn = 0;
+            for (const PageText* t : texts) {
+                EXPECT_EQ(t->size, c.size) << t->text;
+                if (t->text.rfind("M ", 0) == 0) {
+                    bassColumn = t->width + 1;  // the saddle's is the widest
+                }
+            }
+            const int columns = c.staggered ? 2 : 1;
+            if (bassColumn > 0) {
+                EXPECT_EQ(mm(centre.from.x), mm(paperOf(PaperSize::A4).width / 2 +
+                                                columns * (trebleColumn - bassColumn) / 2));
+            }
+            for (const PageText* t : texts) {
+                const auto fret =
+                    std::find_if(g.frets.begin(), g.frets.end(), [&](const FretMark& f) {
+                        return t->align == TextAlign::Right ? f.trebleSideText == t->text
+                                                            : f.positionText == t->text;
+                    });
+                if (fret == g.frets.end()) {
+                    EXPECT_EQ(t->text.rfind("M ", 0), 0u) << t->text;
+                    EXPECT_EQ(mm(t->anchor), mm(centre.from.x + half + 1.5));
+                    continue;
+                }
+                const bool out = fret->labelPlace == LabelPlace::Staggered;
+                staggered += out;
+                if (t->align == TextAlign::Right) {
+                    EXPECT_EQ(mm(t->anchor), mm(centre.from.x - half - 2 - out * trebleColumn))
+                        << t->text;
+                } else if (bassColumn > 0) {
+                    EXPECT_EQ(mm(t->anchor), mm(centre.from.x + half + 1.5 + out * bassColumn))
+                        << t->text;
+                }
+            }
+        }
+        EXPECT_EQ(staggered > 0, c.staggered);
+    }
+}
+
+// The ruler's labels: every 10 mm, every inch.
+TEST(TemplateSvgPages, TheRulersLabelsCountTheirUnits) {
+    const PageModel model = PageModel::forPaper(
+        buildTemplate(calculate("647.7", "1.05946", 21).calculation, {}), PaperSize::A4);
+    std::vector<std::string> labels;
+    for (const PageText* t : textsOf(model.page(0), PagePart::Ruler)) {
+        if (t->size == 2.0) {
+            labels.push_back(t->text);
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "80",
+                                                "90", "100", "мм", "0", "1", "2", "3", "4", "in"}));
+}
+
+// A fanned board's table: each column as wide as its widest text and the
+// 4 mm gap, each distance's heading centred over its pair of columns, and
+// the fitted page as tall as the two heading rows and every fret's row.
+TEST(TemplateSvgPages, AFannedTablesColumnsAndHeadingRows) {
+    TemplateSettings settings;
+    settings.trebleScale = "110";
+    const TemplateGeometry g = buildTemplate(calculate("100", "1.05946", 50).calculation, settings);
+    ASSERT_TRUE(g.fanned);
+    const PageModel model = PageModel::fitted(g);
+    ASSERT_EQ(model.pageCount(), 1);
+    EXPECT_EQ(mm(model.sheet().height), mm(10 + 7 + static_cast<double>(g.titleLines.size()) * 4.5 +
+                                           2 + (2 + 50) * 4.2 + 28 + 10));
+    const std::vector<const PageText*> texts = textsOf(model.page(0), PagePart::Table);
+    const std::vector<std::string> columns{"Лад",        "1-я струна", "6-я струна", "1-я струна",
+                                           "6-я струна", "1-я струна", "6-я струна"};
+    std::vector<double> right;
+    std::vector<const PageText*> pairs;
+    const PageText* firstColumn = nullptr;
+    for (const PageText* t : texts) {
+        if (t->align == TextAlign::Centre) {
+            pairs.push_back(t);
+        } else if (t->align == TextAlign::Right && right.size() < columns.size()) {
+            EXPECT_EQ(t->text, columns[right.size()]);
+            firstColumn = firstColumn ? firstColumn : t;
+            right.push_back(t->anchor);
+        }
+    }
+    ASSERT_EQ(right.size(), columns.size());
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0]->text, "От порожка, мм");
+    EXPECT_EQ(pairs[1]->text, "От предыдущего, мм");
+    EXPECT_EQ(pairs[2]->text, "До седла, мм");
+    for (size_t c = 1; c < columns.size(); ++c) {
+        // Each column's heading is its widest text.
+        EXPECT_EQ(mm(right[c] - right[c - 1]), mm(font_metrics::textWidth(columns[c], 2.8) + 4))
+            << c;
+    }
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        EXPECT_EQ(mm(pairs[k]->anchor), mm((right[2 * k] + 4 + right[2 * k + 2]) / 2)) << k;
+        // The second heading row's middle 4.2 mm below the first's.
+        EXPECT_EQ(mm(pairs[k]->baseline + 4.2), mm(firstColumn->baseline)) << k;
+    }
+}
+
 // The model is laid out without Qt or fonts, and refuses as the printed pages do.
 TEST(TemplateSvgPages, TheModelRefusesAsThePrintedPagesDo) {
     const auto run = calculate("647.7", "1.05946", 21);

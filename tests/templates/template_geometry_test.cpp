@@ -257,6 +257,37 @@ TEST(TemplateGeometry, CrowdedLabelsAreStaggeredOrLeftOut) {
     }
 }
 
+// On a fanned board each edge's labels keep their room: the side with the
+// shorter scale is the tighter. At 300 and 320 mm fret 47 lies 1.18 mm past
+// fret 46 on the 300 mm side, 1.26 mm on the other (single-precision sums
+// worked outside this program), so it is staggered, whichever side is the
+// bass; 48 is beside again, 49 staggered, 50 beside.
+TEST(TemplateGeometry, AFannedBoardsTighterEdgeDecidesItsLabels) {
+    const struct {
+        const char* M;
+        const char* trebleScale;
+    } cases[] = {{"300", "320"}, {"320", "300"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.M) + " " + c.trebleScale);
+        TemplateSettings settings;
+        settings.trebleScale = c.trebleScale;
+        const TemplateGeometry g =
+            buildTemplate(calculate(c.M, "1.05946", 50).calculation, settings);
+        ASSERT_TRUE(g.fanned);
+        std::vector<int> staggered;
+        std::vector<int> leftOut;
+        for (const FretMark& fret : g.frets) {
+            if (fret.labelPlace == LabelPlace::Staggered) {
+                staggered.push_back(fret.fret);
+            } else if (fret.labelPlace == LabelPlace::LeftOut) {
+                leftOut.push_back(fret.fret);
+            }
+        }
+        EXPECT_EQ(staggered, (std::vector<int>{47, 49}));
+        EXPECT_EQ(leftOut, std::vector<int>{});
+    }
+}
+
 // A refusal says what is wrong in figures that show it: two frets that single
 // precision puts on one place, a slot width next to a spacing written with
 // enough digits to tell them apart, and what makes a board too wide.

@@ -652,6 +652,50 @@ TEST_F(SettingsDialogTest, RefusesWhatIsNoNumberOrCannotBeDrawnAndStaysOpen) {
     }
 }
 
+// Several fields refused at once: the message is about one of them, and
+// that one is selected, the others not; a text that is no number is told
+// before a number out of range.
+TEST_F(SettingsDialogTest, OfSeveralRefusedFieldsTheOneToldIsSelected) {
+    const struct {
+        std::vector<std::pair<const char*, const char*>> texts;
+        const char* selected;
+        const char* message;
+    } cases[] = {
+        {{{"nutWidth", "0"}, {"endMargin", "-0,5"}},
+         "nutWidth",
+         "The nut width must be greater than 0 mm."},
+        {{{"endMargin", "-0,5"}, {"slotWidth", "-0,1"}, {"saddleStrings", "-1"}},
+         "endMargin",
+         "The end margin must not be below 0 mm."},
+        {{{"slotWidth", "-0,1"}, {"endWidth", "-1"}},
+         "endWidth",
+         "The width at the last fret must be greater than 0 mm."},
+        {{{"endWidth", "-1"}, {"perpendicularFret", "abc"}},
+         "perpendicularFret",
+         "'abc' is not a valid integer value."},
+        {{{"endMargin", "x"}, {"nutStrings", "y"}},
+         "endMargin",
+         "'x' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        shower.boxes.clear();
+        TemplateSettingsDialog& d = open();
+        for (const auto& [field, text] : c.texts) {
+            d.edit(field)->setText(QString::fromUtf8(text));
+        }
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.message)});
+        for (const auto& [field, text] : c.texts) {
+            EXPECT_EQ(d.edit(field)->selectedText(),
+                      std::string(field) == c.selected ? QString::fromUtf8(text) : QString())
+                << field;
+        }
+        d.reject();
+    }
+}
+
 // Against the last calculation that completed, values its template cannot
 // draw are refused with the message the template commands give; values it
 // can draw, and any value without a calculation, are taken.

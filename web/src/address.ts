@@ -60,7 +60,8 @@ export function readWork(hash: string, settings: readonly TemplateSetting[], sep
     const value = params.get(setting.addressKey);
     if (value !== null) work.settings[setting.field] = NumberSettings.includes(setting.kind) ? local(value) : value;
   }
+  // A language tag's case means nothing: "RU" is "ru".
   const language = params.get('lang');
-  if (language !== null) work.language = language;
+  if (language !== null) work.language = language.toLowerCase();
   return work;
 }

@@ -81,6 +81,13 @@ test('the address restores every input and setting, also under another locale', 
   const older = await openPage(session, { locale: 'ru-RU', hash: '#M=612,5&K=1,0595&N=24&S=4&nut=41,3&sep=,' });
   assert.deepEqual(await values(older.page), ['612,5', '1,0595', '24', '4', '41,3', ...defaults.slice(5)]);
   await older.context.close();
+
+  // A field present but empty is an empty box, not the default; a language
+  // tag in capitals is that language.
+  const blank = await openPage(session, { locale: 'en-US', hash: '#M=&K=1,05946&lang=RU&sep=,' });
+  assert.deepEqual((await values(blank.page)).slice(0, 4), ['', '1.05946', '21', '6']);
+  assert.equal(await blank.page.textContent('#Button1'), 'Сделать расчет');
+  await blank.context.close();
 });
 
 // The site at an address of its own, whose server is then stopped: the

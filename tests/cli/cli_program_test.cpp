@@ -85,10 +85,6 @@ Ended run(const Launch& launch) {
         setrlimit(RLIMIT_FSIZE, &limit);
         const rlimit space{launch.addressSpaceLimit, launch.addressSpaceLimit};
         setrlimit(RLIMIT_AS, &space);
-        if (launch.openFileLimit != RLIM_INFINITY) {
-            const rlimit files{launch.openFileLimit, launch.openFileLimit};
-            setrlimit(RLIMIT_NOFILE, &files);
-        }
         const auto place = [](int choice, int pipeEnd, int target) {
             if (choice == Captured) {
                 dup2(pipeEnd, target);
@@ -104,6 +100,13 @@ Ended run(const Launch& launch) {
             if (fd > STDERR_FILENO) {
                 close(fd);
             }
+        }
+        if (launch.openFileLimit != RLIM_INFINITY) {
+            // The limit counts from the standard three: a descriptor the test
+            // inherited (ctest's) would take the program's first.
+            close_range(STDERR_FILENO + 1, ~0U, 0);
+            const rlimit files{launch.openFileLimit, launch.openFileLimit};
+            setrlimit(RLIMIT_NOFILE, &files);
         }
         if (launch.pendingSignal != 0) {
             sigset_t pending;

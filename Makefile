@@ -11,7 +11,8 @@
 #   make web       build the browser page into build-web/site and serve it on
 #                  http://127.0.0.1:8080 (WEB_PORT)
 #   make web-site  build the page alone
-#   make web-test  build the page and run its tests in Chromium against grifograf-cli
+#   make web-test  build the page and run its tests in Chromium, Firefox and WebKit
+#                  against grifograf-cli
 #   make sanitize  build with AddressSanitizer + UBSan and run the suite under it
 #   make fuzz      run each libFuzzer target for FUZZ_SECONDS (clang)
 #   make bench     run the benchmarks
@@ -93,14 +94,16 @@ web-site: web-core
 web: web-site
 	node web/scripts/serve.mjs --dir $(WEB_BUILD)/site --port $(WEB_PORT)
 
-# The page in Chromium against the batch command; screenshots and the
-# downloads' comparisons stay in $(WEB_BUILD)/test-output.
+# The page in Chromium, Firefox ESR and WebKitGTK against the batch command
+# (tests/run.mjs: one server, the engines side by side; WEB_ENGINES picks
+# some); screenshots stay in $(WEB_BUILD)/test-output.
+WEB_ENGINES ?= chromium,firefox,webkit
 web-test: build web-site
 	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site \
 	  GRIFOGRAF_WEB_OUTPUT=$(abspath $(WEB_BUILD))/test-output \
 	  GRIFOGRAF_CLI=$(abspath $(BUILD))/cli/grifograf-cli \
 	  GRIFOGRAF_PRINT_CHECK=$(abspath $(BUILD))/tests/templates/template_print_check \
-	  node --test --test-concurrency=3 tests/
+	  GRIFOGRAF_ENGINES=$(WEB_ENGINES) node tests/run.mjs
 
 web-bench: web-site
 	cd web && GRIFOGRAF_SITE_DIR=$(abspath $(WEB_BUILD))/site node ../bench/web/page_bench.mjs

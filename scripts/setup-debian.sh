@@ -18,7 +18,7 @@ packages="
   libmpfr-dev emscripten
   desktop-file-utils appstream dpkg-dev librsvg2-bin
   libdxflib-dev poppler-utils python3-ezdxf locales python3-debian
-  nodejs chromium
+  nodejs chromium firefox-esr webkit2gtk-driver
 "
 
 missing=""

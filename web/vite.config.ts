@@ -9,6 +9,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { resolve } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
+import { AllTexts, Languages } from './src/texts';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const coreDir = resolve(process.env.GRIFOGRAF_CORE_DIR ?? resolve(here, '../build-wasm/web/core/site-core'));
@@ -47,6 +48,36 @@ function offlineSite(): Plugin {
   };
 }
 
+// Opened as a file, a browser runs no module script (and may load no style):
+// a plain script says in the page, in its language, that it must be served.
+function servedOnlyNote(): Plugin {
+  const texts = Object.fromEntries(Languages.map((language) => [language, AllTexts[language].servedOnly]));
+  const script = `<script>
+(function () {
+  if (location.protocol !== 'file:') return;
+  var texts = ${JSON.stringify(texts)};
+  var language = 'en';
+  var preferred = navigator.languages || [navigator.language];
+  for (var i = 0; i < preferred.length; ++i) {
+    var primary = String(preferred[i]).toLowerCase().split('-')[0];
+    if (texts[primary]) { language = primary; break; }
+  }
+  var note = document.createElement('p');
+  note.id = 'served-only';
+  note.setAttribute('role', 'alert');
+  note.lang = language;
+  note.textContent = texts[language];
+  note.style.cssText = 'margin:1rem;padding:1rem;border:2px solid #a4161a;color:#a4161a;font:600 1.1rem sans-serif';
+  document.body.insertBefore(note, document.body.firstChild);
+  document.body.dataset.failed = 'file';
+})();
+</script>`;
+  return {
+    name: 'grifograf-served-only',
+    transformIndexHtml: (html) => html.replace('<!--grifograf-served-only-->', script),
+  };
+}
+
 export default defineConfig({
   root: here,
   base: './',
@@ -60,5 +91,5 @@ export default defineConfig({
     reportCompressedSize: false,
   },
   preview: { host: '127.0.0.1', port: 8080, strictPort: true },
-  plugins: [offlineSite()],
+  plugins: [servedOnlyNote(), offlineSite()],
 });

@@ -5,21 +5,72 @@
 //     service worker): median and the slowest of RUNS loads;
 //   - a recalculation with 50 frets as the button runs it (the table, the
 //     picture and the preview drawn anew), with the page laid out again after
-//     it: median and 95th percentile of ROUNDS;
+//     it, in each of ENGINES (default chromium,firefox): median and 95th
+//     percentile of ROUNDS, and of ROUNDS / 4 from the click to the new
+//     preview decoded with the preview on screen;
 //   - every byte a cold load transfers, as sent (gzip from the server).
 // Prints one JSON object; the machine's load average is part of it.
 import { loadavg, cpus } from 'node:os';
 import { serveSite } from '../../web/scripts/serve.mjs';
 import { chromium, chromiumArguments, siteDir } from '../../web/tests/support/browser.mjs';
+import { launchEngine } from '../../web/tests/support/engines.mjs';
 
 const Runs = Number(process.env.RUNS ?? 15);
 const Rounds = Number(process.env.ROUNDS ?? 400);
+const Engines = (process.env.ENGINES ?? 'chromium,firefox').split(',');
 
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 };
 const round = (value) => Math.round(value * 100) / 100;
+const figures = (values) => ({ median: round(percentile(values, 50)), p95: round(percentile(values, 95)) });
+
+// In one engine, with 50 frets: from the button's click to the laid-out
+// table, canvas and (below the fold, not on screen) the preview's new file;
+// then with the preview scrolled on screen, from the click to the new
+// preview decoded as well. Two scale lengths in turn, so that every round
+// draws a new table, picture and preview.
+async function recalculationTimes(name, url) {
+  const engine = await launchEngine(name);
+  try {
+    const page = await engine.newPage({ locale: 'ru-RU', width: 1280, height: 900 });
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready]');
+    await page.selectOption('#ComboBox1', '50');
+    const times = await page.evaluate(async (rounds) => {
+      const button = document.getElementById('Button1');
+      const edit = document.getElementById('Edit1');
+      const image = document.getElementById('preview');
+      const frame = [];
+      for (let i = 0; i < rounds; ++i) {
+        edit.value = i % 2 ? '648,7' : '647,7';
+        const start = performance.now();
+        button.click();
+        void document.body.offsetHeight;  // the layout of the new table
+        frame.push(performance.now() - start);
+        if (i % 20 === 19) await new Promise((done) => setTimeout(done, 0));
+      }
+      document.getElementById('preview-panel').scrollIntoView();
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
+      const preview = [];
+      for (let i = 0; i < rounds / 4; ++i) {
+        edit.value = i % 2 ? '648,7' : '647,7';
+        const start = performance.now();
+        button.click();
+        void document.body.offsetHeight;
+        await image.decode().catch(() => undefined);
+        preview.push(performance.now() - start);
+      }
+      return { frame, preview };
+    }, Rounds);
+    const rows = await page.evaluate(() => document.querySelectorAll('#StringGrid1 tbody tr').length);
+    await page.close();
+    return { rounds: Rounds, rows, clickToFrame: figures(times.frame), clickToPreviewOnScreen: figures(times.preview) };
+  } finally {
+    await engine.close();
+  }
+}
 
 const { server, url } = await serveSite(siteDir, 0);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArguments() });
@@ -52,33 +103,13 @@ try {
     await context.close();
   }
 
-  const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForSelector('body[data-ready]');
-  await page.selectOption('#ComboBox1', '50');
-  // Two scale lengths in turn, so that every round draws a new table, picture
-  // and preview.
-  const times = await page.evaluate((rounds) => {
-    const button = document.getElementById('Button1');
-    const edit = document.getElementById('Edit1');
-    const result = [];
-    for (let i = 0; i < rounds; ++i) {
-      edit.value = i % 2 ? '648,7' : '647,7';
-      const start = performance.now();
-      button.click();
-      void document.body.offsetHeight;  // the layout of the new table
-      result.push(performance.now() - start);
-    }
-    return result;
-  }, Rounds);
-  const rows = await page.locator('#StringGrid1 tbody tr').count();
-  await context.close();
+  const recalculation = {};
+  for (const engine of Engines) recalculation[engine] = await recalculationTimes(engine, url);
 
   console.log(JSON.stringify({
     machine: { cpus: cpus().length, loadAverage: loadavg().map(round) },
     coldLoadToFirstTableMs: { runs: Runs, median: round(percentile(loads, 50)), max: round(Math.max(...loads)) },
-    recalculation50FretsMs: { rounds: Rounds, rows, median: round(percentile(times, 50)), p95: round(percentile(times, 95)) },
+    recalculation50FretsMs: recalculation,
     transferredBytes: { total: transferred, files },
   }, null, 2));
 } finally {

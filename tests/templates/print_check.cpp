@@ -71,12 +71,15 @@ TEST(PrintedTemplate, HasTheLayoutsPagesAtFullSize) {
     const auto pages = testing::pdfPages(file);
     ASSERT_EQ(pages.size(), static_cast<size_t>(layout.pageCount()));
     // A browser lays a CSS page size out in whole CSS pixels (1/96 in, 0.75
-    // pt); the drawing is placed from the page's top-left corner, so what the
-    // measures below find does not move with it.
-    constexpr double CssPixel = 72.0 / 96.0;
+    // pt; Chromium) or whole points, rounded up (Firefox, which the page's
+    // test names in GRIFOGRAF_PRINTED_PAGE_STEP); the drawing is placed from
+    // the page's top-left corner, so what the measures below find does not
+    // move with it.
+    const char* step = std::getenv("GRIFOGRAF_PRINTED_PAGE_STEP");
+    const double pageStep = step ? std::atof(step) : 72.0 / 96.0;
     for (const auto& page : pages) {
-        EXPECT_NEAR(page.widthPoints, layout.sheet().width / 25.4 * 72, CssPixel);
-        EXPECT_NEAR(page.heightPoints, layout.sheet().height / 25.4 * 72, CssPixel);
+        EXPECT_NEAR(page.widthPoints, layout.sheet().width / 25.4 * 72, pageStep);
+        EXPECT_NEAR(page.heightPoints, layout.sheet().height / 25.4 * 72, pageStep);
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

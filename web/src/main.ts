@@ -8,7 +8,7 @@
 //     message, preview, values drawn with (settings.ts); downloads
 //     (downloads.ts), printed pages (print.ts)
 //   every change ──► the address (#…), which restores the work on opening
-import createGrifografCore from '@core/grifograf_core.mjs';
+import createGrifografCore, { type GrifografCore } from '@core/grifograf_core.mjs';
 import wasmUrl from '@core/grifograf_core.wasm?url';
 import { readWork, workAddress } from './address';
 import { download } from './downloads';
@@ -17,7 +17,7 @@ import {
   stringCountList,
 } from './inputs';
 import { decimalSeparator } from './locale';
-import { element, pick, showMessage, type PageState } from './page';
+import { element, pick, showMessage, type PageState, type Replaced } from './page';
 import { showPicture } from './picture';
 import { printTemplate } from './print';
 import {
@@ -27,10 +27,13 @@ import { AllTexts, chooseLanguage, Languages, type Language } from './texts';
 import './style.css';
 
 const languageButton = element<HTMLButtonElement>('language');
+const addressNote = element<HTMLParagraphElement>('address-note');
 
-function showTexts(state: PageState): void {
-  const texts = AllTexts[state.language];
-  document.documentElement.lang = state.language;
+// The page's own words, which need no core: shown before it loads, so that
+// a core that cannot load still leaves a labelled page.
+function showPageTexts(language: Language): void {
+  const texts = AllTexts[language];
+  document.documentElement.lang = language;
   document.title = texts.title;
   for (const node of document.querySelectorAll<HTMLElement>('[data-text]')) {
     const key = node.dataset.text as keyof typeof texts;
@@ -46,8 +49,13 @@ function showTexts(state: PageState): void {
     if (typeof text === 'string') node.setAttribute('aria-label', text);
   }
   languageButton.textContent = texts.switchTo;
-  languageButton.lang = state.language === 'ru' ? 'en' : 'ru';
+  languageButton.lang = language === 'ru' ? 'en' : 'ru';
   languageButton.setAttribute('aria-label', texts.switchLabel);
+}
+
+function showTexts(state: PageState): void {
+  showPageTexts(state.language);
+  const texts = AllTexts[state.language];
   showSettingTexts(state, texts);
   if (document.body.dataset.offline === 'ready') showMessage(element('offline'), texts.offlineReady);
 }
@@ -70,9 +78,11 @@ function restoreWork(state: PageState): void {
   showTexts(state);
   scaleLengthEdit.value = work.scaleLength ?? state.defaults.scaleLength;
   intervalCoefEdit.value = work.intervalCoef ?? state.defaults.intervalCoef;
-  pick(fretCountList, work.fretCount, state.defaults.fretCount);
-  pick(stringCountList, work.stringCount, state.defaults.stringCount);
-  restoreSettings(state, work.settings);
+  const replaced: Replaced = { note: AllTexts[state.language].addressReplaced, notes: [] };
+  pick(fretCountList, work.fretCount, state.defaults.fretCount, replaced);
+  pick(stringCountList, work.stringCount, state.defaults.stringCount, replaced);
+  restoreSettings(state, work.settings, replaced);
+  showMessage(addressNote, replaced.notes.join(' '));
 }
 
 // The calculation command and all that follows from it.
@@ -84,13 +94,12 @@ function calculate(state: PageState): void {
 }
 
 function wire(state: PageState): void {
-  inputsForm.addEventListener('submit', (event) => {
-    event.preventDefault();
-    calculate(state);
-  });
+  inputsForm.addEventListener('submit', () => calculate(state));
+  // A text typed and not yet calculated is kept in the address as well, as
+  // every other change is: a reload or a link gives it back.
+  inputsForm.addEventListener('input', () => keepWork(state));
   fretCountList.addEventListener('change', () => calculate(state));
   stringCountList.addEventListener('change', () => calculate(state));
-  templateForm.addEventListener('submit', (event) => event.preventDefault());
   templateForm.addEventListener('input', () => {
     checkTemplate(state);
     keepWork(state);
@@ -118,19 +127,51 @@ function offerOffline(state: PageState): void {
   }).catch(() => undefined);
 }
 
+// Neither form is ever sent anywhere: the page calculates in place.
+function holdForms(): void {
+  for (const form of [inputsForm, templateForm]) form.addEventListener('submit', (event) => event.preventDefault());
+}
+
+// A core that cannot load (a file missing, cut short or refused) leaves the
+// page labelled, says so in its language, and no control does anything.
+function refuseWithoutCore(language: Language): void {
+  showStartFailure(AllTexts[language].coreFailed);
+  for (const control of document.querySelectorAll<HTMLInputElement | HTMLButtonElement | HTMLSelectElement>(
+    'main input, main select, main button')) {
+    control.disabled = true;
+  }
+  document.body.dataset.failed = 'core';
+}
+
 async function start(): Promise<void> {
-  const core = await createGrifografCore({ locateFile: () => wasmUrl });
+  holdForms();
+  // Opened as a file: the page's plain script has said it must be served.
+  if (location.protocol === 'file:') return;
   const separator = decimalSeparator();
+  let language = chooseLanguage(navigator.languages ?? [navigator.language]);
+  const early = readWork(location.hash, [], separator).language;
+  if (early && (Languages as string[]).includes(early)) language = early as Language;
+  showPageTexts(language);
+  let core: GrifografCore;
+  try {
+    // emscripten rejects with its own abort text (and says more on the
+    // console); the page says it once, in its own words.
+    core = await createGrifografCore({ locateFile: () => wasmUrl });
+  } catch {
+    refuseWithoutCore(language);
+    return;
+  }
   const state: PageState = {
     core,
     board: new core.Board(),
     defaults: core.defaults(separator),
     separator,
-    language: chooseLanguage(navigator.languages ?? [navigator.language]),
+    language,
     calculationKey: '',
     settingControls: new Map(),
     previewUrl: '',
     printUrls: [],
+    printRound: 0,
   };
   makeSettingControls(state);
   fillInputLists(state);

@@ -18,11 +18,14 @@ export interface PageState {
   shownTemplateKey?: string;
   /** Each template setting's field or list, by the setting's field. */
   settingControls: Map<string, HTMLInputElement | HTMLSelectElement>;
-  /** The picture's pixels, kept between drawings of one size. */
-  pictureData?: ImageData;
   /** The object addresses of the preview and the printed sheets, revoked when replaced. */
   previewUrl: string;
   printUrls: string[];
+  /**
+   * Counts the print button's presses and the board's changes: a press
+   * whose sheets finish loading after another round began prints nothing.
+   */
+  printRound: number;
 }
 
 export function element<T extends HTMLElement>(id: string): T {
@@ -45,7 +48,17 @@ export function range(first: number, last: number): string[] {
   return Array.from({ length: last - first + 1 }, (_, i) => String(first + i));
 }
 
-// Picks `value` where the list has it, else `fallback`.
-export function pick(list: HTMLSelectElement, value: string | undefined, fallback: string): void {
-  list.value = value !== undefined && [...list.options].some((o) => o.value === value) ? value : fallback;
+// Picks `value` where the list has it, else `fallback`. A value the list
+// does not offer (a link edited by hand, or made where the list was longer)
+// gives way to the default, and `replaced` gets a note that says which.
+export function pick(list: HTMLSelectElement, value: string | undefined, fallback: string,
+  replaced?: { note: (label: string, given: string, used: string) => string; notes: string[] }): void {
+  const offered = value !== undefined && [...list.options].some((o) => o.value === value);
+  list.value = offered ? value : fallback;
+  if (value !== undefined && !offered && replaced) {
+    const label = (list.labels?.[0]?.textContent ?? list.id).replace(/[:\s]+$/, '');
+    replaced.notes.push(replaced.note(label, value, list.selectedOptions[0]?.textContent ?? fallback));
+  }
 }
+
+export type Replaced = NonNullable<Parameters<typeof pick>[3]>;

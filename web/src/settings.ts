@@ -6,7 +6,8 @@
 //   values + the last completed calculation ──board.templatePreview──►
 //     problem message, the values it drew with, the preview (its SVG file)
 import type { TemplatePreview, TemplateSetting, TemplateSettingsValues } from '@core/grifograf_core.mjs';
-import { element, fillList, pick, range, showMessage, type PageState } from './page';
+import { element, fillList, pick, range, showMessage, type PageState, type Replaced } from './page';
+import { clearPrintSheets } from './sheets';
 import type { Texts } from './texts';
 
 export const templateForm = element<HTMLFormElement>('template');
@@ -74,12 +75,13 @@ export function settingTexts(state: PageState): Record<string, string> {
   return texts;
 }
 
-// Shows `texts` (an address's), each setting's default where it has none.
-export function restoreSettings(state: PageState, texts: Record<string, string>): void {
+// Shows `texts` (an address's), each setting's default where it has none;
+// a list's value it does not offer is noted in `replaced`.
+export function restoreSettings(state: PageState, texts: Record<string, string>, replaced?: Replaced): void {
   for (const setting of state.defaults.settings) {
     const field = control(state, setting.field);
     const value = texts[setting.field];
-    if (field instanceof HTMLSelectElement) pick(field, value, setting.defaultText);
+    if (field instanceof HTMLSelectElement) pick(field, value, setting.defaultText, replaced);
     else field.value = value ?? setting.defaultText;
   }
 }
@@ -104,12 +106,29 @@ function showDrawn(state: PageState, preview?: TemplatePreview): void {
   }
 }
 
+// Decoding the SVG document costs more than the rest of a recalculation,
+// and the preview sits below the fold: the image takes the new file when
+// it is on screen (at once when it is), and data-src names the file the
+// preview shows meanwhile.
+let previewOnScreen = false;
+const previewWatch = typeof IntersectionObserver === 'function'
+  ? new IntersectionObserver((entries) => {
+    previewOnScreen = entries.some((entry) => entry.isIntersecting);
+    if (previewOnScreen && previewImage.dataset.src && previewImage.src !== previewImage.dataset.src) {
+      previewImage.src = previewImage.dataset.src;
+    }
+  })
+  : undefined;
+previewWatch?.observe(previewPanel);
+
 // The drawing the SVG file holds, scaled to its frame.
 function showPreview(state: PageState, svg?: Uint8Array): void {
   if (state.previewUrl) URL.revokeObjectURL(state.previewUrl);
   state.previewUrl = svg && svg.length > 0 ? URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) : '';
   previewPanel.hidden = state.previewUrl === '';
-  if (state.previewUrl) previewImage.src = state.previewUrl;
+  if (!state.previewUrl) return;
+  previewImage.dataset.src = state.previewUrl;
+  if (previewOnScreen || !previewWatch) previewImage.src = state.previewUrl;
 }
 
 // One template for the values it drew with, the message and the preview,
@@ -118,6 +137,7 @@ export function checkTemplate(state: PageState): void {
   const { settings, problem } = templateSettings(state);
   if (!settings) {
     state.shownTemplateKey = undefined;
+    clearPrintSheets(state);
     showMessage(templateMessage, problem);
     showPreview(state);
     showDrawn(state);
@@ -126,6 +146,7 @@ export function checkTemplate(state: PageState): void {
   const key = `${state.calculationKey}\u0000${JSON.stringify(settings)}`;
   if (key === state.shownTemplateKey) return;
   state.shownTemplateKey = key;
+  clearPrintSheets(state);
   const preview = state.board.templatePreview(settings);
   showDrawn(state, preview);
   showMessage(templateMessage, preview.message);

@@ -52,6 +52,12 @@ export interface Texts {
   pictureLabel: string;
   linkNote: string;
   offlineReady: string;
+  coreFailed: string;
+  servedOnly: string;
+  printFailed: string;
+  pictureTooTall: (rows: number) => string;
+  addressReplaced: (label: string, given: string, used: string) => string;
+  printHint: string;
 }
 
 export const AllTexts: Record<Language, Texts> = {
@@ -109,6 +115,12 @@ export const AllTexts: Record<Language, Texts> = {
     pictureLabel: 'Рисунок грифа в масштабе 1 пиксель на миллиметр',
     linkNote: 'Адрес страницы хранит все значения: сохраните его в закладках или отправьте ссылкой.',
     offlineReady: 'Страница сохранена и работает без сети.',
+    addressReplaced: (label, given, used) => `В ссылке «${label}» = ${given}: такого значения нет, взято ${used}.`,
+    pictureTooTall: (rows) => `Рисунок высотой ${rows} пикселей не помещается в окне браузера; файл bmp («Сохранить рисунок в bmp») содержит его целиком.`,
+    printFailed: 'Листы шаблона не загрузились; нажмите «Печать шаблона…» еще раз.',
+    printHint: 'Чтобы напечатать шаблон грифа в натуральную величину, нажмите на странице кнопку «Печать шаблона…».',
+    servedOnly: 'Эту страницу нужно открывать с веб-сервера, а не как файл: браузер не запускает ее программу по адресу file://. В папке сайта выполните «python3 -m http.server 8080» и откройте http://127.0.0.1:8080/ (или ./build.sh web в исходниках).',
+    coreFailed: 'Калькулятор не загрузился: его файл grifograf_core.wasm не найден или поврежден. Обновите страницу; если это повторится, копия сайта неполна.',
   },
   en: {
     title: 'Grifograf',
@@ -164,6 +176,12 @@ export const AllTexts: Record<Language, Texts> = {
     pictureLabel: 'The fretboard at one pixel per millimetre',
     linkNote: 'The page\'s address keeps every value: bookmark it or send it as a link.',
     offlineReady: 'The page is saved and works offline.',
+    addressReplaced: (label, given, used) => `The link's "${label}" is ${given}, which is not offered: ${used} is used.`,
+    pictureTooTall: (rows) => `The picture, ${rows} pixels tall, is too tall for this browser to show; the BMP file ("Save the picture as BMP") holds it whole.`,
+    printFailed: 'The template\'s sheets did not load; press "Print the template…" again.',
+    printHint: 'To print the fretboard template at full size, press the page\'s "Print the template…" button.',
+    servedOnly: 'This page must be served by a web server, not opened as a file: browsers do not run its program from a file:// address. In the site\'s folder run "python3 -m http.server 8080" and open http://127.0.0.1:8080/ (or ./build.sh web in the sources).',
+    coreFailed: 'The calculator did not load: its file grifograf_core.wasm is missing or damaged. Reload the page; if this happens again, the site\'s copy is incomplete.',
   },
 };
 

@@ -1,4 +1,4 @@
-// The page's calculation in Debian's Chromium, against grifograf-cli's table,
+// The page's calculation in each engine, against grifograf-cli's table,
 // messages and picture.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync } from 'node:fs';
@@ -6,8 +6,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  FailingCases, Separators, bmpDigest, calculateIn, calculationCases, canvasDigest, commandMessage,
-  offeredFiles, openPage, pageMessage, runCli, startBrowser, tableRows, withSeparator,
+  FailingCases, Separators, bmpDigest, calculateIn, calculationCases, canvasDigest, commandMessage, decodeBmp,
+  engineName, offeredFiles, openPage, pageMessage, runCli, startBrowser, tableRows, withSeparator,
 } from './support/browser.mjs';
 
 let session;
@@ -35,8 +35,11 @@ for (const locale of ['ru-RU', 'en-US']) {
       const { page, context, errors } = await openPage(session, { locale });
       const drawn = (await offeredFiles(page)).includes('bmp');
       assert.ok(drawn, 'the page draws no picture');
-      const cases = calculationCases();
-      assert.ok(cases.length >= 20);
+      // The seeded inputs try the core, the same in every engine; Chromium
+      // runs them all, the other engines the edge inputs and a few more.
+      const cases = calculationCases(engineName() === 'chromium' ? 14 : 4);
+      const least = engineName() === 'chromium' ? 20 : 10;
+      assert.ok(cases.length >= least);
       let pictures = 0;
       for (const [index, written] of cases.entries()) {
         const inputs = withSeparator(written, separator);
@@ -52,8 +55,42 @@ for (const locale of ['ru-RU', 'en-US']) {
           ++pictures;
         }
       }
-      assert.ok(pictures >= 20, `${pictures} pictures compared`);
+      assert.ok(pictures >= least, `${pictures} pictures compared`);
       assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    // Beyond what an engine's canvas holds, the page says the picture is
+    // too tall and that the BMP holds it; where the canvas holds it, it
+    // shows the BMP's last row.
+    test('a picture too tall for the engine\'s canvas is said to be, never left blank', async () => {
+      const { page, context } = await openPage(session, { locale });
+      for (const M of ['70000']) {
+        const inputs = withSeparator({ ...Defaults, M }, separator);
+        await calculateIn(page, inputs);
+        assert.equal(await pageMessage(page), '', M);
+        const shown = await page.evaluate(() => {
+          const canvas = document.getElementById('Image1');
+          if (canvas.hidden) return null;
+          const row = canvas.getContext('2d').getImageData(0, canvas.height - 1, canvas.width, 1).data;
+          return { height: canvas.height, row: Array.from(row) };
+        });
+        const note = await page.textContent('#picture-note');
+        if (shown === null) {
+          assert.match(note, locale === 'ru-RU' ? /^Рисунок высотой \d+ пикселей .* bmp/ : /^The picture, \d+ pixels tall, .* BMP/, M);
+        } else {
+          assert.equal(note, '', M);
+          const bmp = join(folder, `${locale}-tall-${M}.bmp`);
+          runCli(inputs, separator, ['--bmp', bmp]);
+          const { width, height, rgba } = decodeBmp(readFileSync(bmp));
+          assert.equal(shown.height, height, M);
+          assert.deepEqual(shown.row, Array.from(rgba.subarray((height - 1) * width * 4)), M);
+        }
+        if (engineName() === 'chromium') assert.equal(shown, null, `${M}: Chromium's canvas holds no such picture`);
+      }
+      await calculateIn(page, withSeparator(Defaults, separator));
+      assert.equal(await page.textContent('#picture-note'), '');
+      assert.equal(await page.evaluate(() => document.getElementById('Image1').hidden), false);
       await context.close();
     });
 

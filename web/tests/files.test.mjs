@@ -1,4 +1,4 @@
-// The page's downloads in Debian's Chromium, byte for byte against grifograf-cli's files.
+// The page's downloads in each engine, byte for byte against grifograf-cli's files.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -75,11 +75,9 @@ for (const locale of ['ru-RU', 'en-US']) {
           ++spreadsShown;
         }
         for (const kind of kinds) {
-          const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#${kind}1`)]);
-          assert.equal(download.suggestedFilename(), `grifograf.${kind}`);
-          const saved = join(folder, `page-${index}.${kind}`);
-          await download.saveAs(saved);
-          assert.ok(readFileSync(saved).equals(readFileSync(written(kind))), `board ${index}, ${kind}`);
+          const download = await page.downloadFrom(`#${kind}1`);
+          assert.equal(download.name, `grifograf.${kind}`);
+          assert.ok(download.bytes.equals(readFileSync(written(kind))), `board ${index}, ${kind}`);
         }
         // The canvas shows the picture file's pixels, one for one.
         if (kinds.includes('bmp')) {

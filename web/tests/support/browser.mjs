@@ -1,14 +1,16 @@
-// What the page's browser tests share: the built site served on 127.0.0.1,
-// Debian's Chromium driven headless by playwright-core, the batch command to
-// compare with, and the seeded inputs.
+// What the page's browser tests share: the built site served on 127.0.0.1
+// (once for the whole run by tests/run.mjs, which names it in
+// GRIFOGRAF_SITE_URL; else by each test file), the engine of the run
+// (GRIFOGRAF_ENGINE, see engines.mjs), the batch command to compare with,
+// and the seeded inputs.
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { chromium, chromiumArguments, engineName, launchEngine } from './engines.mjs';
 
-export { chromium };
+export { chromium, chromiumArguments, engineName };
 import { serveSite } from '../../scripts/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -19,50 +21,29 @@ export const printCheck = resolve(process.env.GRIFOGRAF_PRINT_CHECK ?? `${top}/b
 export const cliProgram = resolve(process.env.GRIFOGRAF_CLI ?? `${top}/build/cli/grifograf-cli`);
 mkdirSync(outputDir, { recursive: true });
 
-// No sandbox only where Chromium refuses one: as root. Nothing reaches out
-// to the network on its own.
-export function chromiumArguments() {
-  const args = [
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-default-apps',
-    '--disable-domain-reliability',
-    '--disable-sync',
-    '--disable-features=Translate,MediaRouter,OptimizationHints',
-    '--no-first-run',
-    '--no-default-browser-check',
-    '--metrics-recording-only',
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return args;
-}
-
 export async function startBrowser() {
-  const { server, url } = await serveSite(siteDir, 0);
-  const browser = await chromium.launch({
-    executablePath: process.env.GRIFOGRAF_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: chromiumArguments(),
-  });
+  const shared = process.env.GRIFOGRAF_SITE_URL;
+  const served = shared ? { url: shared } : await serveSite(siteDir, 0);
+  const engine = await launchEngine();
   return {
-    url,
-    browser,
+    url: served.url,
+    engine,
     async close() {
-      await browser.close();
-      await new Promise((done) => server.close(done));
+      await engine.close();
+      if (served.server) await new Promise((done) => served.server.close(done));
     },
   };
 }
 
 // A page of the site under a browser locale, its first calculation done.
-export async function openPage(session, { locale = 'ru-RU', width = 1280, height = 900, hash = '', context } = {}) {
-  const owned = context ?? await session.browser.newContext({ locale, viewport: { width, height }, acceptDownloads: true });
-  const page = await owned.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(session.url + hash);
-  await page.waitForSelector('body[data-ready]');
-  return { page, context: owned, errors };
+// Its `context.close()` ends it.
+// `ready` is what to wait for instead of the first calculation.
+export async function openPage(session, { locale = 'ru-RU', width = 1280, height = 900, hash = '', url,
+  ready = 'body[data-ready]' } = {}) {
+  const page = await session.engine.newPage({ locale, width, height });
+  await page.goto((url ?? session.url) + hash);
+  await page.waitForSelector(ready);
+  return { page, context: { close: () => page.close() }, errors: page.errors };
 }
 
 export const Separators = { 'ru-RU': ',', 'en-US': '.' };
@@ -79,12 +60,14 @@ export async function calculateIn(page, { M, K, N, S }) {
 }
 
 export async function tableRows(page) {
-  return page.$$eval('#StringGrid1 tbody tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  return page.evaluate(() => [...document.querySelectorAll('#StringGrid1 tbody tr')]
+    .map((row) => [...row.cells].map((cell) => cell.textContent)));
 }
 
 // The files the page offers to download: html, bmp, csv, svg, dxf.
 export async function offeredFiles(page) {
-  return page.$$eval('[data-download]', (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.dataset.download));
+  return page.evaluate(() => [...document.querySelectorAll('[data-download]')].filter((b) => !b.hidden)
+    .map((b) => b.dataset.download));
 }
 
 // The preview's bytes: the SVG file the page shows, or null while it shows none.
@@ -92,8 +75,10 @@ export async function previewBytes(page) {
   const bytes = await page.evaluate(async () => {
     const panel = document.getElementById('preview-panel');
     const image = document.getElementById('preview');
-    if (panel.hidden || !image.src) return null;
-    return Array.from(new Uint8Array(await (await fetch(image.src)).arrayBuffer()));
+    // The file the preview shows, taken as the image on screen takes it.
+    const source = image.dataset.src || image.src;
+    if (panel.hidden || !source) return null;
+    return Array.from(new Uint8Array(await (await fetch(source)).arrayBuffer()));
   });
   return bytes && Buffer.from(bytes);
 }
@@ -159,11 +144,36 @@ export async function pageMessage(page) {
   return (await page.textContent('#message')) ?? '';
 }
 
-// The batch command's run: {status, rows, error, file bytes}.
+// The batch command's run: {status, rows, error}, and the files it writes.
+// A run of the test command (tests/run.mjs) keeps each run's outputs in
+// GRIFOGRAF_CLI_CACHE, so that the engines share one run of each command.
+const OutputOptions = ['--html', '--bmp', '--csv', '--svg', '--dxf', '--pdf'];
 export function runCli({ M, K, N, S }, separator, extra = []) {
-  const run = spawnSync(cliProgram, ['--scale', M, '--coef', K, '--frets', N, '--strings', S,
-    '--decimal', separator, ...extra], { encoding: 'utf8' });
-  if (run.error) throw run.error;
+  const args = ['--scale', M, '--coef', K, '--frets', N, '--strings', S, '--decimal', separator, ...extra];
+  const outputs = args.flatMap((arg, i) => OutputOptions.includes(arg) && !args[i + 1].startsWith('/dev/')
+    ? [[i + 1, args[i + 1]]] : []);
+  const cache = process.env.GRIFOGRAF_CLI_CACHE;
+  const key = cache && createHash('sha256').update(JSON.stringify(args.map((arg, i) =>
+    outputs.some(([at]) => at === i) ? '' : arg))).digest('hex');
+  const kept = key && join(cache, `${key}.json`);
+  let run;
+  if (kept && existsSync(kept)) {
+    run = JSON.parse(readFileSync(kept, 'utf8'));
+  } else {
+    const done = spawnSync(cliProgram, args, { encoding: 'utf8' });
+    if (done.error) throw done.error;
+    run = { status: done.status, stdout: done.stdout, stderr: done.stderr,
+      files: outputs.map(([, path]) => existsSync(path) ? readFileSync(path).toString('base64') : null) };
+    // A picture of a hundred megabytes is read once, never kept.
+    if (kept && run.files.every((file) => file === null || file.length < (32 << 20))) {
+      const scratch = `${kept}.${process.pid}`;
+      writeFileSync(scratch, JSON.stringify(run));
+      renameSync(scratch, kept);
+    }
+  }
+  outputs.forEach(([, path], i) => {
+    if (run.files[i] !== null) writeFileSync(path, Buffer.from(run.files[i], 'base64'));
+  });
   const rows = run.stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
   return { status: run.status, rows, error: run.stderr.trim() };
 }

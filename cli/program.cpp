@@ -40,28 +40,12 @@ sigset_t stopSignals() {
     return signals;
 }
 
-// SIGINT, SIGTERM and SIGHUP stop a save between two blocks; no SA_RESTART,
-// so that a write blocked on a pipe returns and sees the stop too. A signal
-// ignored when the program started (nohup, a background job) stays ignored,
-// and stays so across the hand-over. They are unblocked once caught:
-// grifograf-cli hands a run over with them blocked, and one that came in
-// between is taken here.
-//
-// SIGXFSZ is ignored: a file grown past the file-size limit (ulimit -f) then
-// fails its write with EFBIG, a write error like a full disk's, and the old
-// file is kept, where the signal would end the program without a word.
+// The signals as SignalPolicy has them, for the whole run. The stop signals
+// are unblocked once caught: grifograf-cli hands a run over with them
+// blocked, and one that came in between is taken here. One ignored at the
+// start stays so across the hand-over.
 void stopOnSignals() {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct sigaction action {};
-    action.sa_handler = [](int signal) { requestSaveStop(signal); };
-    sigemptyset(&action.sa_mask);
-    for (const int signal : StopSignals) {
-        struct sigaction started {};
-        if (::sigaction(signal, nullptr, &started) == 0 && started.sa_handler == SIG_IGN) {
-            continue;
-        }
-        ::sigaction(signal, &action, nullptr);
-    }
+    static const SignalPolicy policy([](int signal) { requestSaveStop(signal); });
     const sigset_t signals = stopSignals();
     ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }

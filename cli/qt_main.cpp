@@ -2,16 +2,19 @@
 // through Qt. grifograf-cli runs it, with the same arguments, for a run that
 // wants the PDF; run alone it does all that grifograf-cli does.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "exceptions.h"
 #include "program.h"
 #include "qt_files.h"
 
@@ -66,6 +69,31 @@ private:
     std::string folder_;
 };
 
+// Qt ends the program (abort, "Reinstalling the application may fix this
+// problem") when it cannot open its platform plugin, its fonts or its event
+// pipes. Where the descriptors they need are not to be had (ulimit -n), the
+// run is refused as out of resources before Qt is started, and no file has
+// been written yet.
+void requireDescriptorsForQt() {
+    constexpr int DescriptorsQtNeeds = 24;
+    int opened[DescriptorsQtNeeds];
+    int count = 0;
+    bool exhausted = false;
+    for (; count < DescriptorsQtNeeds; ++count) {
+        opened[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (opened[count] < 0) {
+            exhausted = errno == EMFILE || errno == ENFILE;
+            break;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        ::close(opened[i]);
+    }
+    if (exhausted) {
+        throw grifograf::EOutOfResources();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,6 +107,7 @@ int main(int argc, char* argv[]) {
     std::optional<PrivateRuntimeFolder> runtimeFolder;
     std::unique_ptr<QGuiApplication> application;
     grifograf::QtFileWriters files([&] {
+        requireDescriptorsForQt();
         runtimeFolder.emplace();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"}) {

@@ -23,6 +23,43 @@ namespace {
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler sets it");
 
+// The named temporary file of the save in progress, for a fatal signal's
+// handler to remove: its folder's descriptor (-1 while there is none) and its
+// name there. Saves run one at a time, on one thread.
+std::atomic<int> namedTemporaryFolder{-1};
+char namedTemporaryName[NAME_MAX + 1];
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads it");
+
+void registerNamedTemporary(int folder, const std::string& name) {
+    namedTemporaryFolder.store(-1);
+    const size_t size = std::min(name.size(), sizeof namedTemporaryName - 1);
+    std::copy_n(name.data(), size, namedTemporaryName);
+    namedTemporaryName[size] = '\0';
+    namedTemporaryFolder.store(folder);
+}
+
+void forgetNamedTemporary() {
+    namedTemporaryFolder.store(-1);
+}
+
+// Removes the named temporary file and ends the program by the signal, as it
+// would have ended without the handler. Only calls what a handler may.
+void removeTemporaryAndEnd(int signal) {
+    const int folder = namedTemporaryFolder.exchange(-1);
+    if (folder >= 0) {
+        ::unlinkat(folder, namedTemporaryName, 0);
+    }
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(signal);
+}
+
 bool namedTemporaryFilesOnly = false;
 bool linkingFails = false;
 std::function<void(uint64_t)> afterWrite;
@@ -306,6 +343,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
         if (!name_.empty()) {
+            forgetNamedTemporary();
             ::unlinkat(folder_.get(), name_.c_str(), 0);
         }
     }
@@ -323,6 +361,7 @@ public:
         if (::renameat(folder_.get(), name_.c_str(), folder_.get(), target.c_str()) != 0) {
             throw EWriteError();
         }
+        forgetNamedTemporary();
         name_.clear();
         if (file_.closeFailed()) {
             throw EWriteError();
@@ -338,7 +377,9 @@ private:
             name_ = temporaryNameFor(base);
             file.reset(::openat(folder_.get(), name_.c_str(),
                                 O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode));
-            if (file.get() < 0 && (errno != EEXIST || attempt == 100)) {
+            if (file.get() >= 0) {
+                registerNamedTemporary(folder_.get(), name_);
+            } else if (errno != EEXIST || attempt == 100) {
                 name_.clear();
                 fail();
             }
@@ -357,6 +398,7 @@ private:
             if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 name_ = name;
+                registerNamedTemporary(folder_.get(), name_);
             } else if (errno == ENOSPC || errno == EDQUOT || errno == EIO) {
                 throw EWriteError();
             } else if (errno != EEXIST || attempt == 100) {
@@ -482,6 +524,47 @@ void saveFileReplacing(const std::string& fileName,
         case Target::RegularFile:
             replaceRegularFile(target, fileName, writeContent);
             return;
+    }
+}
+
+SignalPolicy::SignalPolicy(void (*onStop)(int)) {
+    const auto take = [this](int signal, void (*handler)(int), bool overHandlers) {
+        struct sigaction started {};
+        if (::sigaction(signal, nullptr, &started) != 0 || (started.sa_flags & SA_SIGINFO) != 0 ||
+            started.sa_handler == SIG_IGN || (!overHandlers && started.sa_handler != SIG_DFL)) {
+            return;
+        }
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        if (count_ < static_cast<int>(std::size(previous_)) &&
+            ::sigaction(signal, &action, nullptr) == 0) {
+            previous_[count_++] = {signal, started};
+        }
+    };
+    for (const int signal : StopSignals) {
+        take(signal, onStop, true);
+    }
+    take(SIGXFSZ, SIG_IGN, true);
+#if defined(__linux__)
+    // The signals whose default action ends the program; SIGKILL and
+    // SIGSTOP cannot be caught, SIGCHLD, SIGCONT, SIGURG, SIGWINCH and the
+    // terminal's stops do not end it.
+    static constexpr int Fatal[] = {SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT,
+                                    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+    for (const int signal : Fatal) {
+        take(signal, removeTemporaryAndEnd, false);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        take(signal, removeTemporaryAndEnd, false);
+    }
+#endif
+}
+
+SignalPolicy::~SignalPolicy() {
+    for (int i = count_ - 1; i >= 0; --i) {
+        ::sigaction(previous_[i].signal, &previous_[i].action, nullptr);
     }
 }
 

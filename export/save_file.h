@@ -91,6 +91,35 @@ private:
 // and hang-up.
 inline constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// How both programs meet signals, while an object of this class lives:
+//   - each of StopSignals calls `onStop`, which must call requestSaveStop and
+//     may do only what a signal handler may; no SA_RESTART, so that a write
+//     blocked on a pipe returns and sees the stop;
+//   - SIGXFSZ is ignored: a file past the file-size limit (ulimit -f) fails
+//     its write with EFBIG, like a full disk, and the old file is kept;
+//   - every other signal that ends the program by default (SIGQUIT, SIGPIPE,
+//     SIGUSR1, SIGALRM, SIGABRT, the real-time signals, …) first removes the
+//     named temporary file of the save in progress, then ends the program as
+//     it would have without a handler.
+// A signal ignored when the program started (nohup, a background job) stays
+// ignored, and one another handler already took (a sanitizer's) stays its own.
+// The destructor gives every signal its earlier handling again.
+class SignalPolicy {
+public:
+    explicit SignalPolicy(void (*onStop)(int signal));
+    ~SignalPolicy();
+    SignalPolicy(const SignalPolicy&) = delete;
+    SignalPolicy& operator=(const SignalPolicy&) = delete;
+
+private:
+    struct Previous {
+        int signal;
+        struct sigaction action;
+    };
+    Previous previous_[80]{};
+    int count_ = 0;
+};
+
 // Asks every save in progress, and every later one, to stop: no further piece
 // is written and SaveStopped is raised. Only sets a flag, so a signal handler
 // may call it. The first signal asked for is kept.

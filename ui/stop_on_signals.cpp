@@ -40,33 +40,14 @@ StopOnSignals::StopOnSignals() {
         // modal box or dialog open at the time.
         QApplication::closeAllWindows();
     });
-    struct sigaction action {};
-    action.sa_handler = stopRequested;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a write blocked on a pipe returns and sees the stop. A
-    // signal ignored when the program started (nohup, a background job)
-    // stays ignored.
-    for (size_t i = 0; i < std::size(StopSignals); ++i) {
-        ::sigaction(StopSignals[i], nullptr, &previous_[i]);
-        if (previous_[i].sa_handler != SIG_IGN) {
-            ::sigaction(StopSignals[i], &action, nullptr);
-        }
-    }
-    // A file grown past the file-size limit (ulimit -f) fails its write with
-    // EFBIG, a write error like a full disk's, instead of ending the program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previousFileSizeLimit_);
+    policy_ = std::make_unique<SignalPolicy>(stopRequested);
 }
 
 StopOnSignals::~StopOnSignals() {
     if (!notifier_) {
         return;
     }
-    for (size_t i = 0; i < std::size(StopSignals); ++i) {
-        ::sigaction(StopSignals[i], &previous_[i], nullptr);
-    }
-    ::sigaction(SIGXFSZ, &previousFileSizeLimit_, nullptr);
+    policy_.reset();
     stopPipe = -1;
     notifier_.reset();
     ::close(pipe_[0]);

@@ -7,13 +7,12 @@
 //   pipe readable ──message loop──► every window closes ──► the loop ends
 //
 // The handlers only set a flag and write to the pipe, which is all a signal
-// handler may safely do. A signal ignored when the program started stays
-// ignored; SIGXFSZ is ignored, so that a file past the file-size limit fails
-// its save with a write error.
-
-#include <signal.h>
+// handler may safely do. The rest of the signals' handling is SignalPolicy's,
+// the batch command's too (save_file.h).
 
 #include <memory>
+
+#include "save_file.h"
 
 class QSocketNotifier;
 
@@ -30,9 +29,8 @@ public:
 
 private:
     int pipe_[2] = {-1, -1};
-    struct sigaction previous_[3]{};
-    struct sigaction previousFileSizeLimit_ {};
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<SignalPolicy> policy_;
 };
 
 }  // namespace grifograf

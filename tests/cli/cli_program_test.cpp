@@ -50,6 +50,7 @@ struct Launch {
     // SIGXFSZ as a shell leaves it (ending the program) rather than ignored.
     bool fileSizeSignalDefault = false;
     rlim_t addressSpaceLimit = RLIM_INFINITY;
+    rlim_t openFileLimit = RLIM_INFINITY;
 };
 
 struct Ended {
@@ -99,6 +100,13 @@ Ended run(const Launch& launch) {
             if (fd > STDERR_FILENO) {
                 close(fd);
             }
+        }
+        if (launch.openFileLimit != RLIM_INFINITY) {
+            // The limit counts from the standard three: a descriptor the test
+            // inherited (ctest's) would take the program's first.
+            close_range(STDERR_FILENO + 1, ~0U, 0);
+            const rlimit files{launch.openFileLimit, launch.openFileLimit};
+            setrlimit(RLIMIT_NOFILE, &files);
         }
         if (launch.pendingSignal != 0) {
             sigset_t pending;
@@ -826,6 +834,46 @@ TEST_F(CliProcess, MemoryRunningOutIsOutOfSystemResources) {
         ++outOfMemory;
     }
     EXPECT_GT(outOfMemory, 0);
+}
+
+// Too few descriptors (ulimit -n) is a refusal, exit 1, never Qt's abort: the
+// PDF's run is refused before Qt starts, a file beside it cannot be created.
+// Every limit from one beyond the three standard descriptors (fewer cannot
+// load the libraries) either completes or ends so, and the old files stay.
+TEST_F(CliProcess, TooFewDescriptorsIsARefusal) {
+    const std::string pdf = path("t.pdf");
+    const std::string svg = path("t.svg");
+    int refused = 0;
+    for (rlim_t limit = 4; limit <= 40; ++limit) {
+        SCOPED_TRACE(std::to_string(limit) + " descriptors");
+        writeFile(pdf, "the old file");
+        writeFile(svg, "the old file");
+        Launch launch{{"--frets", "3", "--svg", svg, "--pdf", pdf}, {}};
+        launch.openFileLimit = limit;
+        const Ended ended = run(launch);
+        if (ended.exitCode() == 0) {
+            EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
+            EXPECT_EQ(ended.err, "");
+            continue;
+        }
+        EXPECT_EQ(ended.exitCode(), 1);
+        EXPECT_TRUE(ended.err == "Out of system resources.\n" ||
+                    ended.err == "Cannot create file " + svg + ".\n")
+            << ended.err;
+        EXPECT_EQ(readFile(pdf), "the old file");
+        EXPECT_EQ(readFile(svg), "the old file");
+        ++refused;
+    }
+    EXPECT_GT(refused, 0);
+    // Four is the limit where Qt used to abort.
+    writeFile(pdf, "the old file");
+    Launch four{{"--frets", "3", "--pdf", pdf}, {}};
+    four.openFileLimit = 4;
+    const Ended ended = run(four);
+    EXPECT_EQ(ended.exitCode(), 1);
+    EXPECT_EQ(ended.err, "Out of system resources.\n");
+    EXPECT_EQ(folderEntries(dir.path().toStdString()),
+              (std::vector<std::string>{"t.pdf", "t.svg"}));
 }
 
 // A large file going into a FIFO that is read slowly stops at the next chunk

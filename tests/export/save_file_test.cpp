@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -448,6 +450,83 @@ TEST_P(StopTest, WithoutASignalTheSaveCompletesAndLeavesNoTemporaryFile) {
     saveFileReplacing(path("big.bmp"), &StopTest::fourPieces);
     EXPECT_EQ(readFile(path("big.bmp")), std::string(4 << 20, 'p'));
     EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
+}
+
+// A signal that ends the program, caught by no one but the signal policy,
+// still ends it by that signal, and takes the named temporary file with it
+// (where there is no /proc, or its unnamed file could not be linked): the
+// folder holds the old file alone. A stop signal is no such end.
+TEST_F(SaveFileReplacingTest, AFatalSignalMidSaveRemovesTheNamedTemporaryFile) {
+    const struct {
+        bool linkingFails;  // else: named from the start
+        int signal;
+    } cases[] = {
+        {false, SIGQUIT}, {false, SIGPIPE}, {false, SIGUSR1},      {false, SIGUSR2},
+        {false, SIGALRM}, {false, SIGABRT}, {false, SIGXCPU},      {false, SIGVTALRM},
+        {false, SIGPROF}, {false, SIGIO},   {false, SIGRTMIN + 3}, {true, SIGQUIT},
+        {true, SIGUSR1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.linkingFails ? ", copied" : ""));
+        writeFile(path("big.bmp"), "the old picture");
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            save_file_testing::setNamedTemporaryFilesOnly(!c.linkingFails);
+            save_file_testing::setLinkingFails(c.linkingFails);
+            const SignalPolicy policy([](int signal) { requestSaveStop(signal); });
+            save_file_testing::setAfterWrite([&](uint64_t written) {
+                if (written == 2u << 20) {
+                    raise(c.signal);
+                }
+            });
+            try {
+                saveFileReplacing(path("big.bmp"), [](const ContentSink& sink) {
+                    const std::string piece(1 << 20, 'p');
+                    for (int i = 0; i < 4; ++i) {
+                        sink(piece);
+                    }
+                });
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_EQ(readFile(path("big.bmp")), "the old picture");
+        EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"big.bmp"});
+    }
+}
+
+// The policy leaves an ignored signal ignored and gives every signal its
+// earlier handling back.
+TEST_F(SaveFileReplacingTest, TheSignalPolicyKeepsIgnoredSignalsAndIsUndone) {
+    const auto handlerOf = [](int signal) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        return now.sa_handler;
+    };
+    const auto onStop = [](int signal) { requestSaveStop(signal); };
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGUSR2, SIG_IGN);
+    {
+        const SignalPolicy policy(onStop);
+        EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+        EXPECT_EQ(handlerOf(SIGUSR2), SIG_IGN);
+        EXPECT_EQ(handlerOf(SIGXFSZ), SIG_IGN);
+        EXPECT_EQ(handlerOf(SIGTERM), static_cast<void (*)(int)>(onStop));
+        EXPECT_NE(handlerOf(SIGUSR1), SIG_DFL);
+        EXPECT_NE(handlerOf(SIGUSR1), SIG_IGN);
+    }
+    EXPECT_EQ(handlerOf(SIGUSR1), SIG_DFL);
+    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+    EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+    signal(SIGHUP, SIG_DFL);
+    signal(SIGUSR2, SIG_DFL);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTemporaryFiles, StopTest, ::testing::Bool(),

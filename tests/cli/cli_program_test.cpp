@@ -841,6 +841,9 @@ TEST_F(CliProcess, MemoryRunningOutIsOutOfSystemResources) {
 // Every limit from one beyond the three standard descriptors (fewer cannot
 // load the libraries) either completes or ends so, and the old files stay.
 TEST_F(CliProcess, TooFewDescriptorsIsARefusal) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's runtime needs descriptors of its own to report on";
+#endif
     const std::string pdf = path("t.pdf");
     const std::string svg = path("t.svg");
     int refused = 0;

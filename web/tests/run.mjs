@@ -45,7 +45,7 @@ function buildLocales() {
 function runEngine(engine, env) {
   return new Promise((done) => {
     const started = Date.now();
-    const child = spawn(process.execPath, ['--test', `--test-concurrency=${jobs}`, '--test-reporter=spec', ...files],
+    const child = spawn(process.execPath, ['--test', `--test-concurrency=${jobs}`, ...files],
       { env: { ...env, GRIFOGRAF_ENGINE: engine }, stdio: ['ignore', 'pipe', 'pipe'] });
     let report = '';
     child.stdout.on('data', (chunk) => { report += chunk; });
